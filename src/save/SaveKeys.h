@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Every key the game keeps in the preference store, in one place. The texts are the saved
+/// data's contract: a changed spelling loses the player's progress, so they stay exactly as
+/// they are (misspellings included). Keys built from a name join the prefix and the name
+/// directly, with no separator and no change of case.
+namespace rk::SaveKeys {
+
+/// int: the coin balance.
+inline constexpr std::string_view kCoins = "Coins";
+/// int: hearts left; its presence is tested (absent means a full stock).
+inline constexpr std::string_view kHeards = "Heards";
+/// int: the chosen ability (1 slow time, 2 higher jump, 3 speed boost; anything else none).
+inline constexpr std::string_view kAbilityId = "AbilityId";
+/// int: present once the market's first-visit training has been shown.
+inline constexpr std::string_view kMarketTraning = "MarketTraning";
+/// text: the name of the ball's material ("" selects the first material).
+inline constexpr std::string_view kBallMaterial = "BallMaterial";
+/// colour: base name of the ball particles' start colour.
+inline constexpr std::string_view kParticlesColor = "ParticlesColor";
+/// colour: base name of the ball trail's colour.
+inline constexpr std::string_view kTrailColor = "TrailColor";
+/// int: 1 when the desktop shaders are selected, otherwise the mobile ones.
+inline constexpr std::string_view kUsePCShaders = "UsePCShaders";
+/// int: the interface language (0 English, 1 Russian).
+inline constexpr std::string_view kLanguage = "Language";
+/// text: the player's name on the leaderboard.
+inline constexpr std::string_view kPlayerName = "PlayerName";
+
+/// Joins a key's fixed part and its variable part as they are.
+inline std::string Join(std::string_view head, std::string_view tail) {
+    std::string key;
+    key.reserve(head.size() + tail.size());
+    key.append(head).append(tail);
+    return key;
+}
+
+/// bool: the ability item of the market named `itemName` is bought.
+inline std::string MarketAbilityKey(std::string_view itemName) { return Join("MarketAbility", itemName); }
+/// bool: the particle colour item named `itemName` is bought.
+inline std::string MarketParticlesColorKey(std::string_view itemName) {
+    return Join("MarketParticlesColor", itemName);
+}
+/// bool: the trail colour item named `itemName` is bought.
+inline std::string MarketTrailColorKey(std::string_view itemName) { return Join("MarketTrailColor", itemName); }
+/// bool: the ball material item named `itemName` is bought.
+inline std::string MarketBallMaterialKey(std::string_view itemName) {
+    return Join("MarketBallMaterial", itemName);
+}
+/// bool: the level whose data asset is named `assetName` is unlocked.
+inline std::string LevelUnlockKey(std::string_view assetName) { return Join(assetName, "Unlock"); }
+/// bool: the level whose data asset is named `assetName` is completed.
+inline std::string LevelCompleteKey(std::string_view assetName) { return Join(assetName, "Complete"); }
+/// int: the one-time action of the saved scene object at `index` of its list was done (1);
+/// the index is written in decimal, so the first object gives "StatickObject0".
+inline std::string StatickObjectKey(int index) { return Join("StatickObject", std::to_string(index)); }
+/// float: one component of a colour saved under `colorName`; `component` is 'r', 'g', 'b' or 'a'.
+/// A colour has no key under its bare name, so presence is tested on the 'r' key.
+inline std::string ColorComponentKey(std::string_view colorName, char component) {
+    return Join(colorName, std::string_view(&component, 1));
+}
+
+} // namespace rk::SaveKeys
