@@ -1,0 +1,10 @@
+#include "game/GameTypes.h"
+
+namespace rk {
+
+void RegisterGameTypes(TypeRegistry& registry) {
+    RegisterBallTypes(registry);
+    RegisterLevelObjectTypes(registry);
+}
+
+} // namespace rk

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace rk {
+
+class TypeRegistry;
+
+/// Registers every class of the game's own folders, so content files can name them.
+void RegisterGameTypes(TypeRegistry& registry);
+
+/// One registration function per game folder (defined in that folder).
+void RegisterBallTypes(TypeRegistry& registry);
+void RegisterLevelObjectTypes(TypeRegistry& registry);
+
+} // namespace rk

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Hooks.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TimedRoutine.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace rk {
+
+class Engine;
+class Random;
+class Time;
+
+/// Whether a search also returns components of inactive objects.
+enum class FindInactive : int { No = 0, Yes = 1 };
+
+/// Builds copies of an authored object tree (a template) outside any scene, fields and
+/// references set, no hook called yet.
+class ObjectTemplate {
+public:
+    virtual ~ObjectTemplate() = default;
+    virtual const std::string& TemplateName() const = 0;
+    /// A new detached copy; Scene::Instantiate puts it into the scene.
+    virtual std::unique_ptr<SceneObject> Build() const = 0;
+};
+
+/// A per-scene engine system (the physics world, the render scene) that the frame loop calls
+/// at its fixed points. Systems outlive every object of their scene.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    /// After the components' OnPhysicsStep: advance the simulation by `dt` and raise notices.
+    virtual void PhysicsStep(float dt) { (void)dt; }
+    /// After the last physics step of a frame (even a frame that ran none), before the frame
+    /// updates: sets interpolated poses.
+    virtual void AfterPhysicsSteps() {}
+    /// Draws the scene (windowed runs only).
+    virtual void Render() {}
+};
+
+/// The services a scene reaches: game time, random numbers, and the engine.
+struct SceneContext {
+    Engine* engine = nullptr;
+    Time* time = nullptr;
+    Random* random = nullptr;
+};
+
+/// The live objects of one loaded scene, the per-class registries used to find components,
+/// and the dispatch of hooks in the engine's frame order. One thread: nothing is locked.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex, SceneContext context);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene's name in the scene list ("Level0") and its index there (-1 when built in code).
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+    Engine& GetEngine() const { return *context_.engine; }
+    bool HasEngine() const { return context_.engine != nullptr; }
+    Time& GetTime() const { return *context_.time; }
+    Random& GetRandom() const { return *context_.random; }
+
+    /// Creates an active object now (under `parent`, or at the root).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Puts a detached object tree into the scene under `parent` (nullptr: root) and runs
+    /// its creation if it is active.
+    SceneObject& Attach(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
+    /// Loader side: attaches many roots, registering all of them before any creation call, so
+    /// components may find each other in OnCreate.
+    void AttachAll(std::vector<std::unique_ptr<SceneObject>> roots);
+    /// A copy of `source` at the root, at `position` and `rotation`; its components get
+    /// OnCreate and OnEnable now and OnStart at the start of the next frame.
+    SceneObject& Instantiate(const ObjectTemplate& source, Vec3 position, Quat rotation);
+
+    /// Destroys `object` and its children (or one component) at the end of the frame in which
+    /// `delay` seconds of game time have passed; OnDisable then OnDestroy run then.
+    void Destroy(SceneObject& object, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+
+    size_t RootCount() const { return roots_.size(); }
+    SceneObject& Root(size_t index) const { return *roots_[index]; }
+    /// An object by path from the root ("/A/B" or "A/B"), or nullptr.
+    SceneObject* FindObject(std::string_view path) const;
+
+    /// The first component of type T (or derived) in load order; with FindInactive::No only
+    /// on objects active in the hierarchy. O(1) when T is the exact class.
+    template <class T>
+    T* Find(FindInactive inactive = FindInactive::No) const {
+        if (const auto* list = Registry(typeid(T))) {
+            for (Component* c : *list)
+                if (Visible(*c, inactive)) return static_cast<T*>(c);
+        }
+        for (const auto& [type, list] : registries_) {
+            if (type == std::type_index(typeid(T)) || list.empty() || !dynamic_cast<T*>(list.front())) continue;
+            for (Component* c : list)
+                if (Visible(*c, inactive)) return dynamic_cast<T*>(c);
+        }
+        return nullptr;
+    }
+    /// Every component of type T (or derived), appended to `out`.
+    template <class T>
+    void FindAll(std::vector<T*>& out, FindInactive inactive = FindInactive::No) const {
+        for (const auto& [type, list] : registries_) {
+            if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+            for (Component* c : list)
+                if (Visible(*c, inactive)) out.push_back(dynamic_cast<T*>(c));
+        }
+    }
+    template <class T>
+    std::vector<T*> FindAll(FindInactive inactive = FindInactive::No) const {
+        std::vector<T*> out;
+        FindAll(out, inactive);
+        return out;
+    }
+
+    /// The engine system of type T of this scene, or nullptr.
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    SceneSystem& AddSystem(std::unique_ptr<SceneSystem> system);
+
+    /// Routines of this scene's components.
+    RoutineScheduler& Routines() { return routines_; }
+
+    // The frame, step by step (the Engine calls these in its order).
+    /// OnStart of every enabled component that has not started yet.
+    void RunStarts();
+    /// One physics step: every OnPhysicsStep, then the systems' simulation step.
+    void RunPhysicsStep(float dt);
+    /// The systems' work after the frame's physics steps.
+    void RunAfterPhysicsSteps();
+    /// OnFrame of every active, enabled component; then the due routine waits.
+    void RunFrame();
+    /// OnLateFrame of every active, enabled component.
+    void RunLateFrame();
+    /// The debug overlay pass.
+    void RunDebugOverlay();
+    /// Draws through the systems.
+    void RunRender();
+    /// End-of-frame routine waits, then the destroys that are due.
+    void RunEndOfFrame();
+    /// Destroys every object now (OnDisable, OnDestroy), as when the scene is replaced.
+    void Unload();
+
+    /// Number of live objects and components (diagnostics, benchmarks).
+    size_t ObjectCount() const { return objectCount_; }
+    size_t ListedCount(ListedHook hook) const;
+
+    // Called by SceneObject and Component.
+    void OnObjectActivated(SceneObject& object);
+    void OnObjectDeactivated(SceneObject& object);
+    void OnComponentAdded(Component& component);
+    void OnComponentEnabled(Component& component);
+    void OnComponentDisabled(Component& component);
+
+private:
+    friend class SceneObject;
+    struct PendingDestroy {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        double dueTime;
+    };
+
+    static bool Visible(const Component& c, FindInactive inactive);
+    const std::vector<Component*>* Registry(const std::type_info& type) const;
+    void Register(SceneObject& object);
+    void Unregister(SceneObject& object);
+    void Activate(SceneObject& object);
+    void Deactivate(SceneObject& object, bool stopRoutines);
+    void CreateAndEnable(Component& component);
+    void Enlist(Component& component);
+    void Delist(Component& component);
+    template <class F>
+    void Dispatch(ListedHook hook, F&& call);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void CallDestroyHooks(SceneObject& object);
+    void CompactLists();
+    std::unique_ptr<SceneObject> DetachRoot(SceneObject& object);
+    void AdoptRoot(std::unique_ptr<SceneObject> object);
+
+    std::string name_;
+    int buildIndex_;
+    SceneContext context_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::unordered_map<std::type_index, std::vector<Component*>> registries_;
+    std::array<std::vector<Component*>, kListedHookCount> lists_;
+    std::array<int, kListedHookCount> dispatching_{};
+    bool listHoles_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_;
+    std::vector<PendingDestroy> destroys_;
+    size_t objectCount_ = 0;
+    bool unloading_ = false;
+};
+
+/// Destroys an object (or a component) of its scene at the end of the frame, after `delay`.
+void Destroy(SceneObject& object, float delay = 0);
+void Destroy(Component& component, float delay = 0);
+
+} // namespace rk

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/core/Scene.h"
+#include "platform/data/DataAsset.h"
+#include "platform/data/TypeRegistry.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rk {
+
+/// The physics layers of the content (assets/layers.json): names by index and the pairs of
+/// layers that never collide.
+struct LayerList {
+    std::vector<std::string> names{"Default"};
+    std::vector<std::pair<int, int>> ignoredPairs;
+    /// Index of a layer name, or -1.
+    int IndexOf(std::string_view name) const;
+};
+
+/// A template file (assets/templates/<Name>.json) kept for the program's run; every Build
+/// makes a fresh copy of its objects.
+class TemplateAsset : public ObjectTemplate {
+public:
+    TemplateAsset(class ContentLibrary& library, std::string name, std::string file, Json document);
+    const std::string& TemplateName() const override { return name_; }
+    /// A copy of the template; content errors were found when the template was first loaded,
+    /// so a copy never fails (should one fail anyway, the error is logged and an empty object
+    /// named after the template is returned).
+    std::unique_ptr<SceneObject> Build() const override;
+    /// Builds a copy and lets content errors through (loading side).
+    std::unique_ptr<SceneObject> BuildOrThrow() const;
+
+private:
+    ContentLibrary& library_;
+    std::string name_;
+    std::string file_;
+    Json document_;
+};
+
+/// The game's content: the folder it is read from, the data assets and templates (loaded on
+/// first reference and kept for the program's run), the deployment settings and the layers.
+/// Loading errors are ContentError messages of the form "file: /Object Component.field: ...".
+class ContentLibrary {
+public:
+    ContentLibrary(std::string assetsDir, const TypeRegistry& types);
+    ~ContentLibrary();
+
+    const std::string& AssetsDir() const { return assetsDir_; }
+    const TypeRegistry& Types() const { return types_; }
+
+    /// The data asset `name` (assets/data/<name>.json); throws ContentError.
+    DataAsset& Asset(std::string_view name);
+    /// The template `name` (assets/templates/<name>.json); throws ContentError.
+    const TemplateAsset& Template(std::string_view name);
+    /// Same, as a result: the error message when the file does not fit.
+    std::optional<std::string> TryLoadAsset(std::string_view name, DataAsset** out);
+
+    /// Deployment settings (assets/settings.json, nested objects flattened with dots), each
+    /// overridden by the environment variable ROLLKEY_<KEY> (dots and camel humps become
+    /// underscores, upper case: leaderboard.publicKey -> ROLLKEY_LEADERBOARD_PUBLIC_KEY).
+    std::optional<std::string> Setting(std::string_view key) const;
+    /// The environment variable that overrides `key`.
+    static std::string SettingVariable(std::string_view key);
+
+    /// Layers of assets/layers.json (just "Default" when the file is absent).
+    const LayerList& Layers() const { return layers_; }
+
+    /// Reads and parses a JSON file under the content folder; throws ContentError naming the
+    /// file and the line of a syntax error.
+    Json ReadJson(const std::string& relativePath) const;
+    /// Checks a name used to build a path (assets, templates, scenes): no folders, no "..".
+    static bool IsPlainName(std::string_view name);
+
+    /// The content file path shown in messages ("assets/data/Level0.json").
+    std::string DisplayPath(const std::string& relativePath) const;
+
+private:
+    void LoadSettings();
+    void LoadLayers();
+
+    std::string assetsDir_;
+    const TypeRegistry& types_;
+    std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
+    std::map<std::string, std::unique_ptr<TemplateAsset>, std::less<>> templates_;
+    std::set<std::string, std::less<>> building_;
+    std::map<std::string, std::string, std::less<>> settings_;
+    LayerList layers_;
+};
+
+/// Reads one authored object (a scene's or a template's) with its components and children,
+/// detached from any scene; references are queued on `context`.
+std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot);
+
+} // namespace rk

@@ -1,0 +1,94 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/data/ContentLibrary.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/tween/TweenManager.h"
+
+#include <filesystem>
+
+namespace rk {
+
+Engine::Engine(EngineConfig config, const TypeRegistry& types)
+    : config_(std::move(config)), types_(types), random_(config_.seed) {
+    prefs_ = config_.dataDir.empty() ? PrefsStore::InMemory()
+                                     : PrefsStore::Open((std::filesystem::path(config_.dataDir) / "prefs.sqlite").string());
+    PrefsStore::SetCurrent(prefs_.get());
+    tweens_ = std::make_unique<TweenManager>();
+    content_ = std::make_unique<ContentLibrary>(config_.assetsDir, types_);
+    if (std::filesystem::exists(std::filesystem::path(config_.assetsDir) / "scenes.json"))
+        scenes_ = std::make_unique<SceneLoader>(*this, *content_);
+    scene_ = MakeScene("Untitled", -1);
+}
+
+Engine::~Engine() {
+    // The scene goes first, while every service its components may call in OnDestroy exists.
+    if (scene_) {
+        for (auto& m : modules_) m->OnSceneUnloading(*scene_);
+        scene_->Unload();
+        scene_.reset();
+    }
+    tweens_.reset();
+    modules_.clear();
+    if (PrefsStore::Current() == prefs_.get()) PrefsStore::SetCurrent(nullptr);
+}
+
+EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    modules_.push_back(std::move(module));
+    EngineModule& m = *modules_.back();
+    m.OnAttach(*this);
+    if (scene_) m.OnSceneCreated(*scene_);
+    return m;
+}
+
+std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
+    auto scene = std::make_unique<Scene>(std::move(name), buildIndex, SceneContext{this, &time_, &random_});
+    for (auto& m : modules_) m->OnSceneCreated(*scene);
+    return scene;
+}
+
+void Engine::ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) {
+    if (scene_) {
+        for (auto& m : modules_) m->OnSceneUnloading(*scene_);
+        scene_->Unload();
+    }
+    levelCompleted_ = false;
+    // The new scene is active before its creation calls, so they see it as the active scene.
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(scene);
+    old.reset();
+    scene_->AttachAll(std::move(roots));
+}
+
+Scene& Engine::NewEmptyScene(std::string name) {
+    ReplaceScene(MakeScene(std::move(name), -1), {});
+    return *scene_;
+}
+
+SceneLoader& Engine::Scenes() {
+    if (!scenes_) throw ContentError(content_->DisplayPath("scenes.json") + " does not exist");
+    return *scenes_;
+}
+
+void Engine::RunFrame(float realSeconds) {
+    time_.BeginFrame(realSeconds);
+    for (auto& m : modules_) m->BeginFrame(*this);
+
+    scene_->RunStarts();
+    while (time_.PhysicsStepDue()) {
+        time_.BeginPhysicsStep();
+        scene_->RunPhysicsStep(Time::kFixedDeltaTime);
+        time_.EndPhysicsStep();
+    }
+    scene_->RunAfterPhysicsSteps();
+    scene_->RunFrame();
+    tweens_->Advance(time_.DeltaTime(), time_.UnscaledDeltaTime());
+    scene_->RunLateFrame();
+
+    scene_->RunRender();
+    for (auto& m : modules_) m->Render(*this);
+    scene_->RunEndOfFrame();
+    if (scenes_) scenes_->EndOfFrame();
+    for (auto& m : modules_) m->EndFrame(*this);
+}
+
+} // namespace rk

@@ -1,0 +1,128 @@
+#include "platform/scenes/SceneLoader.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/data/ContentLibrary.h"
+
+#include <charconv>
+
+namespace rk {
+
+SceneLoader::SceneLoader(SceneHost& host, ContentLibrary& library) : host_(host), library_(library) {
+    const Json doc = library.ReadJson("scenes.json");
+    ReadContext context(library, "scenes.json");
+    if (!doc.is_object() || !doc.contains("scenes")) context.Fail("an object with \"scenes\": [names]", doc);
+    for (const auto& [key, value] : doc.items())
+        if (key != "scenes") context.FailWith("unknown key \"" + key + "\" (the scene list holds \"scenes\")");
+    context.SetField("scenes");
+    FieldCodec<std::vector<std::string>>::Read(doc["scenes"], names_, context);
+    for (const auto& name : names_)
+        if (!ContentLibrary::IsPlainName(name)) context.FailWith("\"" + name + "\" is not a scene name");
+}
+
+std::string SceneLoader::NameAt(int index) const {
+    return index >= 0 && index < SceneCount() ? names_[static_cast<size_t>(index)] : std::string();
+}
+
+int SceneLoader::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> SceneLoader::Resolve(std::string_view name, int& index) const {
+    index = IndexOf(name);
+    if (index >= 0) return std::nullopt;
+    int number = -1;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (ec == std::errc() && end == name.data() + name.size()) {
+        if (number >= 0 && number < SceneCount()) {
+            index = number;
+            return std::nullopt;
+        }
+        return "no scene at index " + std::string(name) + " (the scene list has " + std::to_string(SceneCount()) + ")";
+    }
+    return "no scene named \"" + std::string(name) + "\" in the scene list";
+}
+
+void SceneLoader::Queue(int index, std::shared_ptr<AsyncSceneLoad> async) {
+    if (index < 0 || index >= SceneCount()) {
+        const std::string message = "no scene at index " + std::to_string(index) + " (the scene list has " + std::to_string(SceneCount()) + ")";
+        Log::Error(message);
+        if (async) {
+            async->error_ = message;
+            async->done_ = true;
+        }
+        return;
+    }
+    requests_.push_back({index, std::make_unique<SceneBuild>(library_, names_[static_cast<size_t>(index)]), std::move(async)});
+}
+
+void SceneLoader::LoadScene(int index) { Queue(index, nullptr); }
+
+void SceneLoader::LoadScene(std::string_view name) {
+    const int index = IndexOf(name);
+    if (index < 0) {
+        Log::Error("no scene named \"" + std::string(name) + "\" in the scene list");
+        return;
+    }
+    Queue(index, nullptr);
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneLoader::LoadSceneAsync(int index) {
+    auto async = std::make_shared<AsyncSceneLoad>();
+    Queue(index, async);
+    return async;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneLoader::LoadSceneAsync(std::string_view name) {
+    auto async = std::make_shared<AsyncSceneLoad>();
+    const int index = IndexOf(name);
+    if (index < 0) {
+        async->error_ = "no scene named \"" + std::string(name) + "\" in the scene list";
+        async->done_ = true;
+        Log::Error(*async->error_);
+        return async;
+    }
+    Queue(index, async);
+    return async;
+}
+
+std::optional<std::string> SceneLoader::Switch(Request& request) {
+    SceneBuild& build = *request.build;
+    build.Finish();
+    if (build.Error()) return build.Error();
+    host_.ReplaceScene(host_.MakeScene(build.SceneName(), request.index), build.TakeRoots());
+    return std::nullopt;
+}
+
+std::optional<std::string> SceneLoader::LoadNow(std::string_view nameOrIndex) {
+    int index = -1;
+    if (auto error = Resolve(nameOrIndex, index)) return error;
+    Request request{index, std::make_unique<SceneBuild>(library_, names_[static_cast<size_t>(index)]), nullptr};
+    return Switch(request);
+}
+
+void SceneLoader::EndOfFrame() {
+    // Requests made during a switch (by the new scene's creation calls) wait for the next frame.
+    std::vector<Request> pending;
+    pending.swap(requests_);
+    for (Request& request : pending) {
+        if (request.async) {
+            if (!request.build->Step(objectsPerFrame_)) {
+                request.async->progress_ = request.build->Progress();
+                requests_.push_back(std::move(request));
+                continue;
+            }
+        }
+        std::optional<std::string> error = Switch(request);
+        if (error) Log::Error(*error);
+        if (request.async) {
+            request.async->error_ = error;
+            request.async->progress_ = error ? request.async->progress_ : 1.0f;
+            request.async->done_ = true;
+        }
+    }
+}
+
+} // namespace rk

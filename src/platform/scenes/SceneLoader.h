@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/scenes/SceneBuild.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rk {
+
+class ContentLibrary;
+class Scene;
+
+/// What the loader needs of the engine: a fresh scene with the engine's services and systems,
+/// and the switch to it.
+class SceneHost {
+public:
+    virtual ~SceneHost() = default;
+    virtual std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) = 0;
+    virtual void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) = 0;
+    virtual Scene& ActiveScene() = 0;
+};
+
+/// An asynchronous load in progress: its progress (0..1, as the loader reports it, readable
+/// every frame) and whether it is done. A failed load is done with an error and switches nothing.
+class AsyncSceneLoad {
+public:
+    float Progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+    const std::optional<std::string>& Error() const { return error_; }
+
+private:
+    friend class SceneLoader;
+    float progress_ = 0;
+    bool done_ = false;
+    std::optional<std::string> error_;
+};
+
+/// The ordered scene list (assets/scenes.json) and the switching between scenes. Every load
+/// replaces the whole scene; data assets stay loaded for the program's run.
+class SceneLoader {
+public:
+    /// Reads assets/scenes.json ({"scenes": ["Startup", "Level0", ...]}); throws ContentError.
+    SceneLoader(SceneHost& host, ContentLibrary& library);
+
+    int SceneCount() const { return static_cast<int>(names_.size()); }
+    /// The scene name at a scene index ("" when out of range).
+    std::string NameAt(int index) const;
+    /// The scene index of a name, or -1.
+    int IndexOf(std::string_view name) const;
+
+    /// Loads a scene directly: it is built and switched to at the end of this frame, so the
+    /// next frame runs it. An unknown scene or a content error is logged and changes nothing.
+    void LoadScene(int index);
+    void LoadScene(std::string_view name);
+    /// Loads a scene over several frames; the switch happens at the end of the frame in which
+    /// the load completes.
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+
+    /// Loads and switches now (start-up, headless runs, tests); the error message on failure.
+    std::optional<std::string> LoadNow(std::string_view nameOrIndex);
+
+    /// Engine side, at the end of every frame: advances asynchronous loads and switches.
+    void EndOfFrame();
+    /// Top-level objects an asynchronous load builds per frame.
+    void SetObjectsPerFrame(int objects) { objectsPerFrame_ = objects > 0 ? objects : 1; }
+
+private:
+    struct Request {
+        int index;
+        std::unique_ptr<SceneBuild> build;
+        std::shared_ptr<AsyncSceneLoad> async; ///< null for a direct load
+    };
+
+    std::optional<std::string> Resolve(std::string_view name, int& index) const;
+    void Queue(int index, std::shared_ptr<AsyncSceneLoad> async);
+    std::optional<std::string> Switch(Request& request);
+
+    SceneHost& host_;
+    ContentLibrary& library_;
+    std::vector<std::string> names_;
+    std::vector<Request> requests_;
+    int objectsPerFrame_ = 64;
+};
+
+} // namespace rk
