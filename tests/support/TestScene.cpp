@@ -1,6 +1,7 @@
 #include "support/TestScene.h"
 
 #include "app/AppSetup.h"
+#include "support/TestTypes.h"
 
 #include <atomic>
 #include <cmath>
@@ -26,6 +27,7 @@ TempDir::~TempDir() {
 
 TestScene::TestScene(TestSceneOptions options) : types_(std::make_unique<TypeRegistry>()) {
     RegisterAllTypes(*types_);
+    RegisterTestTypes(*types_);
     EngineConfig config;
     config.assetsDir = options.assetsDir;
     config.dataDir = options.dataDir;

@@ -46,7 +46,8 @@ public:
     Engine& GetEngine() { return *engine_; }
     /// The active scene (it changes when a load switches scenes).
     Scene& GetScene() { return engine_->ActiveScene(); }
-    const TypeRegistry& Types() const { return *types_; }
+    /// The registry the engine reads content with; tests may register their own classes.
+    TypeRegistry& Types() { return *types_; }
 
     /// A new active object in the active scene.
     SceneObject& Create(std::string name, SceneObject* parent = nullptr) { return GetScene().CreateObject(std::move(name), parent); }

@@ -1,0 +1,35 @@
+# Rollkey: `make run` plays the game, `make test` runs every test, `make bench` prints the figures.
+BUILD_DIR ?= build/release
+JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+CTEST_JOBS ?= $(JOBS)
+
+.PHONY: all deps build run test bench asan clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	@cmake --preset release >/dev/null
+
+build: deps $(BUILD_DIR)/build.ninja
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@scripts/run-game $(BUILD_DIR) $(ARGS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(CTEST_JOBS) --timeout 600
+
+bench: build
+	@scripts/run-benchmarks $(BUILD_DIR)
+
+# The tests under the address and undefined-behaviour sanitizers.
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@ctest --test-dir build/asan --output-on-failure -j $(CTEST_JOBS) --timeout 1200
+
+clean:
+	@rm -rf build

@@ -1,0 +1,90 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace rk {
+
+const char* AppUsage() {
+    return "usage: rollkey [--scene NAME|INDEX] [--frames N --screenshot FILE]\n"
+           "       rollkey --headless [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS]\n"
+           "               [--input FILE] [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+           "  --headless       run the game loop with no window and no audio device, as fast as possible\n"
+           "  --scene S        the scene to start with, by name or index in assets/scenes.json (default 0)\n"
+           "  --frames N       stop after N frames\n"
+           "  --seconds S      stop after S seconds of frames (headless; default 10)\n"
+           "  --dt SECONDS     frame time of a headless run (default 0.0166667)\n"
+           "  --input FILE     play this input file or recording (its frame times too)\n"
+           "  --record FILE    record the run's input to FILE\n"
+           "  --data-dir DIR   keep the player's data in DIR (default $XDG_DATA_HOME/rollkey)\n"
+           "  --assets DIR     read the content from DIR (default: the shipped assets/)\n"
+           "  --seed N         seed of the random numbers (default 1)\n"
+           "  --screenshot F   save frame N (--frames) as a PNG and exit\n";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+} // namespace
+
+std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args, AppOptions& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--scene") {
+            if (!value(out.scene)) return "--scene needs a scene name or index";
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a whole number of frames";
+            out.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s < 0) return "--seconds needs a number of seconds";
+            out.seconds = s;
+        } else if (a == "--dt") {
+            float dt = 0;
+            if (!value(v) || !ParseNumber(v, dt) || !(dt > 0) || dt > 1) return "--dt needs a frame time in seconds, above 0 and at most 1";
+            out.dt = dt;
+        } else if (a == "--input") {
+            if (!value(out.inputFile)) return "--input needs a file";
+        } else if (a == "--record") {
+            if (!value(out.recordFile)) return "--record needs a file";
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return "--data-dir needs a folder";
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return "--assets needs a folder";
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotFile)) return "--screenshot needs a file";
+        } else if (a == "--seed") {
+            std::uint32_t seed = 0;
+            if (!value(v) || !ParseNumber(v, seed)) return "--seed needs a whole number";
+            out.seed = seed;
+        } else {
+            return "unknown argument \"" + a + "\"";
+        }
+    }
+    if (out.frames && out.seconds) return "give --frames or --seconds, not both";
+    return std::nullopt;
+}
+
+std::string DefaultDataDir() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "rollkey").string();
+    if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local" / "share" / "rollkey").string();
+    return (fs::temp_directory_path() / "rollkey").string();
+}
+
+} // namespace rk

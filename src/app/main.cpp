@@ -1,0 +1,37 @@
+#include "app/AppOptions.h"
+#include "app/HeadlessRun.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The shipped content: ./assets when run from the project folder, else the one this
+/// program was built from.
+std::string DefaultAssetsDir() {
+    if (std::filesystem::exists("assets/scenes.json")) return "assets";
+    return RK_DEFAULT_ASSETS_DIR;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    rk::AppOptions options;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto error = rk::ParseAppOptions(args, options)) {
+        std::cerr << "rollkey: " << *error << "\n" << rk::AppUsage();
+        return 64;
+    }
+    if (options.help) {
+        std::cout << rk::AppUsage();
+        return 0;
+    }
+    if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
+    if (options.dataDir.empty()) options.dataDir = rk::DefaultDataDir();
+    if (options.headless) return rk::RunHeadless(options);
+    std::cerr << "rollkey: this build has no window yet; play a scene with `rollkey --headless --scene 0`\n";
+    return 1;
+}

@@ -1,0 +1,112 @@
+#include "support/TestScene.h"
+#include "support/TestTypes.h"
+
+#include "platform/core/Log.h"
+#include "platform/scenes/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace rk::test {
+namespace {
+
+TEST(SceneLoading, DirectLoadSwitchesAtTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneLoader&)> load;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"by index", [](SceneLoader& l) { l.LoadScene(4); }, "Third"},
+        {"by name", [](SceneLoader& l) { l.LoadScene("Fourth"); }, "Fourth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        RecorderLog() = &lines;
+        TestScene t;
+        ASSERT_EQ(t.Load("Lifecycle"), std::nullopt);
+        for (Recorder* r : t.GetScene().FindAll<Recorder>(FindInactive::Yes)) r->recordFrames = false;
+        t.Step();
+        lines.clear();
+        c.load(t.GetEngine().Scenes());
+        EXPECT_EQ(t.GetScene().Name(), "Lifecycle"); // nothing changes within the frame
+        t.Step();
+        EXPECT_EQ(t.GetScene().Name(), c.expected);
+        EXPECT_EQ(t.GetScene().BuildIndex(), t.GetEngine().Scenes().IndexOf(c.expected));
+        EXPECT_NE(t.GetScene().FindObject("/" + c.expected), nullptr);
+        // The whole old scene went: every enabled component was disabled, every created one destroyed.
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(":Destroy"); }), 5);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(":Disable"); }), 4);
+        RecorderLog() = nullptr;
+    }
+}
+
+TEST(SceneLoading, AsynchronousLoadReportsProgressEveryFrameThenSwitches) {
+    TestScene t;
+    ASSERT_EQ(t.Load("Second"), std::nullopt);
+    t.GetEngine().Scenes().SetObjectsPerFrame(100);
+    auto load = t.GetEngine().Scenes().LoadSceneAsync("Big");
+    std::vector<float> seen;
+    int frames = 0;
+    while (!load->IsDone() && frames < 100) {
+        EXPECT_EQ(t.GetScene().Name(), "Second"); // the old scene plays on meanwhile
+        t.Step();
+        seen.push_back(load->Progress());
+        ++frames;
+    }
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_EQ(load->Error(), std::nullopt);
+    EXPECT_EQ(frames, 10); // 1 000 objects at 100 per frame
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.front(), 0.0f);
+    EXPECT_LT(seen[seen.size() - 2], 1.0f);
+    EXPECT_EQ(seen.back(), 1.0f);
+    EXPECT_EQ(t.GetScene().Name(), "Big");
+    EXPECT_EQ(t.GetScene().RootCount(), 1000u);
+}
+
+TEST(SceneLoading, UnknownScenesChangeNothing) {
+    LogCapture log;
+    TestScene t;
+    ASSERT_EQ(t.Load("Second"), std::nullopt);
+    SceneLoader& scenes = t.GetEngine().Scenes();
+    scenes.LoadScene(7);
+    scenes.LoadScene("Nowhere");
+    auto async = scenes.LoadSceneAsync(-1);
+    t.Step(2);
+    EXPECT_EQ(t.GetScene().Name(), "Second");
+    EXPECT_TRUE(async->IsDone());
+    EXPECT_EQ(async->Error(), "no scene at index -1 (the scene list has 7)");
+    EXPECT_TRUE(log.Has("no scene at index 7 (the scene list has 7)"));
+    EXPECT_TRUE(log.Has("no scene named \"Nowhere\" in the scene list"));
+    EXPECT_EQ(t.Load("9"), "no scene at index 9 (the scene list has 7)");
+}
+
+TEST(SceneLoading, ARoutineWatchingALoadEndsWithItsScene) {
+    struct Watcher : Component {
+        std::shared_ptr<AsyncSceneLoad> load;
+        std::vector<float>* progress = nullptr;
+        TimedRoutine Watch() {
+            load = GetEngine().Scenes().LoadSceneAsync(6);
+            while (!load->IsDone()) {
+                progress->push_back(load->Progress());
+                co_await NextFrame();
+            }
+            progress->push_back(-1); // never reached: the scene is gone once the load is done
+        }
+    };
+    std::vector<float> progress;
+    TestScene t;
+    t.GetEngine().Scenes().SetObjectsPerFrame(250);
+    auto& w = t.Create("Watcher").AddComponent<Watcher>();
+    w.progress = &progress;
+    w.StartRoutine(w.Watch());
+    t.Step(10);
+    EXPECT_EQ(t.GetScene().Name(), "Big");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0.0f);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), -1.0f), 0);
+}
+
+} // namespace
+} // namespace rk::test
