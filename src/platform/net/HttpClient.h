@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rk {
+
+/// What one HTTP request ended with.
+struct HttpResponse {
+    int status = 0;     ///< HTTP status of a complete answer; 0 when no complete answer came
+    std::string body;   ///< the answer's body; "" when no complete answer came
+    std::string error;  ///< why no complete answer came (the transfer library's own words, or the
+                        ///< size cap); "" when one did
+};
+
+/// One named text field of a multipart form.
+struct HttpFormField {
+    std::string name;
+    std::string value;
+};
+
+/// HTTP(S) requests that run while the frame loop goes on, with no threads: each frame's Pump()
+/// moves every transfer along without waiting and calls the callbacks of those that ended, on
+/// the calling thread. Certificates are verified; redirects are not followed; only http and
+/// https URLs are accepted. Not thread-safe: use it from one thread.
+class HttpClient {
+public:
+    /// Called once per request, from Pump(), when it has ended one way or another.
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    /// Default connect timeout, total timeout and answer size cap of new requests.
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{5000};
+    static constexpr std::chrono::milliseconds kDefaultTotalTimeout{15000};
+    static constexpr std::size_t kDefaultMaxResponseBytes = 1024 * 1024;
+
+    HttpClient();
+    /// Abandons the transfers still running; their callbacks are not called.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Timeouts of requests made from now on: to get connected, and for the whole request.
+    void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+    /// Largest answer body accepted for requests made from now on; a larger one fails the request.
+    void SetMaxResponseBytes(std::size_t bytes);
+
+    /// Starts a GET of `url`; `callback` follows from a later Pump().
+    void Get(const std::string& url, Callback callback);
+    /// Starts a POST of `fields` as multipart/form-data to `url`; `callback` follows from a later Pump().
+    void PostMultipart(const std::string& url, const std::vector<HttpFormField>& fields, Callback callback);
+
+    /// Moves every transfer along without blocking and calls back those that ended. Costs
+    /// nothing when no request is running. Callbacks may start new requests; they must not
+    /// destroy this client.
+    void Pump();
+    /// Number of requests started and not yet called back.
+    std::size_t ActiveCount() const { return transfers_.size(); }
+    /// Sleeps until some transfer has work to do or `limit` passes; returns at once when no
+    /// request is running. For tools and tests that wait on requests, never for the frame loop.
+    void WaitForActivity(std::chrono::milliseconds limit);
+
+    /// `text` percent-encoded for use as one value of a URL query.
+    static std::string Escape(std::string_view text);
+
+private:
+    struct Transfer;
+    void Launch(std::unique_ptr<Transfer> transfer, const std::string& url);
+
+    void* multi_ = nullptr;
+    std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
+    std::chrono::milliseconds totalTimeout_ = kDefaultTotalTimeout;
+    std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+} // namespace rk
