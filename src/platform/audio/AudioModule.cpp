@@ -1,0 +1,71 @@
+#include "platform/audio/AudioModule.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/AudioScene.h"
+#include "platform/core/Log.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace rk {
+
+AudioModule::AudioModule(AudioModuleOptions options) : options_(options), mixer_(options.voices) {}
+
+AudioModule::~AudioModule() {
+    device_.reset();
+    if (Mixer::Installed() == &mixer_) Mixer::SetCurrent(nullptr);
+    if (ClipLibrary::Installed() == &clips_) ClipLibrary::SetCurrent(nullptr);
+}
+
+void AudioModule::OnAttach(Engine& engine) {
+    ContentLibrary& content = engine.Content();
+    if (std::filesystem::exists(std::filesystem::path(content.AssetsDir()) / "mixer.json"))
+        mixer_.LoadLayout(content.ReadJson("mixer.json"), content.DisplayPath("mixer.json"));
+    else
+        mixer_.AddDefaultGroups();
+    Mixer::SetCurrent(&mixer_);
+    ClipLibrary::SetCurrent(&clips_);
+    if (!engine.Config().headless && options_.openDevice) {
+        std::string error;
+        device_ = AudioDevice::Open(error);
+        if (device_) Log::Info("Audio: playing through the " + device_->Driver() + " driver");
+        else Log::Info("Audio: no sound output (" + error + "); the game runs silent");
+    }
+}
+
+void AudioModule::OnSceneCreated(Scene& scene) { scene.AddSystem(std::make_unique<AudioScene>(scene, mixer_)); }
+
+std::string AudioModule::DeviceDriver() const { return device_ ? device_->Driver() : std::string(); }
+
+void AudioModule::EndFrame(Engine& engine) {
+    if (auto* audio = engine.ActiveScene().GetSystem<AudioScene>()) audio->UpdateSpatial();
+    const float frameSeconds = engine.GetTime().UnscaledDeltaTime();
+    if (device_) {
+        FeedDevice(frameSeconds);
+        return;
+    }
+    pendingFrames_ += static_cast<double>(frameSeconds) * kAudioSampleRate;
+    const auto whole = static_cast<size_t>(pendingFrames_);
+    pendingFrames_ -= static_cast<double>(whole);
+    if (whole > 0) mixer_.Advance(whole);
+}
+
+void AudioModule::FeedDevice(float frameSeconds) {
+    // Keep about two frames (at least 50 ms, at most 250 ms) queued, so a slow frame does
+    // not starve the device and a sound started now is heard soon.
+    const float ahead = std::clamp(2.0f * frameSeconds + 0.03f, 0.05f, 0.25f);
+    const auto target = static_cast<size_t>(ahead * kAudioSampleRate);
+    size_t queued = device_->QueuedFrames();
+    const size_t chunk = buffer_.size() / kAudioOutputChannels;
+    while (queued < target) {
+        const size_t frames = std::min(chunk, target - queued);
+        mixer_.Render(buffer_.data(), frames);
+        if (!device_->Queue(buffer_.data(), frames)) break;
+        queued += frames;
+    }
+}
+
+} // namespace rk

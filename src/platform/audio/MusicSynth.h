@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/audio/ClipSynth.h"
+
+namespace rk {
+
+/// Composes and renders the soundtrack pieces: stereo, each over a minute long, in song form
+/// (intro, theme, second theme, breakdown, theme, second theme, ending) over a repeating
+/// four-bar chord progression, with a lead melody (with echo), a bass line, chord pads and a
+/// drum kit (kick, snare, hi-hats). Melodies come from a seeded generator that places chord
+/// tones on strong beats and steps through the scale between them, and repeats its phrases,
+/// so each piece is the same on every run.
+///   1  116 BPM, C major, bright plucked lead, four-on-the-floor
+///   2   92 BPM, A minor, soft vibrato lead, half-time groove with shaker
+///   3  138 BPM, D dorian, square-wave arcade lead, driving sixteenth-note bass
+class MusicSynth {
+public:
+    /// Number of pieces (numbered from 1).
+    static constexpr int kPieceCount = 3;
+    /// Piece `number` (1..kPieceCount); an empty clip for another number.
+    static SynthClip Compose(int number);
+};
+
+} // namespace rk

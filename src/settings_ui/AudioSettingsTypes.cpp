@@ -1,0 +1,14 @@
+#include "settings_ui/AudioSettingsTypes.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "settings_ui/AudioMixerController.h"
+#include "settings_ui/Soundtrack.h"
+
+namespace rk {
+
+void RegisterAudioSettingsTypes(TypeRegistry& registry) {
+    registry.Component<AudioMixerController>();
+    registry.Component<Soundtrack>();
+}
+
+} // namespace rk
