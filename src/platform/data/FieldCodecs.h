@@ -351,11 +351,11 @@ const TypeInfo& DescribedType() {
             i.kind = TypeInfo::Kind::Component;
             i.componentType = &ComponentTypeOf<T>();
             i.name = i.componentType->name;
-            if constexpr (!std::is_abstract_v<T>) i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             i.kind = TypeInfo::Kind::Asset;
             i.name = detail::PrettyTypeName<T>();
-            if constexpr (!std::is_abstract_v<T>) i.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
         } else {
             i.kind = TypeInfo::Kind::Struct;
             i.name = detail::PrettyTypeName<T>();
