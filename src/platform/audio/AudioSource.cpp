@@ -40,9 +40,13 @@ bool AudioSource::EnsureChannel() {
 void AudioSource::OnCreate() {
     volume_ = std::clamp(volume_, 0.0f, 1.0f);
     spatialBlend_ = std::clamp(spatialBlend_, 0.0f, 1.0f);
-    minDistance_ = std::max(minDistance_, 0.01f);
-    maxDistance_ = std::max(maxDistance_, minDistance_);
+    SetDistances(minDistance_, maxDistance_);
     EnsureChannel();
+}
+
+void AudioSource::SetDistances(float minDistance, float maxDistance) {
+    minDistance_ = std::max(minDistance, 0.01f);
+    maxDistance_ = std::max(maxDistance, minDistance_);
 }
 
 void AudioSource::OnEnable() {

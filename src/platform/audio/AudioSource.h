@@ -51,6 +51,17 @@ public:
     float SpatialBlend() const { return spatialBlend_; }
     void SetSpatialBlend(float blend);
 
+    /// Distances (world units) over which a 3D sound fades: full volume up to `minDistance`
+    /// (at least 0.01), the rolloff's floor from `maxDistance` (at least minDistance) on.
+    void SetDistances(float minDistance, float maxDistance);
+    float MinDistance() const { return minDistance_; }
+    float MaxDistance() const { return maxDistance_; }
+    AudioRolloff Rolloff() const { return rolloff_; }
+    void SetRolloff(AudioRolloff rolloff) { rolloff_ = rolloff; }
+    /// Whether enabling the source (and loading it enabled) plays its clip.
+    bool PlayOnEnable() const { return playOnEnable_; }
+    void SetPlayOnEnable(bool play) { playOnEnable_ = play; }
+
     /// Starts the clip from its beginning (cutting off the one this source plays); with no
     /// clip it only stops that one. Does nothing while the source is disabled.
     void Play();
@@ -91,9 +102,9 @@ private:
     VoiceHandle main_;
     float attenuation_ = 1;
     float pan_ = 0;
-    bool listed_ = false;
+    bool listed_ = false;   ///< in its AudioScene's list of enabled sources
+    size_t listIndex_ = 0;  ///< its place there
     friend class AudioScene;
-    size_t listIndex_ = 0;
 };
 
 } // namespace rk

@@ -45,7 +45,7 @@ const Style kStyles[3] = {
     {0x5eed01, 116, 60, kMajor, {0, 4, 5, 3}, {5, 3, 0, 4}, Lead::Pluck, BassLine::Octaves,
      "x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.xo", "x.x.x.x.x.x.x.x."},
     {0x5eed02, 92, 57, kMinor, {0, 5, 2, 6}, {3, 0, 5, 4}, Lead::Soft, BassLine::RootFifth,
-     "x.........x.....", "........x.......", "xxxxxxxxxxxxxxxx", "x.....x...x....."},
+     "x.......x.x.....", "....x.......x...", "xxxxxxxxxxxxxxxx", "x.....x...x....."},
     {0x5eed03, 138, 62, kDorian, {0, 3, 6, 0}, {2, 3, 0, 6}, Lead::Square, BassLine::Driving,
      "x.....x...x.....", "....x.......x..x", "x.x.x.x.x.x.x.xo", "x.xxx.xxx.xxx.xx"},
 };
@@ -323,6 +323,8 @@ std::vector<float> HatHit(float decay, std::uint32_t seed) {
     return hit;
 }
 } // namespace
+
+float MusicSynth::TempoBpm(int number) { return number < 1 || number > kPieceCount ? 0.0f : kStyles[number - 1].bpm; }
 
 SynthClip MusicSynth::Compose(int number) {
     if (number < 1 || number > kPieceCount) return {};

@@ -11,7 +11,7 @@ namespace rk {
 /// tones on strong beats and steps through the scale between them, and repeats its phrases,
 /// so each piece is the same on every run.
 ///   1  116 BPM, C major, bright plucked lead, four-on-the-floor
-///   2   92 BPM, A minor, soft vibrato lead, half-time groove with shaker
+///   2   92 BPM, A minor, soft vibrato lead, laid-back backbeat with shaker
 ///   3  138 BPM, D dorian, square-wave arcade lead, driving sixteenth-note bass
 class MusicSynth {
 public:
@@ -19,6 +19,8 @@ public:
     static constexpr int kPieceCount = 3;
     /// Piece `number` (1..kPieceCount); an empty clip for another number.
     static SynthClip Compose(int number);
+    /// The tempo of piece `number` in beats (quarter notes) per minute; 0 for another number.
+    static float TempoBpm(int number);
 };
 
 } // namespace rk

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace rk {
 
@@ -21,30 +22,27 @@ std::optional<SynthClip> WavFile::Read(const std::string& path, std::string& err
         return std::nullopt;
     }
     const int channels = spec.channels == 1 ? 1 : 2;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), kAudioSampleRate);
-    if (!stream) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), kAudioSampleRate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return std::nullopt;
     }
-    const bool put = SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    // The conversion works in place in a buffer big enough for its largest stage.
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult) + 64);
+    std::memcpy(work.data(), data, length);
     SDL_FreeWAV(data);
-    if (!put) {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) < 0) {
         error = SDL_GetError();
-        SDL_FreeAudioStream(stream);
         return std::nullopt;
     }
     SynthClip clip;
     clip.channels = channels;
-    clip.samples.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream, clip.samples.data(), static_cast<int>(clip.samples.size() * sizeof(float)));
-    SDL_FreeAudioStream(stream);
-    if (got < 0) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
-    clip.samples.resize(static_cast<size_t>(got) / sizeof(float));
-    clip.samples.resize(clip.samples.size() - clip.samples.size() % static_cast<size_t>(channels));
+    const size_t count = static_cast<size_t>(cvt.len_cvt) / sizeof(float);
+    clip.samples.resize(count - count % static_cast<size_t>(channels));
+    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
     return clip;
 }
 

@@ -10,7 +10,12 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -40,6 +45,11 @@ struct AudioTestRig {
         scene.RunEndOfFrame();
         scene.GetSystem<AudioScene>()->UpdateSpatial();
         mixer.Advance(static_cast<size_t>(std::lround(time.UnscaledDeltaTime() * kAudioSampleRate)));
+    }
+
+    /// Frames of `dt` until `seconds` have passed (rounded to whole frames).
+    void Run(float seconds, float dt = 0.02f) {
+        for (long i = std::lround(seconds / dt); i > 0; --i) Frame(dt);
     }
 
     AudioSource& Source(const char* name, AudioClip* clip = nullptr) {
@@ -72,6 +82,34 @@ struct AudioTestRig {
     static std::unique_ptr<AudioClip> Constant(float level, float seconds, const char* name = "Constant") {
         return std::make_unique<AudioClip>(name, 1, std::vector<float>(static_cast<size_t>(seconds * kAudioSampleRate), level));
     }
+};
+
+/// A content folder of its own under the system's temporary directory, removed afterwards.
+class AudioContentDir {
+public:
+    AudioContentDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() / ("rollkey-audio-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path_);
+    }
+    ~AudioContentDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    AudioContentDir(const AudioContentDir&) = delete;
+    AudioContentDir& operator=(const AudioContentDir&) = delete;
+
+    std::string Path() const { return path_.string(); }
+    /// Writes `bytes` to `relative` (folders made as needed) and returns the full path.
+    std::string Write(const std::string& relative, const std::string& bytes) const {
+        const auto file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+
+private:
+    std::filesystem::path path_;
 };
 
 } // namespace rk::test
