@@ -1,8 +1,13 @@
 #include "game/GameTypes.h"
+#include "level_objects/ColliderController.h"
+#include "level_objects/InteractiveObject.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace rk {
 
-void RegisterLevelObjectTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterLevelObjectTypes(TypeRegistry& registry) {
+    registry.Component<ColliderController>();
+    registry.Component<InteractiveObject>();
+}
 
 } // namespace rk

@@ -1,0 +1,73 @@
+#include "platform/physics/BulletWorld.h"
+
+#include "platform/physics/Body.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include <cmath>
+
+namespace rk {
+
+namespace {
+
+// Smooths contacts on the inner edges of triangle meshes (objects flagged with a custom
+// material callback carry the edge data). Stateless, so every world of the process may share it.
+bool AdjustMeshEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int partId0, int index0,
+                           const btCollisionObjectWrapper* wrap1, int partId1, int index1) {
+    btAdjustInternalEdgeContacts(point, wrap1, wrap0, partId1, index1);
+    btAdjustInternalEdgeContacts(point, wrap0, wrap1, partId0, index0);
+    return true;
+}
+
+} // namespace
+
+bool LayerPairFilter::Allowed(const WorldObject& a, const WorldObject& b) const {
+    if (a.Empty() || b.Empty()) return false;
+    if (a.body && a.body == b.body) return false;
+    if (a.layer < 0 || a.layer > 31 || b.layer < 0 || b.layer > 31) return false;
+    if ((matrix_[static_cast<size_t>(a.layer)] >> b.layer & 1u) == 0) return false;
+    if (a.IsTrigger() || b.IsTrigger()) return a.body || b.body;
+    return a.dynamic || b.dynamic;
+}
+
+bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    const auto* a = o0 ? static_cast<const WorldObject*>(o0->getUserPointer()) : nullptr;
+    const auto* b = o1 ? static_cast<const WorldObject*>(o1->getUserPointer()) : nullptr;
+    return a && b && Allowed(*a, *b);
+}
+
+bool BulletDynamics::IsPredictive(const btPersistentManifold* manifold) const {
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        if (m_predictiveManifolds[i] == manifold) return true;
+    return false;
+}
+
+void BulletDynamics::integrateTransforms(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        const auto* record = static_cast<const WorldObject*>(body->getUserPointer());
+        if (!record || !record->body) continue;
+        const float cap = record->body->MaxAngularVelocity();
+        const btVector3 omega = body->getAngularVelocity();
+        const btScalar speed = omega.length();
+        if (cap >= 0 && speed > cap && speed > 0) body->setAngularVelocity(omega * (cap / speed));
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
+BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix)
+    : dispatcher(&configuration), filter(matrix) {
+    world = std::make_unique<BulletDynamics>(&dispatcher, &broadphase, &solver, &configuration);
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    world->setGravity(btVector3(0, -9.81f, 0));
+    world->setForceUpdateAllAabbs(false);
+    world->setApplySpeculativeContactRestitution(true);
+    gContactAddedCallback = AdjustMeshEdgeContact;
+}
+
+BulletParts::~BulletParts() { world.reset(); }
+
+} // namespace rk

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/physics/WorldObject.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace rk {
+
+/// The layer matrix and the pair rules, applied by the broadphase to every new pair (it
+/// replaces Bullet's group and mask filtering): two colliders of one Body never meet; two
+/// layers that ignore each other never meet; a trigger meets a collider only when one of them
+/// moves with a Body; two solid colliders meet only when one of them is dynamic.
+class LayerPairFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerPairFilter(const std::array<std::uint32_t, 32>& matrix) : matrix_(matrix) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    /// The same rule for two records.
+    bool Allowed(const WorldObject& a, const WorldObject& b) const;
+
+private:
+    const std::array<std::uint32_t, 32>& matrix_;
+};
+
+/// Bullet's discrete dynamics world with the engine's changes: angular speed capped per body
+/// after the solver and before integration, and access to the step's predictive (swept)
+/// manifolds so that the notices can skip them.
+class BulletDynamics : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// True for a manifold made by swept collision detection in the last step.
+    bool IsPredictive(const btPersistentManifold* manifold) const;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override;
+};
+
+/// Every Bullet object one PhysicsWorld owns, in construction order.
+struct BulletParts {
+    explicit BulletParts(const std::array<std::uint32_t, 32>& matrix);
+    ~BulletParts();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    LayerPairFilter filter;
+    std::unique_ptr<BulletDynamics> world;
+};
+
+} // namespace rk

@@ -1,0 +1,159 @@
+#include "platform/physics/ContactTracker.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactInfo.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace rk {
+
+namespace {
+
+// The objects whose components hear about a collider: its own, and its Body's when the
+// collider sits on a child of the Body's object.
+template <class F>
+void ForEachReceiver(Collider& collider, Body* body, Hook hook, F&& call) {
+    SceneObject* objects[2] = {&collider.Owner(), body && &body->Owner() != &collider.Owner() ? &body->Owner() : nullptr};
+    for (SceneObject* object : objects) {
+        if (!object) continue;
+        // Index loop: a handler may add components.
+        for (size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component& c = object->ComponentAt(i);
+            if (HasHook(c.Type().hooks, hook) && c.IsActiveAndEnabled()) call(c);
+        }
+    }
+}
+
+} // namespace
+
+void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics) {
+    found_.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0 || dynamics.IsPredictive(manifold)) continue;
+        const auto* r0 = static_cast<const WorldObject*>(manifold->getBody0()->getUserPointer());
+        const auto* r1 = static_cast<const WorldObject*>(manifold->getBody1()->getUserPointer());
+        if (!r0 || !r1) continue;
+        const btManifoldPoint& point = manifold->getContactPoint(0);
+        Collider* c0 = r0->ColliderAt(point.m_index0);
+        Collider* c1 = r1->ColliderAt(point.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        const std::uint32_t id0 = world_.IdOf(*c0);
+        const std::uint32_t id1 = world_.IdOf(*c1);
+        if (id0 == 0 || id1 == 0) continue;
+        Pair pair;
+        const bool firstIsA = id0 < id1;
+        pair.a = firstIsA ? c0 : c1;
+        pair.b = firstIsA ? c1 : c0;
+        pair.key = static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1);
+        pair.trigger = r0->IsTrigger() || r1->IsTrigger();
+        pair.point = (ToVec3(point.getPositionWorldOnA()) + ToVec3(point.getPositionWorldOnB())) * 0.5f;
+        // Bullet's normal on B points from B toward A (body 0).
+        const Vec3 normal = ToVec3(point.m_normalWorldOnB);
+        pair.normal = firstIsA ? normal : -normal;
+        found_.push_back(pair);
+    }
+    std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }), found_.end());
+
+    merged_.clear();
+    notices_.clear();
+    size_t i = 0, j = 0;
+    while (i < live_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < live_.size() && live_[i].key < found_[j].key)) {
+            Pair ended = live_[i++];
+            ended.relativeVelocity = world_.VelocityOf(*ended.a, false) - world_.VelocityOf(*ended.b, false);
+            ended.point = ended.normal = {0, 0, 0};
+            if (ended.announced) notices_.push_back({ended, false});
+        } else if (i == live_.size() || found_[j].key < live_[i].key) {
+            Pair began = found_[j++];
+            began.relativeVelocity = world_.VelocityOf(*began.a, true) - world_.VelocityOf(*began.b, true);
+            merged_.push_back(began);
+            notices_.push_back({began, true});
+        } else {
+            merged_.push_back(live_[i++]);
+            ++j;
+        }
+    }
+    live_.swap(merged_);
+
+    // Leaves and ends first, then enters and begins. Index loops: handlers never add notices
+    // here, but they may take pairs out of the live set (a collider disabled by a handler).
+    for (size_t n = 0; n < notices_.size(); ++n)
+        if (!notices_[n].begin) Raise(notices_[n].pair, false);
+    for (size_t n = 0; n < notices_.size(); ++n) {
+        if (!notices_[n].begin) continue;
+        const Pair pair = notices_[n].pair;
+        Pair* live = FindLive(pair.key);
+        if (!live || live->announced) continue; // one side left the world meanwhile
+        live->announced = true;
+        Raise(pair, true);
+    }
+}
+
+void ContactTracker::TakePairsOf(std::uint32_t colliderId, std::vector<Pair>& ended) {
+    auto involves = [colliderId](const Pair& p) {
+        return static_cast<std::uint32_t>(p.key >> 32) == colliderId || static_cast<std::uint32_t>(p.key) == colliderId;
+    };
+    for (Pair& p : live_) {
+        if (!involves(p) || !p.announced) continue;
+        Pair copy = p;
+        copy.relativeVelocity = world_.VelocityOf(*p.a, false) - world_.VelocityOf(*p.b, false);
+        copy.point = copy.normal = {0, 0, 0};
+        ended.push_back(copy);
+    }
+    live_.erase(std::remove_if(live_.begin(), live_.end(), involves), live_.end());
+}
+
+void ContactTracker::RaiseEnds(const std::vector<Pair>& ended) {
+    for (const Pair& p : ended) Raise(p, false);
+}
+
+ContactTracker::Pair* ContactTracker::FindLive(std::uint64_t key) {
+    auto it = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return it != live_.end() && it->key == key ? &*it : nullptr;
+}
+
+void ContactTracker::Raise(const Pair& pair, bool begin) {
+    if (!world_.NoticesEnabled()) return;
+    Collider& a = *pair.a;
+    Collider& b = *pair.b;
+    Body* bodyA = world_.BodyOf(a);
+    Body* bodyB = world_.BodyOf(b);
+    if (pair.trigger) {
+        const Hook hook = begin ? Hook::TriggerEnter : Hook::TriggerExit;
+        auto tell = [begin](Collider& other) {
+            return [begin, &other](Component& c) {
+                if (begin) c.OnTriggerEnter(other);
+                else c.OnTriggerExit(other);
+            };
+        };
+        ForEachReceiver(a, bodyA, hook, tell(b));
+        // Should a handler have taken the pair out (and so raised its end), the other side
+        // hears nothing more of it rather than an enter after its leave.
+        if (begin && !FindLive(pair.key)) return;
+        ForEachReceiver(b, bodyB, hook, tell(a));
+        return;
+    }
+    const Hook hook = begin ? Hook::Contact : Hook::ContactEnd;
+    ContactInfo forA{pair.relativeVelocity, pair.point, pair.normal, &a, &b, &b.Owner(), bodyB};
+    ContactInfo forB{-pair.relativeVelocity, pair.point, -pair.normal, &b, &a, &a.Owner(), bodyA};
+    auto tell = [begin](const ContactInfo& info) {
+        return [begin, &info](Component& c) {
+            if (begin) c.OnContact(info);
+            else c.OnContactEnd(info);
+        };
+    };
+    ForEachReceiver(a, bodyA, hook, tell(forA));
+    if (begin && !FindLive(pair.key)) return;
+    ForEachReceiver(b, bodyB, hook, tell(forB));
+}
+
+} // namespace rk

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+class btCollisionDispatcher;
+
+namespace rk {
+
+class BulletDynamics;
+class Collider;
+class PhysicsWorld;
+
+/// Turns the touching pairs of each step into enter/leave and begin/end notices, exactly once
+/// per pair: after each step the pairs whose manifold holds a contact (swept manifolds left
+/// out) are compared with those of the step before. Pairs are keyed by the colliders' world
+/// ids, which are never reused, so a collider that leaves and comes back is a new pair.
+class ContactTracker {
+public:
+    /// Two colliders that touch (a has the lower id).
+    struct Pair {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        bool announced = false;     ///< its begin notice has been raised
+        Vec3 relativeVelocity{0, 0, 0}; ///< velocity of a minus that of b
+        Vec3 point{0, 0, 0};
+        Vec3 normal{0, 0, 0};       ///< toward a
+    };
+
+    explicit ContactTracker(PhysicsWorld& world) : world_(world) {}
+
+    /// After a step: collects the touching pairs, compares them with the live ones, and raises
+    /// the notices (leaves and ends first, then enters and begins).
+    void Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics);
+    /// Takes every live pair of the collider with this id out of the live set; the announced
+    /// ones are appended to `ended`, their velocity difference taken now.
+    void TakePairsOf(std::uint32_t colliderId, std::vector<Pair>& ended);
+    /// Raises the end notices of pairs taken out with TakePairsOf.
+    void RaiseEnds(const std::vector<Pair>& ended);
+    /// Pairs touching now.
+    size_t LiveCount() const { return live_.size(); }
+
+private:
+    struct Notice {
+        Pair pair;
+        bool begin;
+    };
+    void Raise(const Pair& pair, bool begin);
+    Pair* FindLive(std::uint64_t key);
+
+    PhysicsWorld& world_;
+    std::vector<Pair> live_;
+    std::vector<Pair> found_;
+    std::vector<Pair> merged_;
+    std::vector<Notice> notices_;
+};
+
+} // namespace rk

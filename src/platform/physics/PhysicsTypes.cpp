@@ -1,0 +1,19 @@
+#include "platform/physics/PhysicsTypes.h"
+
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace rk {
+
+void RegisterPhysicsTypes(TypeRegistry& registry) {
+    registry.Component<Body>();
+    registry.Component<SphereCollider>();
+    registry.Component<BoxCollider>();
+    registry.Component<CapsuleCollider>();
+    registry.Component<MeshCollider>();
+}
+
+} // namespace rk

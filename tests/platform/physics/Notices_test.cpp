@@ -1,0 +1,248 @@
+#include "platform/physics/PhysicsTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace rk::test {
+namespace {
+
+/// Rolls its Body along +x at a fixed speed every step (no friction needed).
+class Conveyor : public Component {
+public:
+    float speed = 2;
+    void OnPhysicsStep() override {
+        Body* body = GetComponent<Body>();
+        const Vec3 v = body->Velocity();
+        body->SetVelocity({speed, v.y, 0});
+    }
+};
+
+/// Calls a function when its object's trigger is entered.
+class OnEnterAction : public Component {
+public:
+    std::function<void(Collider&)> action;
+    void OnTriggerEnter(Collider& other) override {
+        if (action) action(other);
+    }
+};
+
+TEST(Notices, TriggerEnterAndLeaveOnceForEachPairOnBothSides) {
+    PhysicsScene s;
+    s.Floor(0);
+    auto& zoneA = s.TriggerBox({3, 0.5f, 0}, {1, 1, 4}).AddComponent<NoticeRecorder>();
+    zoneA.Owner().SetName("ZoneA");
+    auto& zoneB = s.TriggerBox({6, 0.5f, 0}, {1, 1, 4}).AddComponent<NoticeRecorder>();
+    zoneB.Owner().SetName("ZoneB");
+    SceneObject& ball = s.Ball({0, 0.5f, 0});
+    ball.AddComponent<Conveyor>();
+    auto& ballLog = ball.AddComponent<NoticeRecorder>();
+    s.Advance(5);
+    ASSERT_GT(ball.Position().x, 8);
+    EXPECT_EQ(zoneA.Sequence(), "enter:Ball exit:Ball");
+    EXPECT_EQ(zoneB.Sequence(), "enter:Ball exit:Ball");
+    EXPECT_EQ(ballLog.Count("enter", "ZoneA"), 1);
+    EXPECT_EQ(ballLog.Count("exit", "ZoneA"), 1);
+    EXPECT_EQ(ballLog.Count("enter", "ZoneB"), 1);
+    EXPECT_EQ(ballLog.Count("exit", "ZoneB"), 1);
+    EXPECT_EQ(ballLog.Count("contact", "Floor"), 1);
+    EXPECT_EQ(ballLog.Count("end"), 0);
+}
+
+TEST(Notices, ContactBeginAndEndOnceForEachTileRolledOver) {
+    PhysicsScene s;
+    const int tiles = 8;
+    std::vector<NoticeRecorder*> logs;
+    for (int i = 0; i < tiles; ++i) {
+        SceneObject& tile = s.Floor(0, {1, 1, 3}, {static_cast<float>(i), 0, 0});
+        tile.SetName("Tile" + std::to_string(i));
+        logs.push_back(&tile.AddComponent<NoticeRecorder>());
+    }
+    SceneObject& ball = s.Ball({0, 0.3f, 0}, 0.3f);
+    ball.AddComponent<Conveyor>().speed = 3;
+    auto& ballLog = ball.AddComponent<NoticeRecorder>();
+    s.Advance(4);
+    ASSERT_GT(ball.Position().x, tiles);
+    for (int i = 0; i < tiles; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(logs[static_cast<size_t>(i)]->Sequence(), "contact:Ball end:Ball");
+        EXPECT_EQ(ballLog.Count("contact", "Tile" + std::to_string(i)), 1);
+        EXPECT_EQ(ballLog.Count("end", "Tile" + std::to_string(i)), 1);
+    }
+}
+
+TEST(Notices, RelativeVelocityAtImpactMatchesTheApproachSpeed) {
+    for (float height : {1.5f, 3.0f, 6.0f}) {
+        SCOPED_TRACE(height);
+        PhysicsScene s;
+        auto& floorLog = s.Floor(0).AddComponent<NoticeRecorder>();
+        SceneObject& ball = s.Ball({0, 0.5f + height, 0});
+        auto& ballLog = ball.AddComponent<NoticeRecorder>();
+        s.Advance(1.5f);
+        ASSERT_EQ(ballLog.Count("contact"), 1);
+        ASSERT_EQ(floorLog.Count("contact"), 1);
+        const float approach = std::sqrt(2 * 9.81f * height);
+        const Vec3 v = ballLog.entries[0].relativeVelocity;
+        EXPECT_NEAR(glm::length(v), approach, approach * 0.05f);
+        EXPECT_LT(v.y, 0); // the ball's own velocity minus the floor's: downwards
+        EXPECT_EQ(floorLog.entries[0].relativeVelocity, -v);
+    }
+}
+
+TEST(Notices, ReachOnlyActiveEnabledComponents) {
+    PhysicsScene s;
+    s.Floor(0);
+    SceneObject& zone = s.TriggerBox({0, 0.5f, 0}, {2, 1, 2});
+    auto& listening = zone.AddComponent<NoticeRecorder>();
+    auto& disabled = zone.AddComponent<NoticeRecorder>();
+    disabled.SetEnabled(false);
+    s.Ball({0, 3, 0});
+    s.Advance(1);
+    EXPECT_EQ(listening.Count("enter"), 1);
+    EXPECT_TRUE(disabled.entries.empty());
+}
+
+TEST(Notices, LeavingTheWorldEndsPairsWithNoticesToTheOthers) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& ball)> leave;
+        bool ballHearsItsOwnEnds; ///< its recorder is still active and enabled
+    };
+    const Case cases[] = {
+        {"collider disabled", [](SceneObject& b) { b.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+        // The collider stays as a static one, which meets neither the floor nor the trigger.
+        {"body disabled", [](SceneObject& b) { b.GetComponent<Body>()->SetEnabled(false); }, true},
+        {"object deactivated", [](SceneObject& b) { b.SetActive(false); }, false},
+        {"object destroyed", [](SceneObject& b) { Destroy(b); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        auto& floorLog = s.Floor(0).AddComponent<NoticeRecorder>();
+        auto& zoneLog = s.TriggerBox({0, 0.5f, 0}, {2, 1, 2}).AddComponent<NoticeRecorder>();
+        SceneObject& ball = s.Ball({0, 0.5f, 0});
+        auto& ballLog = ball.AddComponent<NoticeRecorder>();
+        s.Step(5);
+        ASSERT_EQ(floorLog.Sequence(), "contact:Ball");
+        ASSERT_EQ(zoneLog.Sequence(), "enter:Ball");
+        c.leave(ball);
+        const size_t ballHeardBefore = ballLog.entries.size();
+        s.Step(5);
+        EXPECT_EQ(floorLog.Sequence(), "contact:Ball end:Ball");
+        EXPECT_EQ(zoneLog.Sequence(), "enter:Ball exit:Ball");
+        if (c.ballHearsItsOwnEnds) {
+            EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger");
+        } else if (ball.GetScene() && !ball.IsDestroyed()) {
+            EXPECT_EQ(ballLog.entries.size(), ballHeardBefore);
+        }
+    }
+}
+
+TEST(Notices, ColliderComingBackIsANewPair) {
+    PhysicsScene s;
+    auto& zoneLog = s.TriggerBox({0, 0.5f, 0}, {2, 1, 2}).AddComponent<NoticeRecorder>();
+    SceneObject& ball = s.Ball({0, 0.5f, 0});
+    ball.GetComponent<Body>()->SetUseGravity(false);
+    s.Step(2);
+    ball.SetActive(false);
+    s.Step(2);
+    ball.SetActive(true);
+    s.Step(2);
+    EXPECT_EQ(zoneLog.Sequence(), "enter:Ball exit:Ball enter:Ball");
+}
+
+TEST(Notices, AHandlerThatDisablesTheOtherSideEndsThePairAtOnce) {
+    PhysicsScene s;
+    SceneObject& zone = s.TriggerBox({0, 0.5f, 0}, {2, 1, 2});
+    auto& zoneLog = zone.AddComponent<NoticeRecorder>();
+    auto& remover = zone.AddComponent<OnEnterAction>();
+    remover.action = [](Collider& other) { other.SetEnabled(false); };
+    SceneObject& ball = s.Ball({0, 0.5f, 0});
+    auto& ballLog = ball.AddComponent<NoticeRecorder>();
+    s.Step(3);
+    EXPECT_EQ(zoneLog.Sequence(), "enter:Ball exit:Ball");
+    // The ball's side heard the leave (its collider is disabled, its recorder is not) and no
+    // enter after it.
+    EXPECT_EQ(ballLog.Sequence(), "exit:Trigger");
+}
+
+TEST(Notices, SleepingBodyStaysInsideItsTriggerAndOnItsFloor) {
+    PhysicsScene s;
+    auto& floorLog = s.Floor(0).AddComponent<NoticeRecorder>();
+    auto& zoneLog = s.TriggerBox({0, 0.5f, 0}, {2, 1, 2}).AddComponent<NoticeRecorder>();
+    SceneObject& box = s.Create("Box");
+    box.SetPosition({0, 0.5f, 0});
+    Body& body = box.AddComponent<Body>();
+    box.AddComponent<BoxCollider>();
+    s.Advance(6);
+    ASSERT_TRUE(body.IsSleeping());
+    EXPECT_EQ(floorLog.Sequence(), "contact:Box");
+    EXPECT_EQ(zoneLog.Sequence(), "enter:Box");
+}
+
+TEST(Notices, EachColliderOfABodyHasItsOwnPairs) {
+    PhysicsScene s;
+    auto& floorLog = s.Floor(0).AddComponent<NoticeRecorder>();
+    SceneObject& cart = s.Create("Cart");
+    cart.SetPosition({0, 0.5f, 0});
+    cart.AddComponent<Body>();
+    SceneObject& left = s.Create("Left", &cart);
+    left.SetLocalPosition({-1, 0, 0});
+    left.AddComponent<SphereCollider>();
+    SceneObject& right = s.Create("Right", &cart);
+    right.SetLocalPosition({1, 0, 0});
+    right.AddComponent<SphereCollider>();
+    auto& cartLog = cart.AddComponent<NoticeRecorder>();
+    s.Step(10);
+    EXPECT_EQ(floorLog.Count("contact", "Left"), 1);
+    EXPECT_EQ(floorLog.Count("contact", "Right"), 1);
+    // The body's object hears of its children's contacts too.
+    EXPECT_EQ(cartLog.Count("contact", "Floor"), 2);
+}
+
+TEST(Notices, IgnoredLayersNeverMeet) {
+    struct Case {
+        const char* floorLayer;
+        bool lands;
+    };
+    for (auto c : {Case{"Default", true}, Case{"Coins", false}, Case{"Ground", true}}) {
+        SCOPED_TRACE(c.floorLayer);
+        PhysicsScene s;
+        auto& floorLog = s.Floor(0, {10, 1, 10}, {0, 0, 0}, c.floorLayer).AddComponent<NoticeRecorder>();
+        SceneObject& ball = s.Ball({0, 1, 0}, 0.5f, 1, "Player");
+        s.Advance(1);
+        EXPECT_EQ(ball.Position().y > 0.4f, c.lands);
+        EXPECT_EQ(floorLog.Count("contact"), c.lands ? 1 : 0);
+    }
+}
+
+TEST(Notices, SeveralWorldsStepSideBySideAsEachAlone) {
+    auto drop = [](PhysicsScene& s) {
+        s.Floor(0);
+        SceneObject& ball = s.Ball({0, 4, 0});
+        ball.AddComponent<NoticeRecorder>();
+        return &ball;
+    };
+    PhysicsScene alone;
+    SceneObject* reference = drop(alone);
+    alone.Advance(2);
+    PhysicsScene first, second;
+    SceneObject* a = drop(first);
+    SceneObject* b = drop(second);
+    for (int i = 0; i < 100; ++i) {
+        first.Step(1);
+        second.Step(1);
+    }
+    EXPECT_EQ(a->Position(), reference->Position());
+    EXPECT_EQ(b->Position(), reference->Position());
+    const auto& expected = reference->GetComponent<NoticeRecorder>()->entries;
+    for (SceneObject* o : {a, b}) {
+        const auto& got = o->GetComponent<NoticeRecorder>()->entries;
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].relativeVelocity, expected[i].relativeVelocity);
+    }
+}
+
+} // namespace
+} // namespace rk::test
