@@ -5,6 +5,7 @@ namespace rk {
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterBallTypes(registry);
     RegisterLevelObjectTypes(registry);
+    RegisterCameraTypes(registry);
 }
 
 } // namespace rk

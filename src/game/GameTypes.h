@@ -10,5 +10,6 @@ void RegisterGameTypes(TypeRegistry& registry);
 /// One registration function per game folder (defined in that folder).
 void RegisterBallTypes(TypeRegistry& registry);
 void RegisterLevelObjectTypes(TypeRegistry& registry);
+void RegisterCameraTypes(TypeRegistry& registry);
 
 } // namespace rk

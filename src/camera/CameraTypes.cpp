@@ -1,0 +1,16 @@
+#include "camera/CameraSettings.h"
+#include "camera/FollowTarget.h"
+#include "camera/CameraZones.h"
+#include "game/GameTypes.h"
+
+namespace rk {
+
+void RegisterCameraTypes(TypeRegistry& registry) {
+    registry.Asset<CameraSettings>();
+    registry.Component<FollowTarget>();
+    registry.Component<ZonePositionSetter>();
+    registry.Component<ZoneTargetSetter>();
+    registry.Component<CameraPositionSetter>();
+}
+
+} // namespace rk

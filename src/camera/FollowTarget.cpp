@@ -1,0 +1,78 @@
+#include "camera/FollowTarget.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Body.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rk {
+
+Quat LookRotation(Vec3 forward, Vec3 up, Quat fallback) {
+    const float length = glm::length(forward);
+    if (length < 1e-6f) return fallback;
+    const Vec3 z = forward / length;
+    Vec3 x = glm::cross(up, z);
+    if (glm::length(x) < 1e-6f) {
+        // Looking straight up or down: keep the fallback's right axis.
+        x = fallback * kRight;
+        x = x - z * glm::dot(x, z);
+        if (glm::length(x) < 1e-6f) return fallback;
+    }
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+Quat Nlerp(Quat from, Quat to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(from, to) < 0) to = -to;
+    return glm::normalize(from * (1 - t) + to * t);
+}
+
+void FollowTarget::Describe(TypeBuilder<FollowTarget>& t) {
+    t.Field("targetMove", &FollowTarget::targetMove)
+        .Field("targetLook", &FollowTarget::targetLook)
+        .Field("settings", &FollowTarget::settings)
+        .Field("roll", &FollowTarget::roll);
+}
+
+void FollowTarget::OnCreate() {
+    targetRigibody = targetMove ? Ref<Body>(targetMove->GetComponent<Body>()) : Ref<Body>();
+    if (settings) currentOffest = settings->Offest();
+}
+
+void FollowTarget::SetTargetMove(SceneObject* target) {
+    if (target && !target->IsDestroyed()) targetMove = Ref<SceneObject>(target);
+}
+
+void FollowTarget::SetTargetLook(SceneObject* target) {
+    if (target && !target->IsDestroyed()) targetLook = Ref<SceneObject>(target);
+}
+
+void FollowTarget::OnLateFrame() {
+    if (!targetMove || targetMove->IsDestroyed()) {
+        // The follow target is gone: the camera stays where it is for the rest of the scene.
+        DestroySelf();
+        return;
+    }
+    roll = targetRigibody ? 5.0f * targetRigibody->Velocity().z : 0.0f;
+
+    const float speed = settings ? settings->Speed() : 0.75f;
+    const float rate = std::clamp(speed * speedBoost_ * GetTime().DeltaTime(), 0.0f, 1.0f);
+    SceneObject& camera = Owner();
+    const Vec3 p = camera.Position();
+    const Vec3 goal = targetMove->Position() + currentOffest;
+    const Vec3 q = p + (goal - p) * rate;
+    camera.SetPosition(q);
+
+    // The look target is always set in levels; without one (or standing on it) the camera
+    // keeps facing where it faces and only the roll changes.
+    const Quat current = camera.Rotation();
+    const Vec3 look = targetLook ? targetLook->Position() - q : current * kForward;
+    const Quat desired = LookRotation(look, kUp, current) * QuatFromEuler({0, 0, roll});
+    camera.SetRotation(Nlerp(current, desired, rate));
+}
+
+} // namespace rk

@@ -1,0 +1,122 @@
+#include "platform/physics/PhysicsTestScene.h"
+
+#include "ball/Ball.h"
+#include "camera/CameraSettings.h"
+#include "camera/FollowTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace rk::test {
+namespace {
+
+/// A camera at the origin following a ball that floats (no gravity) at `ballAt`.
+struct CameraRig {
+    PhysicsScene physics;
+    SceneObject* ball = nullptr;
+    SceneObject* camera = nullptr;
+    FollowTarget* follow = nullptr;
+
+    explicit CameraRig(Vec3 ballAt = {10, 0, 0}, Vec3 ballVelocity = {0, 0, 0}) {
+        ball = &physics.Ball(ballAt);
+        ball->GetComponent<Body>()->SetUseGravity(false);
+        ball->GetComponent<Body>()->SetVelocity(ballVelocity);
+        camera = &physics.Create("Camera");
+        auto f = std::make_unique<FollowTarget>();
+        f->targetMove = Ref<SceneObject>(ball);
+        f->targetLook = Ref<SceneObject>(ball);
+        f->settings = &dynamic_cast<CameraSettings&>(physics.Test().GetEngine().Content().Asset("TestCamera"));
+        follow = static_cast<FollowTarget*>(&camera->AddComponent(std::move(f), ComponentTypeOf<FollowTarget>()));
+    }
+};
+
+TEST(FollowTarget, ApproachesTargetPlusOffsetExponentially) {
+    struct Case {
+        const char* name;
+        float boost;
+        int frames;
+        float dt;
+    };
+    for (auto c : {Case{"one frame", 1, 1, 0.02f}, Case{"ten frames", 1, 10, 0.02f}, Case{"boosted", 2, 10, 0.02f},
+                   Case{"at 60 frames per second", 1, 60, 1.0f / 60}}) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({10, 0, 0});
+        rig.follow->SetSpeedBoost(c.boost);
+        rig.physics.Step(c.frames, c.dt);
+        const double rate = 0.75 * c.boost * c.dt;
+        const double expected = 10 * (1 - std::pow(1 - rate, c.frames));
+        EXPECT_NEAR(rig.camera->Position().x, expected, 1e-3);
+        EXPECT_NEAR(rig.camera->Position().y, 0, 1e-5);
+    }
+}
+
+TEST(FollowTarget, ALongFrameLandsOnTheTargetAndFacesIt) {
+    CameraRig rig({0, 0, 10});
+    rig.follow->SetOffest({0, 5, -5});
+    rig.follow->SetSpeedBoost(10); // 0.75 × 10 × 0.2 s ≥ 1
+    rig.physics.Step(1, 0.2f);
+    const Vec3 p = rig.camera->Position();
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, 5, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    const Vec3 facing = rig.camera->Forward();
+    const Vec3 toBall = glm::normalize(rig.ball->Position() - p);
+    EXPECT_NEAR(glm::dot(facing, toBall), 1, 1e-4);
+    EXPECT_NEAR(rig.camera->Right().y, 0, 1e-4); // no roll for a ball at rest, up leans to world up
+}
+
+TEST(FollowTarget, StoppedTimeFreezesTheCameraButNotTheRoll) {
+    CameraRig rig({5, 0, 0}, {0, 0, 2});
+    rig.physics.Step();
+    const Vec3 before = rig.camera->Position();
+    const Quat turned = rig.camera->Rotation();
+    rig.physics.Test().GetEngine().GetTime().SetTimeScale(0);
+    rig.physics.Step(5);
+    EXPECT_EQ(rig.camera->Position(), before);
+    EXPECT_EQ(rig.camera->Rotation(), turned);
+    EXPECT_NEAR(rig.follow->roll, 10, 1e-3);
+}
+
+TEST(FollowTarget, RollFollowsTheBallsSpeedAlongZ) {
+    struct Case {
+        const char* name;
+        Vec3 velocity;
+        float roll;
+    };
+    for (auto c : {Case{"still", {0, 0, 0}, 0}, Case{"along z", {0, 0, 2}, 10}, Case{"backwards", {0, 0, -3}, -15},
+                   Case{"along x only", {4, 0, 0}, 0}}) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({0, 0, 10}, c.velocity);
+        rig.physics.Step();
+        EXPECT_NEAR(rig.follow->roll, c.roll, 1e-3);
+    }
+}
+
+TEST(FollowTarget, MissingTargetsLeaveTheCurrentOnes) {
+    CameraRig rig;
+    SceneObject& marker = rig.physics.Create("Marker");
+    rig.follow->SetTargetMove(nullptr);
+    rig.follow->SetTargetLook(nullptr);
+    EXPECT_EQ(rig.follow->TargetMove(), rig.ball);
+    EXPECT_EQ(rig.follow->TargetLook(), rig.ball);
+    rig.follow->SetTargetMove(&marker);
+    rig.follow->SetOffest({0, 0, 0});
+    rig.follow->SetSpeedBoost(100);
+    rig.physics.Step();
+    EXPECT_NEAR(glm::length(rig.camera->Position() - marker.Position()), 0, 1e-4);
+}
+
+TEST(FollowTarget, ADestroyedFollowTargetLeavesTheCameraInPlace) {
+    CameraRig rig;
+    rig.physics.Step(5);
+    Destroy(*rig.ball);
+    rig.physics.Step(2);
+    const Vec3 stopped = rig.camera->Position();
+    EXPECT_EQ(rig.camera->GetComponent<FollowTarget>(), nullptr);
+    rig.physics.Step(10);
+    EXPECT_EQ(rig.camera->Position(), stopped);
+}
+
+} // namespace
+} // namespace rk::test
