@@ -1,0 +1,84 @@
+#include "ball/BallUserControl.h"
+
+#include "ball/Ball.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/IClickable.h"
+#include "platform/input/IJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+
+#include <glm/geometric.hpp>
+
+namespace rk {
+
+namespace {
+constexpr float kMinLength = 1e-5f;
+} // namespace
+
+void BallUserControl::OnCreate() {
+    ball = Ref<Ball>(GetComponent<Ball>());
+    cameraMain = Ref<Camera>(GetScene().Find<Camera>());
+    if (controls == ControlsType::PC) {
+        for (const std::string* name : {&horizontalAxisName, &verticalAxisName})
+            if (!Input::IsAxisName(*name))
+                Log::Error(Owner().Path() + " BallUserControl: no input axis is named \"" + *name + "\" (axes: Horizontal, Vertical)");
+    }
+    if (controls == ControlsType::Mobile) {
+        if (IClickable* button = jumpButton.Get()) jumpClick_ = button->SubscribeClick([this] { jump = true; });
+    }
+}
+
+void BallUserControl::OnFrame() { UpdateInput(); }
+
+void BallUserControl::OnPhysicsStep() { MoveBall(); }
+
+void BallUserControl::UpdateInput() {
+    // x is the forward component, y the sideways one.
+    const Vec2 raw = controls == ControlsType::PC ? UsePCInput() : UseMobileInput();
+
+    const Camera* camera = cameraMain.Get();
+    if (!camera) {
+        // No camera to steer by (none in the scene, or it was destroyed): the ball gets no drive.
+        move = {0, 0, 0};
+        return;
+    }
+    const Vec3 f = camera->Forward();
+    const Vec3 flat{f.x, 0, f.z};
+    const float flatLength = glm::length(flat);
+    camForward = flatLength > kMinLength ? flat / flatLength : Vec3{0, 0, 0};
+
+    const Vec3 d = raw.x * camForward + raw.y * camera->Right();
+    const float length = glm::length(d);
+    move = length > kMinLength ? d / length : Vec3{0, 0, 0};
+}
+
+Vec2 BallUserControl::UsePCInput() {
+    const Input& input = GetInput(*this);
+    // Set every frame, so a request no physics step has consumed yet is cleared as well.
+    jump = input.GetKeyDown(KeyCode::Space);
+    return {input.GetAxis(verticalAxisName), input.GetAxis(horizontalAxisName)};
+}
+
+Vec2 BallUserControl::UseMobileInput() {
+    const IJoystick* stick = joystick.Get();
+    if (!stick) return {0, 0};
+    const Vec2 direction = stick->Direction();
+    return {direction.y, direction.x};
+}
+
+void BallUserControl::MoveBall() {
+    if (Ball* b = ball.Get()) b->Move(move, jump);
+    jump = false;
+}
+
+void BallUserControl::Describe(TypeBuilder<BallUserControl>& t) {
+    t.Field("controls", &BallUserControl::controls)
+        .Field("horizontalAxisName", &BallUserControl::horizontalAxisName)
+        .Field("verticalAxisName", &BallUserControl::verticalAxisName)
+        .Field("joystick", &BallUserControl::joystick)
+        .Field("jumpButton", &BallUserControl::jumpButton);
+}
+
+} // namespace rk

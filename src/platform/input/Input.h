@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/input/InputState.h"
+
+#include <string_view>
+
+namespace rk {
+
+class Component;
+
+/// The player's input of the current frame, as game code reads it: the named axes, key states
+/// and the pointer. The state is fixed for the whole frame (sampled at its start, step 1 of the
+/// frame), so every reader in a frame, and every physics step of it, sees the same values.
+/// Reached from a component through GetInput(*this).
+class Input {
+public:
+    virtual ~Input() = default;
+
+    /// The value of the axis named `name` ("Horizontal", "Vertical"), in -1..1; 0 for a name
+    /// no axis has (see IsAxisName).
+    float GetAxis(std::string_view name) const;
+    float GetAxis(InputAxis axis) const { return state_.axes[static_cast<size_t>(axis)]; }
+    /// True when `name` names an axis.
+    static bool IsAxisName(std::string_view name) { return AxisFromName(name).has_value(); }
+
+    /// The key is down in this frame.
+    bool GetKey(KeyCode key) const { return state_.held[static_cast<size_t>(key)]; }
+    /// The key went down in this frame (only in the first frame of a press; also for a tap
+    /// that went down and up again between two frames).
+    bool GetKeyDown(KeyCode key) const { return state_.down[static_cast<size_t>(key)]; }
+    /// The key came up in this frame.
+    bool GetKeyUp(KeyCode key) const { return state_.up[static_cast<size_t>(key)]; }
+
+    /// Pointer position in window coordinates (origin top left, y down).
+    Vec2 PointerPosition() const { return state_.pointer; }
+    /// Pointer motion since the previous frame; still reported while the pointer is locked.
+    Vec2 PointerDelta() const { return state_.pointerDelta; }
+    /// Wheel motion since the previous frame, positive away from the player.
+    float ScrollDelta() const { return state_.scroll; }
+    /// Text typed since the previous frame, UTF-8 (for text fields).
+    std::string_view TypedText() const { return state_.text; }
+
+    /// Whether the system pointer is drawn over the window (true at start).
+    bool PointerVisible() const { return pointerVisible_; }
+    void SetPointerVisible(bool visible);
+    /// Whether the pointer is held in the window and hidden, reporting motion only (false at
+    /// start). Applies to the window at once; headless runs keep the setting only.
+    bool PointerLocked() const { return pointerLocked_; }
+    void SetPointerLocked(bool locked);
+
+    /// The whole state of this frame.
+    const InputState& State() const { return state_; }
+
+protected:
+    /// Called after the pointer's visibility or lock changed, to apply it to the device.
+    virtual void OnPointerModeChanged() {}
+
+    InputState state_;
+
+private:
+    bool pointerVisible_ = true;
+    bool pointerLocked_ = false;
+};
+
+/// The input of the engine that runs `component`'s scene. The engine must have an input
+/// module (every engine the program and TestScene build has one).
+Input& GetInput(const Component& component);
+
+} // namespace rk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/engine/EngineModule.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+union SDL_Event;
+
+namespace rk {
+
+class SdlInput;
+
+/// The engine's input: at the start of every frame (step 1) it fixes that frame's InputState
+/// from one of two sources, and at the end of the frame it can append the frame to a recording.
+///  - A script (an input file or a recording, see InputScript), while one is loaded and has
+///    frames left: its frames are played one per engine frame, exactly as stored.
+///  - Otherwise the live devices: with `readDevices`, SDL's event queue (keyboard, mouse, touch
+///    and the first gamepad); without, an idle input (nothing held, axes at zero) for headless runs.
+/// A replay is exact when each frame is run for the duration the script gives for it:
+///     for (size_t i = 0; i < input.ScriptFrameCount(); ++i) engine.RunFrame(input.ScriptFrameDuration(i));
+class InputModule final : public EngineModule, public Input {
+public:
+    /// `readDevices`: poll SDL's event queue every frame (windowed runs; SDL_QUIT then asks the
+    /// engine to quit). Without it nothing of SDL is touched.
+    explicit InputModule(bool readDevices = false);
+    ~InputModule() override;
+
+    /// Loads an input file to play from the next frame on; the message naming the file and
+    /// the problem on failure (the current script, if any, stays).
+    std::optional<std::string> LoadScript(const std::string& path);
+    /// Plays `script` from the next frame on (its first frame is the next frame).
+    void PlayScript(InputScript script);
+    /// Frames of the loaded script (0 when none), and the real duration of frame `index` (0 is
+    /// the first frame played).
+    size_t ScriptFrameCount() const { return script_.FrameCount(); }
+    float ScriptFrameDuration(size_t index) const { return script_.FrameDuration(index); }
+    /// The duration of the script frame the next frame will play, or nothing when the script
+    /// has ended (or none is loaded).
+    std::optional<float> NextScriptFrameDuration() const;
+    /// True while script frames remain to be played.
+    bool ScriptPlaying() const { return scriptNext_ < script_.FrameCount(); }
+
+    /// Records every frame from the end of the current one on into `path` (created or
+    /// truncated); the message on failure. A write that fails later is logged once and ends
+    /// the recording; the frames written until then stay readable.
+    std::optional<std::string> StartRecording(const std::string& path);
+    /// Ends the recording and closes its file.
+    void StopRecording() { recorder_.Close(); }
+    bool Recording() const { return recorder_.IsOpen(); }
+
+    /// Calls `handler` with every SDL event polled at the start of a frame (window events for
+    /// the window and renderer), after input has taken what it reads.
+    [[nodiscard]] Subscription SubscribeEvents(std::function<void(const SDL_Event&)> handler);
+    /// Empty when the devices are read or not wanted; SDL's message when they could not start.
+    const std::string& DeviceError() const;
+
+    void BeginFrame(Engine& engine) override;
+    void EndFrame(Engine& engine) override;
+
+protected:
+    void OnPointerModeChanged() override;
+
+private:
+    void LatchIdle();
+
+    std::unique_ptr<SdlInput> devices_;
+    InputScript script_;
+    size_t scriptNext_ = 0;
+    InputRecorder recorder_;
+    Event<const SDL_Event&> events_;
+};
+
+} // namespace rk

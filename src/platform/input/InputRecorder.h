@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/input/InputState.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace rk {
+
+/// Writes a recording (the JSON-lines form described at InputScript) one frame at a time.
+/// Each frame is flushed as it is written, so a run that ends abruptly keeps every frame up to
+/// its last; reading the file back with InputScript gives the very states and durations written.
+class InputRecorder {
+public:
+    InputRecorder() = default;
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    /// Creates (or truncates) `path` and writes the header line; the message on failure.
+    std::optional<std::string> Open(const std::string& path);
+    /// Appends one frame of `dt` real seconds. On a failed write the file is closed and the
+    /// message naming it and the system's reason is returned; later calls do nothing.
+    std::optional<std::string> Write(float dt, const InputState& state);
+    /// Flushes and closes the file (a no-op when not open).
+    void Close();
+
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+private:
+    void Format(float dt, const InputState& state);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string line_;  ///< reused for every frame, so writing allocates nothing in steady state
+    Vec2 lastPointer_{0, 0};
+};
+
+} // namespace rk
