@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/data/TypeRegistry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,26 +11,50 @@
 namespace rk {
 
 /// Sound data: 32-bit float samples at kAudioSampleRate, mono or interleaved stereo.
-/// Immutable once made; the mixer shares its samples, so a clip may go away while it plays.
+/// Immutable once made; the mixer shares its data, so a clip may go away while it plays.
+/// A clip may be made with its length known and its samples rendered on first use (the long
+/// synthesised music), so a run that never mixes it (headless) never pays for it.
 class AudioClip : public Object {
 public:
+    /// The samples and how to make them, shared by the clip and the voices playing it.
+    class Data {
+    public:
+        Data(int channels, size_t frames, std::vector<float> samples, std::function<std::vector<float>()> render);
+        int Channels() const { return channels_; }
+        size_t Frames() const { return frames_; }
+        /// The interleaved samples (Channels() × Frames()), rendered now if not yet.
+        const std::vector<float>& Samples();
+        bool Rendered() const { return !render_; }
+
+    private:
+        int channels_;
+        size_t frames_;
+        std::vector<float> samples_;
+        std::function<std::vector<float>()> render_;
+    };
+
     /// A clip of `channels` (1 or 2) channels from interleaved samples.
     AudioClip(std::string name, int channels, std::vector<float> samples);
+    /// A clip of `frames` frames whose samples `render` makes on first use; it must return
+    /// channels × frames samples (fewer are padded with silence, more are cut).
+    AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render);
 
     const std::string& Name() const { return name_; }
     /// 1 (mono) or 2 (interleaved left, right).
-    int Channels() const { return channels_; }
+    int Channels() const { return data_->Channels(); }
     /// Sample frames (one sample per channel each).
-    size_t Frames() const { return frames_; }
+    size_t Frames() const { return data_->Frames(); }
     double DurationSeconds() const;
-    /// The interleaved samples, shared with the voices that play them.
-    const std::shared_ptr<const std::vector<float>>& Samples() const { return samples_; }
+    /// The interleaved samples, rendered now if they have not been yet.
+    const std::vector<float>& Samples() const { return data_->Samples(); }
+    /// False for a clip whose samples have not been needed yet.
+    bool Rendered() const { return data_->Rendered(); }
+    /// The shared data the mixer plays from.
+    const std::shared_ptr<Data>& SharedData() const { return data_; }
 
 private:
     std::string name_;
-    int channels_;
-    size_t frames_;
-    std::shared_ptr<const std::vector<float>> samples_;
+    std::shared_ptr<Data> data_;
 };
 
 /// An authored clip: "clip:Name" is the WAV file assets/clips/<Name>.wav when it exists,

@@ -1,6 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/MusicSynth.h"
 #include "platform/audio/WavFile.h"
 #include "platform/data/ContentLibrary.h"
 
@@ -21,9 +22,15 @@ ClipLibrary::~ClipLibrary() {
 AudioClip* ClipLibrary::Synthesised(std::string_view name) {
     const std::string key = "synth:" + std::string(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
-    std::optional<SynthClip> made = ClipSynth::Make(name);
-    if (!made) return nullptr;
-    auto clip = std::make_unique<AudioClip>(std::string(name), made->channels, std::move(made->samples));
+    std::unique_ptr<AudioClip> clip;
+    if (const int piece = MusicSynth::PieceNumber(name)) {
+        // A piece takes a while to compose: only when it is first mixed (never in headless runs).
+        clip = std::make_unique<AudioClip>(std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Compose(piece).samples; });
+    } else {
+        std::optional<SynthClip> made = ClipSynth::Make(name);
+        if (!made) return nullptr;
+        clip = std::make_unique<AudioClip>(std::string(name), made->channels, std::move(made->samples));
+    }
     return clips_.emplace(key, std::move(clip)).first->second.get();
 }
 

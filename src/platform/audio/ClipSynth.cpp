@@ -256,9 +256,7 @@ std::optional<SynthClip> ClipSynth::Make(std::string_view name) {
     if (name == "Click") return Click();
     if (name == "Explosion") return Explosion();
     if (name == "AdJingle") return AdJingle();
-    if (name == "Music1") return MusicSynth::Compose(1);
-    if (name == "Music2") return MusicSynth::Compose(2);
-    if (name == "Music3") return MusicSynth::Compose(3);
+    if (const int piece = MusicSynth::PieceNumber(name)) return MusicSynth::Compose(piece);
     return std::nullopt;
 }
 

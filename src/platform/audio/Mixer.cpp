@@ -196,7 +196,7 @@ VoiceHandle Mixer::Play(ChannelHandle channel, const AudioClip& clip, float gain
     slot->position = 0;
     slot->frames = clip.Frames();
     slot->gain = gain;
-    slot->samples = clip.Samples();
+    slot->data = clip.SharedData();
     return {static_cast<std::uint32_t>(slot - voices_.data()), slot->generation};
 }
 
@@ -211,7 +211,7 @@ const Mixer::Voice* Mixer::Find(VoiceHandle voice) const { return const_cast<Mix
 void Mixer::End(Voice& voice) {
     voice.active = false;
     ++voice.generation;
-    voice.samples.reset();
+    voice.data.reset();
 }
 
 void Mixer::Stop(VoiceHandle voice) {
@@ -252,7 +252,7 @@ void Mixer::MixVoice(Voice& v, float* out, size_t frames, float targetLeft, floa
     const float stepLeft = (targetLeft - v.curLeft) / static_cast<float>(frames);
     const float stepRight = (targetRight - v.curRight) / static_cast<float>(frames);
     float gl = v.curLeft, gr = v.curRight;
-    const float* data = v.samples->data();
+    const float* data = v.data->Samples().data();
     size_t done = 0;
     while (done < frames) {
         const size_t take = std::min(frames - done, v.frames - v.position);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerGroup.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace rk {
-
-class AudioClip;
 
 /// One sound playing in the mixer: a value with a generation, so a handle to a sound that has
 /// ended (and whose slot was reused) reads as not playing.
@@ -132,7 +131,7 @@ private:
         size_t frames = 0;
         float gain = 1;
         float curLeft = 0, curRight = 0;
-        std::shared_ptr<const std::vector<float>> samples;
+        std::shared_ptr<AudioClip::Data> data;
     };
 
     Channel* Find(ChannelHandle channel);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace rk {
@@ -326,14 +327,25 @@ std::vector<float> HatHit(float decay, std::uint32_t seed) {
 
 float MusicSynth::TempoBpm(int number) { return number < 1 || number > kPieceCount ? 0.0f : kStyles[number - 1].bpm; }
 
+int MusicSynth::PieceNumber(std::string_view name) {
+    for (int n = 1; n <= kPieceCount; ++n)
+        if (name == "Music" + std::to_string(n)) return n;
+    return 0;
+}
+
+size_t MusicSynth::Frames(int number) {
+    if (number < 1 || number > kPieceCount) return 0;
+    int bars = 0;
+    for (const Section& s : kForm) bars += s.bars;
+    // The form, then a second and a half for the last notes' release and echo.
+    return static_cast<size_t>((bars * 240.0 / kStyles[number - 1].bpm + 1.5) * kRate);
+}
+
 SynthClip MusicSynth::Compose(int number) {
     if (number < 1 || number > kPieceCount) return {};
     const Style& style = kStyles[number - 1];
-    int bars = 0;
-    for (const Section& s : kForm) bars += s.bars;
     const double barSeconds = 240.0 / style.bpm;
-    const size_t frames = static_cast<size_t>((bars * barSeconds + 1.5) * kRate);
-    Track track(style, frames);
+    Track track(style, Frames(number));
 
     const std::vector<float> kick = KickHit(), snare = SnareHit(), closedHat = HatHit(0.012f, 0x4a7), openHat = HatHit(0.07f, 0x4a8);
     const std::vector<Note> theme = MakePhrase(style.seed * 7 + 1, style.themeChords);

@@ -2,6 +2,8 @@
 
 #include "platform/audio/ClipSynth.h"
 
+#include <string_view>
+
 namespace rk {
 
 /// Composes and renders the soundtrack pieces: stereo, each over a minute long, in song form
@@ -19,6 +21,10 @@ public:
     static constexpr int kPieceCount = 3;
     /// Piece `number` (1..kPieceCount); an empty clip for another number.
     static SynthClip Compose(int number);
+    /// The number of the piece a clip name ("Music2") stands for, 0 when it names none.
+    static int PieceNumber(std::string_view name);
+    /// The length of piece `number` in frames, known without composing it; 0 for another number.
+    static size_t Frames(int number);
     /// The tempo of piece `number` in beats (quarter notes) per minute; 0 for another number.
     static float TempoBpm(int number);
 };

@@ -91,7 +91,7 @@ TEST(AudioContent, ClipsComeFromTheContentsWavFilesBeforeTheSynthesiser) {
     ASSERT_TRUE(replaced) << error;
     EXPECT_EQ(replaced->Channels(), 1);
     EXPECT_NEAR(replaced->DurationSeconds(), 0.1, 0.002); // converted to the mixer's rate
-    EXPECT_NEAR((*replaced->Samples())[replaced->Frames() / 2], 0.5f, 0.01f);
+    EXPECT_NEAR(replaced->Samples()[replaced->Frames() / 2], 0.5f, 0.01f);
     EXPECT_NE(replaced, c.clips.Synthesised("Coin"));
     EXPECT_EQ(c.clips.Get("Coin", ContentLibrary(c.dir.Path(), c.types), error), replaced); // loaded once
 }

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/Mixer.h"
 #include "platform/audio/MusicSynth.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 namespace rk::test {
 namespace {
 
+
 float PeakOf(const std::vector<float>& s) {
     float peak = 0;
     for (float x : s) peak = std::max(peak, std::fabs(x));
     return peak;
 }
+
 
 double RmsDecibels(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, s.size());
@@ -79,8 +82,26 @@ TEST(ClipSynth, TheSameNameGivesTheSameSamplesEveryTime) {
         const AudioClip* kept = ClipLibrary::Current().Synthesised(name);
         std::optional<SynthClip> again = ClipSynth::Make(name);
         ASSERT_TRUE(kept && again);
-        EXPECT_TRUE(*kept->Samples() == again->samples);
+        EXPECT_EQ(kept->Frames() * static_cast<size_t>(kept->Channels()), again->samples.size()); // known before rendering
+        EXPECT_TRUE(kept->Samples() == again->samples);
     }
+}
+
+TEST(MusicSynth, APieceIsComposedOnlyWhenItIsFirstMixed) {
+    ClipLibrary library;
+    AudioClip* piece = library.Synthesised("Music2");
+    ASSERT_TRUE(piece);
+    EXPECT_GT(piece->DurationSeconds(), 60.0);
+    Mixer mixer;
+    ChannelHandle channel = mixer.OpenChannel();
+    VoiceHandle voice = mixer.Play(channel, *piece, 1, false);
+    mixer.Advance(10 * kAudioSampleRate); // a headless run keeps time without mixing
+    EXPECT_FALSE(piece->Rendered());
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    std::vector<float> out(2 * 256);
+    mixer.Render(out.data(), 256);
+    EXPECT_TRUE(piece->Rendered());
+    EXPECT_GT(PeakOf(out), 0.0f);
 }
 
 /// What a listener would check of a piece: its length and level, that it never drops out, that
@@ -93,7 +114,7 @@ TEST(MusicSynth, EveryPieceIsOverAMinuteOfMusicWithBassMelodyAndABeat) {
         ASSERT_TRUE(piece);
         ASSERT_EQ(piece->Channels(), 2);
         EXPECT_GE(piece->DurationSeconds(), 60.0);
-        const std::vector<float>& s = *piece->Samples();
+        const std::vector<float>& s = piece->Samples();
         const float peak = PeakOf(s);
         EXPECT_LE(peak, 0.9f);
         EXPECT_GE(peak, 0.8f);
