@@ -201,6 +201,28 @@ TEST(Notices, EachColliderOfABodyHasItsOwnPairs) {
     EXPECT_EQ(cartLog.Count("contact", "Floor"), 2);
 }
 
+TEST(Notices, TriggerOfABodyMovesWithItAndMeetsStaticColliders) {
+    PhysicsScene s;
+    s.Floor(0);
+    SceneObject& post = s.Floor(1, {0.5f, 1, 0.5f}, {3, 0, 0});
+    post.SetName("Post");
+    auto& postLog = post.AddComponent<NoticeRecorder>();
+    SceneObject& ball = s.Ball({0, 0.5f, 0});
+    ball.AddComponent<Conveyor>().speed = 1;
+    SceneObject& sensor = s.Create("Sensor", &ball);
+    auto& sensorCollider = sensor.AddComponent<SphereCollider>();
+    sensorCollider.SetRadius(1.5f);
+    sensorCollider.SetTrigger(true);
+    auto& ballLog = ball.AddComponent<NoticeRecorder>();
+    s.Advance(1);
+    EXPECT_EQ(postLog.Count("enter"), 0);
+    s.Advance(1);
+    // The sensor reaches the post (at 3, half width 0.25) once the ball passes x = 1.25.
+    EXPECT_EQ(postLog.Sequence(), "enter:Sensor");
+    EXPECT_EQ(ballLog.Count("enter", "Post"), 1);
+    EXPECT_EQ(ballLog.Count("contact", "Post"), 0);
+}
+
 TEST(Notices, IgnoredLayersNeverMeet) {
     struct Case {
         const char* floorLayer;

@@ -39,6 +39,26 @@ public:
     void Step(int frames = 1, float dt = 0.02f) { scene_.Step(frames, dt); }
     void Advance(float seconds) { scene_.Advance(seconds); }
 
+    /// Reads authored objects (a JSON list in the scene file format) into the scene, as a scene
+    /// load does; throws ContentError naming "inline.json" when they do not fit.
+    void Load(const std::string& objectsJson) {
+        ContentLibrary& content = scene_.GetEngine().Content();
+        ReadContext context(content, "inline.json");
+        std::vector<std::unique_ptr<SceneObject>> roots;
+        for (const Json& object : Json::parse(objectsJson)) roots.push_back(ReadObject(object, context, "", false));
+        context.RunDeferred([&roots](std::string_view path) -> SceneObject* {
+            if (path.starts_with("/")) path.remove_prefix(1);
+            const std::string_view rootName = path.substr(0, path.find('/'));
+            for (auto& root : roots) {
+                if (root->Name() != rootName) continue;
+                if (rootName.size() == path.size()) return root.get();
+                return root->FindChild(path.substr(rootName.size() + 1));
+            }
+            return nullptr;
+        });
+        GetScene().AttachAll(std::move(roots));
+    }
+
     /// A static box whose top face is at `top`, centred on (x, z).
     SceneObject& Floor(float top = 0, Vec3 size = {40, 1, 40}, Vec3 at = {0, 0, 0}, const char* layer = "Default") {
         SceneObject& o = Create("Floor");
