@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/ui/UiElement.h"
+
+namespace rk {
+template <class T>
+class TypeBuilder;
+} // namespace rk
+
+namespace rk::ui {
+
+
+/// The root of a piece of interface drawn over the 3D scene: its objects below it are laid
+/// out in its rectangle (the whole window) and drawn in hierarchy order, later ones on top.
+/// Disabling the canvas hides everything under it and takes it out of pointer hit tests.
+/// Canvases draw in ascending sortOrder (ties in scene order); a canvas below another canvas
+/// is laid out in its parent's rectangle but sorts on its own.
+///
+/// Scaling: with scaleWithScreen, one canvas unit is `ScaleFactor()` pixels, chosen so that
+/// the reference resolution fills the window: the width's and height's ratios are blended in
+/// log space by matchWidthOrHeight (0 follows the width, 1 the height). Without it, the
+/// canvas uses scaleFactor as given.
+class Canvas : public UiElement {
+public:
+    Canvas() : UiElement(UiKind::Canvas) {}
+
+    int sortOrder = 0;
+    bool scaleWithScreen = true;
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactor = 1;
+    /// Arrow keys / the gamepad's pad move a visible focus between this canvas's controls,
+    /// and the submit keys (Return, the gamepad's south button) press the focused one. Off
+    /// for play canvases, whose arrow keys steer the ball.
+    bool navigation = false;
+
+    /// Pixels per canvas unit in a window of `screen` pixels.
+    float ComputeScale(Vec2 screen) const;
+    /// Pixels per canvas unit as of the last layout pass.
+    float ScaleFactor() const { return lastScale_; }
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+private:
+    friend class UiSystem;
+    float lastScale_ = 1;
+};
+
+} // namespace rk::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/core/WiredEvent.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/Selectable.h"
+
+#include <string>
+
+namespace rk::ui {
+
+class Graphic;
+class Text;
+class UiDrawList;
+
+/// A one-line (or, with multiLine, several-line) text entry shown in textComponent, with
+/// `placeholder` shown while it is empty and not being edited.
+///
+/// Editing starts with a click (the caret goes where it was clicked) or submit; it ends with
+/// Return (raises onSubmit, then onEndEdit), Escape (restores the text it had when editing
+/// began, raises onEndEdit), or a click elsewhere (onEndEdit). While editing, typed text goes
+/// in at the caret, replacing the selection; Backspace/Delete, Left/Right/Home/End move or
+/// erase, with Shift they extend the selection, Ctrl+A selects everything. characterLimit
+/// (code points; 0 for none) bounds typed and set text alike. onValueChanged is raised after
+/// every change of the text, typed or set through SetText.
+class InputField : public Selectable {
+public:
+    std::string text;
+    int characterLimit = 0;
+    bool multiLine = false;
+    Ref<Text> textComponent;
+    Ref<Graphic> placeholder;
+    Rgba caretColor{0.1f, 0.1f, 0.12f, 1};
+    Rgba selectionColor{0.65f, 0.8f, 1, 0.75f};
+    WiredStringEvent onValueChanged;
+    WiredStringEvent onEndEdit;
+    WiredStringEvent onSubmit;
+
+    /// Sets the text (cut to the limit); raises onValueChanged when it changed.
+    void SetText(std::string value);
+    void SetTextWithoutNotify(std::string value);
+
+    bool IsFocused() const { return editing_; }
+    /// Starts editing with everything selected.
+    void ActivateInputField();
+    /// Ends editing as a click elsewhere does.
+    void DeactivateInputField();
+
+    /// Caret and selection as code point indexes: the selection lies between the anchor and
+    /// the caret (empty when they are equal).
+    int CaretPosition() const { return caret_; }
+    int SelectionAnchor() const { return anchor_; }
+    void SetSelection(int anchor, int caret);
+
+    /// Typed text while editing (UTF-8).
+    void HandleTypedText(std::string_view typed);
+    /// A key that went down while editing, with the modifier state of that frame.
+    void HandleKey(KeyCode key, bool shift, bool control);
+
+    /// Caret and selection quads, drawn over the text while editing.
+    void DrawEditing(UiDrawList& list, float scale);
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnSubmit() override;
+    void OnDeselect() override;
+    void OnDisable() override;
+    void OnLayout() override;
+
+    static void Describe(TypeBuilder<InputField>& t);
+
+private:
+    void Insert(std::string_view typed);
+    void EraseSelection();
+    void Changed();
+    void EndEdit(bool submitted, bool cancelled);
+    int Length() const;
+    int CaretIndexAt(Vec2 position);
+
+    bool editing_ = false;
+    int caret_ = 0;
+    int anchor_ = 0;
+    std::string original_;
+    double caretTime_ = 0;
+};
+
+} // namespace rk::ui

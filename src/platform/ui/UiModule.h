@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/engine/EngineModule.h"
+#include "platform/ui/DebugGui.h"
+
+#include <memory>
+
+namespace rk::ui {
+
+class UiRenderer;
+
+/// The engine's interface: every scene gets a UiSystem; at the start of every frame (after
+/// the input module has sampled) the frame's pointer and keys go to the active scene's
+/// interface; in step 7 the debug overlay pass runs (OnDebugOverlay of every component that
+/// has one). Headless runs do all of that without drawing.
+///
+/// Windowed runs draw with DrawOverlay, which the renderer calls once the 3D picture and its
+/// post-effects are in the default framebuffer and before it is read back or presented:
+/// canvases first, the debug overlay (Dear ImGui) on top. Add this module after the input
+/// module, so it reads the frame's input of the same frame.
+class UiModule : public EngineModule {
+public:
+    UiModule();
+    ~UiModule() override;
+
+    /// The window's drawable size in pixels (headless: 1280 × 720 unless set); every scene's
+    /// interface is laid out in it.
+    void SetScreenSize(Vec2 pixels);
+    Vec2 ScreenSize() const { return screen_; }
+
+    /// Draws the active scene's canvases and the debug overlay into the current framebuffer
+    /// of `width` × `height` pixels. The first call makes the GL resources (the GL context
+    /// must be current); the debug overlay pass then runs here instead of in Render.
+    void DrawOverlay(Engine& engine, int width, int height);
+
+    DebugGui& Gui() { return gui_; }
+
+    void OnSceneCreated(Scene& scene) override;
+    void BeginFrame(Engine& engine) override;
+    void Render(Engine& engine) override;
+
+private:
+    void RunDebugPass(Engine& engine);
+
+    Vec2 screen_{1280, 720};
+    DebugGui gui_;
+    std::unique_ptr<UiRenderer> renderer_;
+    bool drawing_ = false;
+};
+
+} // namespace rk::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace rk::ui {
+
+class Font;
+class UiDrawList;
+
+/// Draws the interface's triangles with OpenGL 3.3 core (through libepoxy) over whatever the
+/// current framebuffer holds: one shader, one vertex buffer refilled per frame, the font
+/// atlas and a texture per sprite (made on first use, kept). Needs a current GL context for
+/// its whole life; leaves depth test, face culling and blending as it found them.
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// Empty when the shader and buffers were made; otherwise what failed.
+    const std::string& Error() const { return error_; }
+
+    /// Draws `list` into a viewport of `screen` pixels (the list's coordinates are pixels).
+    void Draw(const UiDrawList& list, Vec2 screen);
+
+private:
+    unsigned TextureOf(std::uint32_t spriteId, const void* sprite);
+    void UploadAtlas(Font& font);
+
+    std::string error_;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
+    unsigned white_ = 0, atlas_ = 0;
+    int screenUniform_ = -1;
+    std::uint32_t atlasVersion_ = 0;
+    size_t vboBytes_ = 0, eboBytes_ = 0;
+    std::unordered_map<std::uint32_t, unsigned> sprites_;
+};
+
+} // namespace rk::ui

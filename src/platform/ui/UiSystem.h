@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiRect.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rk {
+struct InputState;
+} // namespace rk
+
+namespace rk::ui {
+
+class Canvas;
+class Graphic;
+class InputField;
+
+/// The interface of one scene: lays out every canvas, finds what the pointer is over, routes
+/// pointer, keyboard and gamepad events to the controls, and builds the frame's geometry.
+/// Exists in headless runs too (every widget keeps its state and raises its events there;
+/// only drawing needs a renderer).
+///
+/// Pointer events use window pixels (origin top left, y down). Each injected event lays the
+/// interface out first, so it always sees the current rectangles. The graphic caught is the
+/// topmost one that catches pointers (Graphic::CatchesPointer), canvases in descending sort
+/// order; its event goes to the first active, enabled IPointerHandler on its object or an
+/// ancestor. Pressing selects the control pressed (or nothing).
+///
+/// Keys (from ProcessInput, or the calls below): while an InputField is being edited it takes
+/// typed text and its editing keys; otherwise arrows and the gamepad's pad move the focus among
+/// the controls of a canvas with navigation on (the first control when none is focused), Return
+/// and the gamepad's south button submit the focused control, Escape and the east button close
+/// an open dropdown. A focus reached from the keyboard is framed in focusColor.
+class UiSystem : public SceneSystem {
+public:
+    static constexpr int kMaxPointers = 10;
+
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    /// The interface system of `scene`, or nullptr when the engine has no UI module.
+    static UiSystem* Of(const Scene& scene) { return scene.GetSystem<UiSystem>(); }
+
+    /// The window's size in pixels (headless runs: 1280 × 720 unless set).
+    void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+    Vec2 ScreenSize() const { return screen_; }
+
+    /// Lays every canvas out now: rectangles, group alphas and flags, control tints.
+    void UpdateLayout();
+    /// Grows with every layout pass.
+    std::uint32_t LayoutStamp() const { return stamp_; }
+
+    void PointerMove(Vec2 position, int pointerId = 0);
+    void PointerDown(Vec2 position, int pointerId = 0);
+    void PointerUp(Vec2 position, int pointerId = 0);
+    /// Down then up at the same place.
+    void Click(Vec2 position, int pointerId = 0);
+    /// The graphic a pointer at `position` would be caught by, or nullptr (lays out first).
+    Graphic* GraphicAt(Vec2 position);
+    /// The component that would take a pointer's events at `position`, or nullptr.
+    Component* HandlerAt(Vec2 position);
+
+    void Navigate(NavDirection direction);
+    void Submit();
+    void Cancel();
+    /// Text typed (UTF-8) and editing keys, for the field being edited.
+    void TypeText(std::string_view utf8);
+    void PressKey(KeyCode key, bool shift = false, bool control = false);
+    /// Takes one frame's input: the pointer (position, Mouse0 as its button) and the keys.
+    void ProcessInput(const InputState& state);
+
+    /// The control with the keyboard focus, or nullptr.
+    Selectable* Selected() const { return selected_.Get(); }
+    /// Moves the focus; `byKeyboard` makes it visible.
+    void SetSelected(Selectable* selectable, bool byKeyboard);
+    bool FocusVisible() const { return focusVisible_ && selected_; }
+    Rgba focusColor{1.0f, 0.78f, 0.2f, 1};
+
+    /// Lays out and fills the frame's geometry.
+    void BuildDrawList();
+    const UiDrawList& DrawList() const { return drawList_; }
+
+    /// Number of graphics and controls in the last layout (benchmarks, diagnostics).
+    size_t GraphicCount() const { return graphics_.size(); }
+    size_t ControlCount() const { return controls_.size(); }
+
+private:
+    struct Group {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    struct GraphicEntry {
+        Graphic* graphic;
+        UiRect rect;
+        float alpha;
+        bool blocks;
+    };
+    struct ControlEntry {
+        Selectable* control;
+        UiRect rect;
+        std::uint32_t layer;
+    };
+    struct Layer {
+        Canvas* canvas;
+        std::uint32_t firstGraphic = 0, endGraphic = 0;
+        std::uint32_t firstControl = 0, endControl = 0;
+        float scale = 1;
+    };
+    struct PendingCanvas {
+        Canvas* canvas;
+        UiRect rect;
+        Group group;
+        float scale;
+    };
+    struct Pointer {
+        bool down = false;
+        bool known = false;
+        Vec2 position{0, 0};
+        Vec2 pressPosition{0, 0};
+        Ref<Component> hovered;
+        Ref<Component> pressed;
+    };
+
+    void Walk(SceneObject& object, const UiRect& parent, Group group, float scale, std::uint32_t layer, bool layerRoot);
+    const GraphicEntry* HitTest(Vec2 position) const;
+    Component* HandlerOf(const Graphic* graphic) const;
+    void UpdateHover(Pointer& p, Component* over, const PointerEvent& e);
+    PointerEvent EventOf(const Pointer& p, int id, Vec2 position, Vec2 delta) const;
+    const ControlEntry* EntryOf(const Selectable* control) const;
+    bool Navigable(const ControlEntry& entry) const;
+
+    Scene& scene_;
+    Vec2 screen_{1280, 720};
+    std::uint32_t stamp_ = 0;
+    std::vector<Canvas*> canvases_;
+    std::vector<PendingCanvas> pending_;
+    std::vector<Layer> layers_;
+    std::vector<std::uint32_t> order_;
+    std::vector<GraphicEntry> graphics_;
+    std::vector<ControlEntry> controls_;
+    std::vector<std::pair<InputField*, std::uint32_t>> editors_;
+    std::array<Pointer, kMaxPointers> pointers_{};
+    Ref<Selectable> selected_;
+    bool focusVisible_ = false;
+    UiDrawList drawList_;
+};
+
+} // namespace rk::ui

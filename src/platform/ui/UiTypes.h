@@ -1,0 +1,12 @@
+#pragma once
+
+namespace rk {
+
+class TypeRegistry;
+
+/// Registers the interface components content files may name: RectTransform, Canvas,
+/// CanvasGroup, Text, Image, Button, Toggle, Slider, Dropdown, InputField, OnScreenJoystick,
+/// PerformanceOverlay.
+void RegisterUiTypes(TypeRegistry& registry);
+
+} // namespace rk
