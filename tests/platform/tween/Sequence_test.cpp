@@ -1,6 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
-#include "tests/platform/tween/TweenTestSupport.h"
+#include "TweenTestSupport.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
