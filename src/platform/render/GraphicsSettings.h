@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rk {
+
+/// A named preset of the renderer's costly choices.
+struct QualityLevel {
+    std::string name;
+    int shadowMapSize = 0;       ///< texels per side of the main light's shadow map; 0 draws no shadows
+    float shadowDistance = 0;    ///< shadows are drawn this far from the camera, world units
+    int shadowFilter = 0;        ///< soft shadow edges: 0 hard, 1 a 3 × 3 filter, 2 a 5 × 5 filter
+    int msaaSamples = 0;         ///< multisampling of the scene (0, 2 or 4); an expensive change
+    bool postEffects = false;    ///< image effects run (blur and the mobile effect always do)
+};
+
+/// The run's graphics settings: the quality levels (Low, Medium, High, Ultra) and the current
+/// one, the vertical sync count, the target frame rate and the screen's refresh rate. Plain
+/// state, the same with or without a window; the window and renderer apply it every frame.
+/// None of it is saved: every start begins at High with vertical sync every frame and no cap.
+class GraphicsSettings {
+public:
+    GraphicsSettings();
+
+    /// The quality levels, from cheapest to richest.
+    const std::vector<QualityLevel>& Levels() const { return levels_; }
+    /// Their names in the same order ("Low", "Medium", "High", "Ultra").
+    std::vector<std::string> LevelNames() const;
+    /// Index of the current level in Levels().
+    int QualityLevelIndex() const { return current_; }
+    const QualityLevel& CurrentLevel() const { return levels_[static_cast<size_t>(current_)]; }
+    /// Makes level `index` current (clamped into the list). Shadow and effect changes show in
+    /// the next frame; the multisampling change only with `applyExpensiveChanges`, otherwise
+    /// it waits for the next call that applies expensive changes.
+    void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+    /// Multisampling in force (differs from the current level's after a cheap change).
+    int MsaaSamples() const { return msaaSamples_; }
+
+    /// 0: frames are not synchronised with the screen; 1: every refresh; 2: every second one
+    /// (clamped to 0..4).
+    int VSyncCount() const { return vSyncCount_; }
+    void SetVSyncCount(int count);
+    /// Frames per second the frame limiter keeps to while vertical sync is off; 0 or below
+    /// means as fast as possible.
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    /// Refresh rate of the window's screen in Hz; 0 when unknown (and in headless runs).
+    int ScreenRefreshRate() const { return screenRefreshRate_; }
+    /// Platform side: the window reports its screen's rate.
+    void SetScreenRefreshRate(int hertz) { screenRefreshRate_ = hertz > 0 ? hertz : 0; }
+
+private:
+    std::vector<QualityLevel> levels_;
+    int current_ = 2;
+    int msaaSamples_ = 0;
+    int vSyncCount_ = 1;
+    int targetFrameRate_ = -1;
+    int screenRefreshRate_ = 0;
+};
+
+} // namespace rk

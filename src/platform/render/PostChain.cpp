@@ -1,0 +1,233 @@
+#include "platform/render/PostChain.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/MobilePostProcessing.h"
+#include "platform/render/ShaderSources.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace rk {
+
+namespace {
+
+/// Scale from the scene's light levels to the filmic curve's input.
+constexpr float kExposure = 0.65f;
+
+void BindTexture(int unit, unsigned texture) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+} // namespace
+
+PostChain::~PostChain() {
+    if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+std::optional<std::string> PostChain::Init() {
+    using namespace shaders;
+    if (auto e = ambientObscurance_.Build("ambient obscurance", {kFullScreenVertex}, {kAmbientObscuranceFragment})) return e;
+    if (auto e = depthOfField_.Build("depth of field", {kFullScreenVertex}, {kDepthOfFieldFragment})) return e;
+    if (auto e = sunShafts_.Build("sun shafts", {kFullScreenVertex}, {kSunShaftsFragment})) return e;
+    if (auto e = brightPass_.Build("bright pass", {kFullScreenVertex}, {kBrightPassFragment})) return e;
+    if (auto e = gaussian_.Build("gaussian", {kFullScreenVertex}, {kGaussianFragment})) return e;
+    if (auto e = bloomComposite_.Build("bloom", {kFullScreenVertex}, {kBloomCompositeFragment})) return e;
+    if (auto e = colorCorrection_.Build("colour correction", {kFullScreenVertex}, {kColorCorrectionFragment})) return e;
+    if (auto e = mobile_.Build("mobile post-processing", {kFullScreenVertex}, {kMobilePostFragment})) return e;
+    if (auto e = final_.Build("final", {kFullScreenVertex}, {kFinalFragment})) return e;
+    for (GlProgram* p : {&ambientObscurance_, &depthOfField_, &sunShafts_, &brightPass_, &gaussian_, &bloomComposite_, &colorCorrection_, &mobile_, &final_}) {
+        p->Use();
+        p->Set("uColor", 0);
+        p->Set("uDepth", 1);
+        p->Set("uBloom", 2);
+    }
+    glGenVertexArrays(1, &emptyVertexArray_);
+    return std::nullopt;
+}
+
+void PostChain::Pass(GlProgram& program, const RenderTarget& to, RenderStats& stats) {
+    (void)program;
+    to.Bind();
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    ++stats.postPasses;
+}
+
+RenderTarget& PostChain::Next(unsigned current) { return ping_[0].ColorTexture() == current ? ping_[1] : ping_[0]; }
+
+void PostChain::Glow(unsigned source, int width, int height, float threshold, float radius, RenderTarget* levels, RenderStats& stats) {
+    brightPass_.Use();
+    brightPass_.Set("uTexel", 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    brightPass_.Set("uThreshold", threshold);
+    brightPass_.Set("uExposure", kExposure);
+    BindTexture(0, source);
+    Pass(brightPass_, levels[0], stats);
+    gaussian_.Use();
+    const float w = static_cast<float>(levels[0].Width()), h = static_cast<float>(levels[0].Height());
+    // The same reach on screen at any resolution: ±4 taps of `spread` level texels.
+    const float spread = std::max(0.1f, radius) * 4.0f * (h / 360.0f);
+    BindTexture(0, levels[0].ColorTexture());
+    gaussian_.Set("uStep", spread / w, 0.0f);
+    Pass(gaussian_, levels[1], stats);
+    BindTexture(0, levels[1].ColorTexture());
+    gaussian_.Set("uStep", 0.0f, spread / h);
+    Pass(gaussian_, levels[0], stats);
+}
+
+const RenderTarget& PostChain::Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
+                                     const GraphicsSettings& graphics, RenderStats& stats) {
+    const int width = frame.Width(), height = frame.Height();
+    for (RenderTarget& t : ping_) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
+    output_.Ensure(width, height, RenderTarget::Format::Rgba8, false);
+
+    // The first active, enabled effect of each kind.
+    std::array<ImageEffect*, 6> chosen{};
+    effects_.clear();
+    scene.FindAll(effects_);
+    for (ImageEffect* e : effects_) {
+        const auto kind = static_cast<size_t>(e->EffectKind());
+        if (!chosen[kind] && e->IsActiveAndEnabled()) chosen[kind] = e;
+    }
+    MobilePostProcessing* mobile = nullptr;
+    mobiles_.clear();
+    scene.FindAll(mobiles_);
+    for (MobilePostProcessing* m : mobiles_)
+        if (m->IsActiveAndEnabled()) {
+            mobile = m;
+            break;
+        }
+    const auto get = [&chosen](ImageEffect::Kind k) { return chosen[static_cast<size_t>(k)]; };
+    const bool rich = graphics.CurrentLevel().postEffects;
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    unsigned current = frame.ColorTexture();
+    BindTexture(1, frame.DepthTexture());
+
+    if (rich) {
+        if (auto* ao = static_cast<AmbientObscurance*>(get(ImageEffect::Kind::AmbientObscurance))) {
+            ambientObscurance_.Use();
+            ambientObscurance_.SetMatrix4("uProj", glm::value_ptr(view.projection));
+            const glm::mat4 inverse = glm::inverse(view.projection);
+            ambientObscurance_.SetMatrix4("uInvProj", glm::value_ptr(inverse));
+            ambientObscurance_.Set("uRadius", std::max(0.01f, ao->radius));
+            ambientObscurance_.Set("uIntensity", std::clamp(ao->intensity, 0.0f, 1.0f));
+            BindTexture(0, current);
+            RenderTarget& to = Next(current);
+            Pass(ambientObscurance_, to, stats);
+            current = to.ColorTexture();
+        }
+        if (auto* dof = static_cast<DepthOfField*>(get(ImageEffect::Kind::DepthOfField))) {
+            depthOfField_.Use();
+            depthOfField_.Set("uNearFar", view.nearPlane, view.farPlane);
+            depthOfField_.Set("uFocus", dof->focalDistance);
+            depthOfField_.Set("uRange", std::max(0.01f, dof->focalRange));
+            depthOfField_.Set("uMaxBlur", std::max(0.0f, dof->maxBlur) * static_cast<float>(height) / 720.0f);
+            depthOfField_.Set("uTexel", 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+            BindTexture(0, current);
+            RenderTarget& to = Next(current);
+            Pass(depthOfField_, to, stats);
+            current = to.ColorTexture();
+        }
+        if (auto* shafts = static_cast<SunShafts*>(get(ImageEffect::Kind::SunShafts)); shafts && sun.present) {
+            const glm::vec4 clip = view.viewProjection * glm::vec4(view.position - sun.direction * 1000.0f, 1.0f);
+            float visible = 0;
+            glm::vec2 uv(0.5f);
+            if (clip.w > 0) {
+                uv = glm::vec2(clip) / clip.w * 0.5f + 0.5f;
+                const float outside = std::max({-uv.x, uv.x - 1, -uv.y, uv.y - 1, 0.0f});
+                visible = std::clamp(1 - outside * 2, 0.0f, 1.0f) * std::clamp(glm::dot(view.forward, -sun.direction) * 3, 0.0f, 1.0f);
+            }
+            sunShafts_.Use();
+            sunShafts_.Set("uSunUV", uv.x, uv.y);
+            sunShafts_.Set("uVisible", visible);
+            sunShafts_.Set("uIntensity", shafts->intensity);
+            sunShafts_.Set("uThreshold", shafts->threshold);
+            sunShafts_.Set("uLength", std::clamp(shafts->length, 0.0f, 1.0f));
+            sunShafts_.Set("uShaftColor", shafts->color.r, shafts->color.g, shafts->color.b);
+            BindTexture(0, current);
+            RenderTarget& to = Next(current);
+            Pass(sunShafts_, to, stats);
+            current = to.ColorTexture();
+        }
+        if (auto* bloom = static_cast<Bloom*>(get(ImageEffect::Kind::Bloom))) {
+            for (RenderTarget& t : half_) t.Ensure(std::max(1, width / 2), std::max(1, height / 2), RenderTarget::Format::Rgba16F, false);
+            Glow(current, width, height, bloom->threshold, bloom->radius, half_, stats);
+            bloomComposite_.Use();
+            bloomComposite_.Set("uIntensity", bloom->intensity);
+            bloomComposite_.Set("uFlares", std::max(0.0f, bloom->flares));
+            BindTexture(0, current);
+            BindTexture(2, half_[0].ColorTexture());
+            RenderTarget& to = Next(current);
+            Pass(bloomComposite_, to, stats);
+            current = to.ColorTexture();
+        }
+        if (auto* cc = static_cast<ColorCorrection*>(get(ImageEffect::Kind::ColorCorrection))) {
+            colorCorrection_.Use();
+            colorCorrection_.Set("uSaturation", std::max(0.0f, cc->saturation));
+            colorCorrection_.Set("uContrast", std::max(0.01f, cc->contrast));
+            colorCorrection_.Set("uBrightness", std::max(0.0f, cc->brightness));
+            colorCorrection_.Set("uTint", cc->tint.r, cc->tint.g, cc->tint.b);
+            colorCorrection_.Set("uGamma", std::max(0.05f, cc->channelGamma.x), std::max(0.05f, cc->channelGamma.y), std::max(0.05f, cc->channelGamma.z));
+            BindTexture(0, current);
+            RenderTarget& to = Next(current);
+            Pass(colorCorrection_, to, stats);
+            current = to.ColorTexture();
+        }
+    }
+    if (mobile) {
+        const MobilePostSettings& s = mobile->settings;
+        if (s.bloom) {
+            for (RenderTarget& t : quarter_) t.Ensure(std::max(1, width / 4), std::max(1, height / 4), RenderTarget::Format::Rgba16F, false);
+            Glow(current, width, height, s.bloomThreshold, 0.6f, quarter_, stats);
+            BindTexture(2, quarter_[0].ColorTexture());
+        }
+        mobile_.Use();
+        mobile_.Set("uBloomOn", s.bloom ? 1 : 0);
+        mobile_.Set("uBloomAmount", s.bloomAmount);
+        mobile_.Set("uVignette", std::clamp(s.vignette, 0.0f, 1.0f));
+        mobile_.Set("uContrast", std::max(0.01f, s.contrast));
+        mobile_.Set("uSaturation", std::max(0.0f, s.saturation));
+        BindTexture(0, current);
+        RenderTarget& to = Next(current);
+        Pass(mobile_, to, stats);
+        current = to.ColorTexture();
+    }
+    if (auto* blur = static_cast<Blur*>(get(ImageEffect::Kind::Blur)); blur && blur->blurSize > 0.001f) {
+        gaussian_.Use();
+        const int passes = std::clamp(blur->iterations, 1, 4);
+        const float scale = static_cast<float>(height) / 720.0f;
+        for (int i = 0; i < passes; ++i) {
+            const float spread = std::min(blur->blurSize, 10.0f) * scale * (0.5f + 0.35f * static_cast<float>(i));
+            BindTexture(0, current);
+            gaussian_.Set("uStep", spread / static_cast<float>(width), 0.0f);
+            RenderTarget& across = Next(current);
+            Pass(gaussian_, across, stats);
+            BindTexture(0, across.ColorTexture());
+            gaussian_.Set("uStep", 0.0f, spread / static_cast<float>(height));
+            RenderTarget& down = Next(across.ColorTexture());
+            Pass(gaussian_, down, stats);
+            current = down.ColorTexture();
+        }
+    }
+    final_.Use();
+    final_.Set("uExposure", kExposure);
+    BindTexture(0, current);
+    Pass(final_, output_, stats);
+    BindTexture(1, 0);
+    BindTexture(2, 0);
+    BindTexture(0, 0);
+    return output_;
+}
+
+} // namespace rk

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/ImageEffects.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderTarget.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rk {
+
+class GraphicsSettings;
+class MobilePostProcessing;
+class Scene;
+
+/// The post-effects of a frame (GL context required): applies the scene's active, enabled
+/// image effects and fast mobile effect to the drawn frame in the fixed order of ImageEffect,
+/// then maps its light levels to the screen's (filmic curve, gamma) into an 8-bit picture.
+class PostChain {
+public:
+    PostChain() = default;
+    ~PostChain();
+    PostChain(const PostChain&) = delete;
+    PostChain& operator=(const PostChain&) = delete;
+
+    /// Builds the programs; GL's message when one does not compile.
+    std::optional<std::string> Init();
+    /// Runs the chain on `frame` (colour and depth); the finished picture, RGBA8.
+    const RenderTarget& Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
+                              const GraphicsSettings& graphics, RenderStats& stats);
+
+private:
+    /// Draws one full-screen pass of `program` into `to`.
+    void Pass(GlProgram& program, const RenderTarget& to, RenderStats& stats);
+    /// Bright parts of `source` blurred, at a fraction of its size, left in `levels[0]`.
+    void Glow(unsigned source, int width, int height, float threshold, float radius, RenderTarget* levels, RenderStats& stats);
+    RenderTarget& Next(unsigned current);
+
+    GlProgram ambientObscurance_, depthOfField_, sunShafts_, brightPass_, gaussian_, bloomComposite_, colorCorrection_, mobile_, final_;
+    RenderTarget ping_[2], half_[2], quarter_[2], output_;
+    unsigned emptyVertexArray_ = 0;
+    std::vector<ImageEffect*> effects_;
+    std::vector<MobilePostProcessing*> mobiles_;
+};
+
+} // namespace rk

@@ -1,0 +1,150 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraShaker.h"
+#include "platform/render/PostChain.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+
+namespace rk {
+
+RenderModule::RenderModule() = default;
+
+RenderModule::RenderModule(std::unique_ptr<Window> window) : window_(std::move(window)) {
+    if (!window_) return;
+    renderer_ = std::make_unique<SceneRenderer>();
+    post_ = std::make_unique<PostChain>();
+    if (auto error = renderer_->Init()) startError_ = *error;
+    else if (auto postError = post_->Init()) startError_ = *postError;
+    if (!startError_.empty()) {
+        Log::Error("renderer: " + startError_);
+        post_.reset();
+        renderer_.reset();
+    }
+    graphics_.SetScreenRefreshRate(window_->RefreshRate());
+}
+
+RenderModule::~RenderModule() {
+    // GL objects go while the window's context still exists.
+    post_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+RenderModule* RenderModule::Of(const Engine& engine) { return engine.GetModule<RenderModule>(); }
+
+GraphicsSettings& RenderModule::GraphicsOf(const Engine& engine) {
+    if (RenderModule* module = Of(engine)) return module->graphics_;
+    static GraphicsSettings shared;
+    return shared;
+}
+
+void RenderModule::HandleEvent(const SDL_Event& event) {
+    if (window_) window_->HandleEvent(event);
+}
+
+float RenderModule::PaceFrame() { return pacer_.Pace(graphics_.TargetFrameRate(), window_ ? graphics_.VSyncCount() : 0); }
+
+void RenderModule::ScheduleScreenshot(std::string path, std::uint64_t frame) {
+    screenshotPath_ = std::move(path);
+    screenshotFrame_ = frame < 1 ? 1 : frame;
+    screenshotDone_ = false;
+    screenshotError_.reset();
+}
+
+void RenderModule::OnSceneCreated(Scene& scene) { scene.AddSystem(std::make_unique<RenderScene>()); }
+
+RenderView RenderModule::ViewOf(Scene& scene, int width, int height) {
+    RenderView v;
+    v.width = width;
+    v.height = height;
+    cameras_.clear();
+    scene.FindAll(cameras_);
+    Camera* camera = nullptr;
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) {
+            camera = c;
+            break;
+        }
+    glm::mat4 view(1.0f), projection;
+    if (camera) {
+        camera->SetViewportSize({static_cast<float>(width), static_cast<float>(height)});
+        view = camera->ViewMatrix();
+        projection = camera->ProjectionMatrix();
+        v.position = camera->Position();
+        v.forward = camera->Forward();
+        v.nearPlane = camera->nearClipPlane;
+        v.farPlane = camera->farClipPlane;
+        // The shake moves the drawn view in the camera's own axes: the inverse of the offset
+        // transform, applied in view space.
+        if (CameraShaker* shaker = CameraShaker::Instance()) {
+            const Vec3 turn = glm::radians(shaker->RotationOffset());
+            const Quat q = glm::angleAxis(turn.y, kUp) * glm::angleAxis(turn.x, kRight) * glm::angleAxis(turn.z, kForward);
+            const glm::mat4 offset = glm::translate(glm::mat4(1.0f), shaker->PositionOffset()) * glm::mat4_cast(q);
+            view = glm::inverse(offset) * view;
+            const glm::mat4 world = glm::inverse(view);
+            v.position = Vec3(world[3]);
+            v.forward = glm::normalize(Vec3(world[2]));
+        }
+    } else {
+        // No camera: a view from above the origin looking ahead, so the sky still shows.
+        v.position = {0, 1.5f, -10};
+        view = glm::lookAtLH(v.position, Vec3(0, 1, 0), kUp);
+        projection = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height), v.nearPlane, v.farPlane);
+        v.forward = glm::normalize(Vec3(0, 1, 0) - v.position);
+    }
+    v.view = view;
+    v.projection = projection;
+    v.viewProjection = projection * view;
+    return v;
+}
+
+void RenderModule::Render(Engine& engine) {
+    if (!window_ || !renderer_) return;
+    Scene& scene = engine.ActiveScene();
+    const RenderScene* drawables = RenderScene::Of(scene);
+    if (!drawables) return;
+    window_->ApplyVSync(graphics_.VSyncCount());
+    if (framesDrawn_ % 120 == 0) graphics_.SetScreenRefreshRate(window_->RefreshRate());
+    ++framesDrawn_;
+
+    const int width = std::max(1, window_->DrawableWidth()), height = std::max(1, window_->DrawableHeight());
+    stats_.Reset();
+    lastView_ = ViewOf(scene, width, height);
+    renderer_->Draw(scene, *drawables, lastView_, graphics_, engine.GetTime().GameTime(), stats_);
+    const RenderTarget& picture = post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && engine.GetTime().FrameCount() >= screenshotFrame_;
+    if (keepFrames_ || screenshotDue) {
+        lastFrame_.Resize(width, height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame_.Data());
+        lastFrame_.FlipRows();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (screenshotDue) {
+        screenshotDone_ = true;
+        screenshotError_ = lastFrame_.SavePng(screenshotPath_);
+        engine.RequestQuit();
+    }
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (glErrors_++ == 0) Log::Error("renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(engine.GetTime().FrameCount()));
+    window_->Present();
+}
+
+} // namespace rk

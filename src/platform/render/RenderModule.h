@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/engine/EngineModule.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderFrame.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+union SDL_Event;
+
+namespace rk {
+
+class Camera;
+class Engine;
+class PostChain;
+class Scene;
+class SceneRenderer;
+class Window;
+
+/// The engine's rendering: every scene gets a RenderScene (so renderers, lights, trails and
+/// particles register and keep their state in every run), and in windowed runs each frame's
+/// step 7 draws the active scene through its first active, enabled Camera (shaken by the
+/// CameraShaker instance), runs the post-effects and presents. Without a window (headless
+/// runs) nothing touches SDL or GL, and the graphics settings are kept all the same.
+///
+/// A windowed loop, as the app runs it:
+///     std::string error;
+///     auto window = Window::Create(settings, error);        // nullptr: print `error`, exit 1
+///     auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
+///     if (!render.StartError().empty()) ...                // GL programs did not build
+///     Subscription s = input.SubscribeEvents([&render](const SDL_Event& e) { render.HandleEvent(e); });
+///     render.ScheduleScreenshot(file, frames);             // optional: save frame N and quit
+///     while (!engine.QuitRequested()) engine.RunFrame(render.PaceFrame());
+class RenderModule : public EngineModule {
+public:
+    /// Headless: state only, nothing drawn.
+    RenderModule();
+    /// Windowed: draws into `window` (which it keeps).
+    explicit RenderModule(std::unique_ptr<Window> window);
+    ~RenderModule() override;
+
+    /// The engine's render module, or nullptr.
+    static RenderModule* Of(const Engine& engine);
+    /// The graphics settings of the engine's render module; of the run (one shared object)
+    /// when the engine has none, so game code always has settings to read and change.
+    static GraphicsSettings& GraphicsOf(const Engine& engine);
+
+    GraphicsSettings& Graphics() { return graphics_; }
+    Window* GetWindow() const { return window_.get(); }
+    bool HasWindow() const { return window_ != nullptr; }
+    /// Empty, or why the renderer could not start (the window then shows nothing).
+    const std::string& StartError() const { return startError_; }
+
+    /// Window keys (full-screen toggle); hand it every SDL event of the frame.
+    void HandleEvent(const SDL_Event& event);
+    /// The frame limiter: waits as the target frame rate asks (vertical sync off) and returns
+    /// the real seconds since the previous call, for Engine::RunFrame.
+    float PaceFrame();
+
+    /// Saves frame `frame` (Time::FrameCount, the first frame is 1) as a PNG file at `path`
+    /// once drawn, then asks the engine to quit.
+    void ScheduleScreenshot(std::string path, std::uint64_t frame);
+    /// True once the scheduled screenshot was attempted; its error, if it failed.
+    bool ScreenshotDone() const { return screenshotDone_; }
+    const std::optional<std::string>& ScreenshotError() const { return screenshotError_; }
+    /// Keeps a copy of every drawn frame for LastFrame (tests, tools; costs a read-back).
+    void SetKeepFrames(bool keep) { keepFrames_ = keep; }
+    /// The last frame kept (see SetKeepFrames and ScheduleScreenshot); empty before.
+    const Image& LastFrame() const { return lastFrame_; }
+    /// What the last drawn frame cost.
+    const RenderStats& Stats() const { return stats_; }
+    /// The view the last frame was drawn from.
+    const RenderView& LastView() const { return lastView_; }
+    /// GL errors seen after drawn frames so far (the first one of a run is logged).
+    int GlErrorCount() const { return glErrors_; }
+
+    void OnSceneCreated(Scene& scene) override;
+    void Render(Engine& engine) override;
+
+private:
+    RenderView ViewOf(Scene& scene, int width, int height);
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<PostChain> post_;
+    GraphicsSettings graphics_;
+    FramePacer pacer_;
+    std::string startError_;
+    RenderStats stats_;
+    RenderView lastView_;
+    Image lastFrame_;
+    bool keepFrames_ = false;
+    std::string screenshotPath_;
+    std::uint64_t screenshotFrame_ = 0;
+    bool screenshotDone_ = false;
+    std::optional<std::string> screenshotError_;
+    std::uint64_t framesDrawn_ = 0;
+    int glErrors_ = 0;
+    std::vector<Camera*> cameras_;
+};
+
+} // namespace rk

@@ -1,0 +1,464 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/TrailRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rk {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;
+
+glm::mat4 ModelMatrix(const SceneObject& object) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), object.Position());
+    m *= glm::mat4_cast(glm::normalize(object.Rotation()));
+    return glm::scale(m, object.LossyScale());
+}
+
+Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
+
+/// The six planes of a view-projection's frustum, pointing inwards (x, y, z normal; w offset).
+void ExtractFrustum(const glm::mat4& m, glm::vec4* planes) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+    for (int i = 0; i < 6; ++i) planes[i] /= glm::length(glm::vec3(planes[i]));
+}
+
+float MaxAbs(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+} // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
+    if (spriteVertexArray_) glDeleteVertexArrays(1, &spriteVertexArray_);
+    if (spriteVertexBuffer_) glDeleteBuffers(1, &spriteVertexBuffer_);
+    if (spriteIndexBuffer_) glDeleteBuffers(1, &spriteIndexBuffer_);
+}
+
+std::optional<std::string> SceneRenderer::Init() {
+    using namespace shaders;
+    if (auto e = desktop_.Build("desktop", {kLighting, kDesktopVertex}, {kLighting, kDesktopFragment})) return e;
+    if (auto e = mobile_.Build("mobile", {kLighting, kMobileVertex}, {kLighting, kMobileFragment})) return e;
+    if (auto e = shadow_.Build("shadow", {kShadowVertex}, {kShadowFragment})) return e;
+    if (auto e = sky_.Build("sky", {kFullScreenVertex}, {kSkyFragment})) return e;
+    if (auto e = sprite_.Build("sprite", {kSpriteVertex}, {kSpriteFragment})) return e;
+    glGenVertexArrays(1, &emptyVertexArray_);
+    glGenVertexArrays(1, &spriteVertexArray_);
+    glGenBuffers(1, &spriteVertexBuffer_);
+    glGenBuffers(1, &spriteIndexBuffer_);
+    glBindVertexArray(spriteVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_);
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+    return std::nullopt;
+}
+
+void SceneRenderer::GatherLights(const RenderScene& drawables, const RenderView& view) {
+    sun_ = FrameSun{};
+    sun_.direction = glm::normalize(sun_.direction);
+    const Light* main = nullptr;
+    float best = -1;
+    pointLights_.clear();
+    for (const Light* light : drawables.lights.Items()) {
+        const float level = light->intensity * std::max({light->color.r, light->color.g, light->color.b});
+        if (light->lightType == LightType::Directional) {
+            if (level > best) {
+                best = level;
+                main = light;
+            }
+        } else if (light->intensity > 0 && light->range > 0) {
+            pointLights_.push_back(light);
+        }
+    }
+    mainLight_ = main;
+    if (main) {
+        sun_.present = true;
+        sun_.direction = glm::normalize(main->Direction());
+        sun_.radiance = Rgb(main->color) * main->intensity;
+    }
+    // The point lights nearest to the camera (measured to their reach) light the frame.
+    if (pointLights_.size() > static_cast<size_t>(kMaxPointLights)) {
+        const auto reach = [&view](const Light* l) { return glm::distance(l->Owner().Position(), view.position) - l->range; };
+        std::partial_sort(pointLights_.begin(), pointLights_.begin() + kMaxPointLights, pointLights_.end(),
+                          [&reach](const Light* a, const Light* b) { return reach(a) < reach(b); });
+        pointLights_.resize(kMaxPointLights);
+    }
+}
+
+void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
+    p.Use();
+    p.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
+    p.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    p.Set("uSunDir", sun_.direction.x, sun_.direction.y, sun_.direction.z);
+    p.Set("uSunColor", sun_.radiance.x, sun_.radiance.y, sun_.radiance.z);
+    p.Set("uPointCount", static_cast<int>(pointLights_.size()));
+    for (size_t i = 0; i < pointLights_.size(); ++i) {
+        const Light& l = *pointLights_[i];
+        const Vec3 pos = l.Owner().Position();
+        const Vec3 c = Rgb(l.color) * l.intensity;
+        glUniform4f(p.Uniform("uPointPosRange") + static_cast<int>(i), pos.x, pos.y, pos.z, l.range);
+        glUniform3f(p.Uniform("uPointColor") + static_cast<int>(i), c.x, c.y, c.z);
+    }
+    const Sky& sky = *currentSky_;
+    p.Set("uSkyZenith", sky.zenithColor.r, sky.zenithColor.g, sky.zenithColor.b);
+    p.Set("uSkyHorizon", sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
+    p.Set("uSkyGround", sky.groundColor.r, sky.groundColor.g, sky.groundColor.b);
+    p.Set("uAmbient", sky.ambientIntensity);
+    p.Set("uFogColor", fogColor_.x, fogColor_.y, fogColor_.z);
+    p.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
+}
+
+GlProgram& SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : desktop_; }
+
+bool SceneRenderer::Visible(const MeshRenderer& renderer, const glm::mat4& model) const {
+    const Mesh& mesh = *renderer.mesh;
+    const glm::vec4 centre = model * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f);
+    const float radius = mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale());
+    for (const glm::vec4& plane : frustum_)
+        if (glm::dot(glm::vec3(plane), glm::vec3(centre)) + plane.w < -radius) return false;
+    return true;
+}
+
+void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats) {
+    const QualityLevel& level = graphics.CurrentLevel();
+    shadowOn_ = false;
+    if (level.shadowMapSize <= 0 || !sun_.present) return;
+    if (!mainLight_ || !mainLight_->shadows) return;
+    if (!shadowMap_.EnsureShadow(level.shadowMapSize)) return;
+
+    // A box around the part of the view within the shadow distance, seen along the light.
+    const float radius = level.shadowDistance * 0.5f;
+    Vec3 centre = view.position + view.forward * radius;
+    const float depth = radius * 2 + 80;
+    const Vec3 up = std::abs(sun_.direction.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAtRH(centre - sun_.direction * (radius + 60), centre, up);
+    // Whole-texel steps of the box, so the shadow's edges do not crawl as the camera moves.
+    const float texel = 2 * radius / static_cast<float>(level.shadowMapSize);
+    glm::vec4 origin = lightView * glm::vec4(centre, 1);
+    const glm::vec2 snapped(std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel);
+    const glm::mat4 projection = glm::orthoRH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 0.1f, depth);
+    shadowViewProjection_ = projection * lightView;
+    shadowTexel_ = texel;
+    shadowSphere_ = glm::vec4(centre, radius);
+    shadowFilter_ = level.shadowFilter;
+
+    shadowMap_.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow_.Use();
+    shadow_.SetMatrix4("uViewProj", glm::value_ptr(shadowViewProjection_));
+    for (MeshRenderer* r : drawables.renderers.Items()) {
+        if (!r->mesh || !r->castShadows) continue;
+        const Material* material = r->CurrentMaterial();
+        if (material && material->IsTransparent()) continue;
+        const glm::mat4 model = ModelMatrix(r->Owner());
+        const Vec3 p = Vec3(model[3]);
+        const glm::vec4 local = lightView * glm::vec4(p, 1);
+        const float reach = r->mesh->BoundingRadius() * MaxAbs(r->Owner().LossyScale()) + radius;
+        if (std::abs(local.x - snapped.x) > reach || std::abs(local.y - snapped.y) > reach) continue;
+        const GpuMesh& gpu = meshes_.Get(*r->mesh);
+        shadow_.SetMatrix4("uModel", glm::value_ptr(model));
+        glBindVertexArray(gpu.vertexArray);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+        stats.triangles += gpu.indexCount / 3;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowOn_ = true;
+}
+
+void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats) {
+    GlProgram& p = ProgramFor(material);
+    const glm::mat4 model = ModelMatrix(renderer.Owner());
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+    p.SetMatrix4("uModel", glm::value_ptr(model));
+    p.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
+    p.Set("uColor", material.color.r, material.color.g, material.color.b, material.color.a);
+    p.Set("uEmission", material.emission.r, material.emission.g, material.emission.b);
+    p.Set("uMetallic", material.metallic);
+    p.Set("uRoughness", material.roughness);
+    p.Set("uTiling", material.tiling.x, material.tiling.y);
+    p.Set("uWorldMapping", material.worldMapping ? 1 : 0);
+    const unsigned texture = textures_.Get(material.texture);
+    p.Set("uTextured", texture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (&p == &desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
+    const GpuMesh& gpu = meshes_.Get(*renderer.mesh);
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += gpu.indexCount / 3;
+}
+
+void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats& stats) {
+    const Sky& sky = *currentSky_;
+    sky_.Use();
+    const glm::mat4 inverse = glm::inverse(view.viewProjection);
+    sky_.SetMatrix4("uInvViewProj", glm::value_ptr(inverse));
+    sky_.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    sky_.Set("uSunDir", sun_.direction.x, sun_.direction.y, sun_.direction.z);
+    sky_.Set("uSunColor", sun_.radiance.x, sun_.radiance.y, sun_.radiance.z);
+    sky_.Set("uZenith", sky.zenithColor.r, sky.zenithColor.g, sky.zenithColor.b);
+    sky_.Set("uHorizon", sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
+    sky_.Set("uGround", sky.groundColor.r, sky.groundColor.g, sky.groundColor.b);
+    sky_.Set("uSunSize", std::cos(glm::radians(std::clamp(sky.sunSize, 0.05f, 20.0f))));
+    sky_.Set("uSunGlow", sky.sunGlow);
+    sky_.Set("uCloudCover", std::clamp(sky.cloudCover, 0.0f, 1.0f));
+    sky_.Set("uCloudColor", sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b);
+    const float drift = static_cast<float>(std::fmod(gameTime * sky.cloudSpeed, 1000.0));
+    sky_.Set("uCloudOffset", drift, drift * 0.37f);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+void SceneRenderer::BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats) {
+    spriteVertices_.clear();
+    spriteBatches_.clear();
+    const glm::mat3 toWorld = glm::transpose(glm::mat3(view.view));
+    const Vec3 right = toWorld[0], up = toWorld[1];
+    const auto quad = [this](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 uvA, Vec2 uvC, Rgba colorAB, Rgba colorCD) {
+        spriteVertices_.push_back({a, {uvA.x, uvA.y}, colorAB});
+        spriteVertices_.push_back({b, {uvA.x, uvC.y}, colorAB});
+        spriteVertices_.push_back({c, {uvC.x, uvC.y}, colorCD});
+        spriteVertices_.push_back({d, {uvC.x, uvA.y}, colorCD});
+    };
+    for (TrailRenderer* trail : drawables.trails.Items()) {
+        SpriteBatch batch{static_cast<int>(spriteVertices_.size() / 4), 0, 1, trail->blend == BlendMode::Additive};
+        const size_t count = trail->PointCount();
+        const bool head = trail->emitting;
+        const size_t total = count + (head ? 1 : 0);
+        if (total < 2) continue;
+        const auto pointAt = [&](size_t i) { return head ? (i == 0 ? trail->Owner().Position() : trail->Point(i - 1).position) : trail->Point(i).position; };
+        const auto alongAt = [&](size_t i) { return head ? (i == 0 ? 0.0f : trail->AlongOf(trail->Point(i - 1))) : trail->AlongOf(trail->Point(i)); };
+        const auto sideAt = [&](size_t i) {
+            const Vec3 p = pointAt(i);
+            const Vec3 tangent = pointAt(i == 0 ? 0 : i - 1) - pointAt(std::min(i + 1, total - 1));
+            Vec3 side = glm::cross(tangent, view.position - p);
+            const float len = glm::length(side);
+            side = len > 1e-6f ? side / len : right;
+            return side * (trail->WidthAt(alongAt(i)) * 0.5f);
+        };
+        Vec3 sidePrev = sideAt(0);
+        for (size_t i = 0; i + 1 < total; ++i) {
+            const Vec3 sideNext = sideAt(i + 1);
+            const Vec3 a = pointAt(i), b = pointAt(i + 1);
+            const float ua = alongAt(i), ub = alongAt(i + 1);
+            const Rgba ca = trail->colorGradient.Evaluate(ua), cb = trail->colorGradient.Evaluate(ub);
+            spriteVertices_.push_back({a - sidePrev, {ua, 0}, ca});
+            spriteVertices_.push_back({a + sidePrev, {ua, 1}, ca});
+            spriteVertices_.push_back({b + sideNext, {ub, 1}, cb});
+            spriteVertices_.push_back({b - sideNext, {ub, 0}, cb});
+            sidePrev = sideNext;
+            ++batch.quadCount;
+        }
+        stats.trailSegments += batch.quadCount;
+        if (batch.quadCount > 0) spriteBatches_.push_back(batch);
+    }
+    for (ParticleSystem* system : drawables.particles.Items()) {
+        SpriteBatch batch{static_cast<int>(spriteVertices_.size() / 4), 0, 0, system->blend == BlendMode::Additive};
+        for (size_t i = 0; i < system->ParticleCount(); ++i) {
+            const Particle& p = system->ParticleAt(i);
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const float half = p.size * (1 + (system->endSize - 1) * t) * 0.5f;
+            Rgba c = p.color;
+            if (system->fadeOut) c.a *= 1 - t;
+            if (c.a <= 0.002f || half <= 0) continue;
+            const Vec3 r = right * half, u = up * half;
+            quad(p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u, {0, 0}, {1, 1}, c, c);
+            ++batch.quadCount;
+        }
+        stats.particles += batch.quadCount;
+        if (batch.quadCount > 0) spriteBatches_.push_back(batch);
+    }
+}
+
+void SceneRenderer::DrawSprites(const RenderView& view, RenderStats& stats) {
+    if (spriteBatches_.empty()) return;
+    const size_t quads = spriteVertices_.size() / 4;
+    glBindVertexArray(spriteVertexArray_);
+    // The array buffer binding is not part of the vertex array's state: bind it here.
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_);
+    if (quads > spriteQuadCapacity_) {
+        spriteQuadCapacity_ = std::max(quads, spriteQuadCapacity_ * 2);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(spriteQuadCapacity_ * 6);
+        for (std::uint32_t q = 0; q < spriteQuadCapacity_; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteQuadCapacity_ * 4 * sizeof(SpriteVertex)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(SpriteVertex)), spriteVertices_.data());
+    sprite_.Use();
+    sprite_.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
+    sprite_.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    sprite_.Set("uFogColor", fogColor_.x, fogColor_.y, fogColor_.z);
+    sprite_.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (const SpriteBatch& b : spriteBatches_) {
+        glBlendFunc(GL_ONE, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        sprite_.Set("uShape", b.shape);
+        sprite_.Set("uAdditive", b.additive ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += b.quadCount * 2;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics,
+                         double gameTime, RenderStats& stats) {
+    // The scene's sky and fog, or the defaults (a disabled Fog turns fog off).
+    skies_.clear();
+    scene.FindAll(skies_);
+    currentSky_ = &defaultSky_;
+    for (Sky* s : skies_)
+        if (s->IsActiveAndEnabled()) {
+            currentSky_ = s;
+            break;
+        }
+    fogs_.clear();
+    scene.FindAll(fogs_);
+    const Fog* fog = &defaultFog_;
+    bool fogOff = false;
+    for (Fog* f : fogs_) {
+        fog = f;
+        fogOff = !f->Enabled();
+        if (f->Enabled()) break;
+    }
+    const Rgba fogRgba = fog->matchSky ? currentSky_->horizonColor : fog->color;
+    fogColor_ = Rgb(fogRgba);
+    fogParams_ = fogOff ? Vec3(0, 1, 0) : Vec3(fog->start, std::max(fog->end, fog->start + 0.01f), std::clamp(fog->maxOpacity, 0.0f, 1.0f));
+
+    GatherLights(drawables, view);
+    ExtractFrustum(view.viewProjection, frustum_);
+    DrawShadowMap(drawables, view, graphics, stats);
+
+    const int samples = graphics.MsaaSamples();
+    resolved_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, 0);
+    RenderTarget& target = samples > 0 ? multisampled_ : resolved_;
+    if (samples > 0) multisampled_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, samples);
+    target.Bind();
+    glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Triangles whose corners run clockwise on screen face the camera (see Camera).
+    glFrontFace(GL_CW);
+
+    SetFrameUniforms(mobile_, view);
+    SetFrameUniforms(desktop_, view);
+    desktop_.Set("uShadowMap", 1);
+    desktop_.Set("uTexture", 0);
+    desktop_.SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
+    desktop_.Set("uShadowTexel", shadowTexel_);
+    desktop_.Set("uShadowFilter", shadowFilter_);
+    desktop_.Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowMap_.DepthTexture() : 0);
+    mobile_.Use();
+    mobile_.Set("uTexture", 0);
+
+    // Opaque renderers, one family after the other; see-through ones wait.
+    transparent_.clear();
+    for (ShaderFamily family : {ShaderFamily::Desktop, ShaderFamily::Mobile}) {
+        GlProgram& program = family == ShaderFamily::Mobile ? mobile_ : desktop_;
+        program.Use();
+        for (MeshRenderer* r : drawables.renderers.Items()) {
+            if (!r->mesh) continue;
+            Material& material = r->GetMaterial();
+            if (material.shader != family) continue;
+            const glm::mat4 model = ModelMatrix(r->Owner());
+            if (!Visible(*r, model)) {
+                ++stats.culledObjects;
+                continue;
+            }
+            if (material.IsTransparent()) {
+                transparent_.push_back({r, glm::distance(Vec3(model[3]), view.position)});
+                continue;
+            }
+            DrawRenderer(*r, material, stats);
+        }
+    }
+
+    DrawSky(view, gameTime, stats);
+
+    if (!transparent_.empty()) {
+        std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        for (const Transparent& t : transparent_) {
+            Material& material = t.renderer->GetMaterial();
+            ProgramFor(material).Use();
+            DrawRenderer(*t.renderer, material, stats);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    BuildSprites(drawables, view, stats);
+    DrawSprites(view, stats);
+
+    if (samples > 0) multisampled_.BlitTo(resolved_, true);
+    glBindVertexArray(0);
+}
+
+} // namespace rk

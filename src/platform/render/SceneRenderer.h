@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/render/Fog.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuMeshCache.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Sky.h"
+#include "platform/render/TextureCache.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rk {
+
+class GraphicsSettings;
+class Light;
+class Material;
+class MeshRenderer;
+class RenderScene;
+class Scene;
+
+/// Draws a scene into an offscreen HDR target (GL context required), in this order: the main
+/// light's shadow map; opaque renderers (desktop family per pixel with shadows, mobile family
+/// per vertex); the sky; see-through renderers back to front; trails and particles. The result
+/// (colour and depth, multisampling resolved) is what the post-effects read.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the programs; GL's message when one does not compile.
+    std::optional<std::string> Init();
+    /// Draws `scene` as `view` sees it; `gameTime` drifts the clouds. Adds to `stats`.
+    void Draw(const Scene& scene, const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics,
+              double gameTime, RenderStats& stats);
+    /// The drawn frame: colour (RGBA16F) and depth textures.
+    const RenderTarget& Result() const { return resolved_; }
+    /// The frame's main light.
+    const FrameSun& Sun() const { return sun_; }
+
+private:
+    struct SpriteVertex {
+        Vec3 position;
+        Vec2 uv;
+        Rgba color;
+    };
+    struct SpriteBatch {
+        int firstQuad = 0;
+        int quadCount = 0;
+        int shape = 0;       ///< 0 particle, 1 ribbon
+        bool additive = false;
+    };
+    struct Transparent {
+        MeshRenderer* renderer;
+        float distance;
+    };
+
+    void GatherLights(const RenderScene& drawables, const RenderView& view);
+    void SetFrameUniforms(GlProgram& program, const RenderView& view);
+    void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
+    void DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats);
+    void DrawSky(const RenderView& view, double gameTime, RenderStats& stats);
+    void BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats);
+    void DrawSprites(const RenderView& view, RenderStats& stats);
+    bool Visible(const MeshRenderer& renderer, const glm::mat4& model) const;
+    GlProgram& ProgramFor(const Material& material);
+
+    GlProgram desktop_, mobile_, shadow_, sky_, sprite_;
+    GpuMeshCache meshes_;
+    TextureCache textures_;
+    RenderTarget multisampled_, resolved_, shadowMap_;
+    unsigned emptyVertexArray_ = 0;
+    unsigned spriteVertexArray_ = 0, spriteVertexBuffer_ = 0, spriteIndexBuffer_ = 0;
+    size_t spriteQuadCapacity_ = 0;
+
+    // Per frame, kept between frames so that drawing allocates nothing in steady state.
+    std::vector<SpriteVertex> spriteVertices_;
+    std::vector<SpriteBatch> spriteBatches_;
+    std::vector<Transparent> transparent_;
+    std::vector<const Light*> pointLights_;
+    std::vector<Sky*> skies_;
+    std::vector<Fog*> fogs_;
+    glm::vec4 frustum_[6];
+    FrameSun sun_;
+    const Light* mainLight_ = nullptr;
+    bool shadowOn_ = false;
+    int shadowFilter_ = 0;
+    glm::mat4 shadowViewProjection_{1.0f};
+    float shadowTexel_ = 0;
+    glm::vec4 shadowSphere_{0, 0, 0, 1};
+    Sky defaultSky_;
+    Fog defaultFog_;
+    const Sky* currentSky_ = nullptr;
+    Vec3 fogColor_{0, 0, 0};
+    Vec3 fogParams_{0, 1, 0};
+};
+
+} // namespace rk

@@ -1,0 +1,595 @@
+#include "platform/render/ShaderSources.h"
+
+namespace rk::shaders {
+
+const char* const kLighting = R"GLSL(
+const int kMaxPointLights = 8;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;        // direction the main light travels
+uniform vec3 uSunColor;      // colour × intensity; black without a main light
+uniform int uPointCount;
+uniform vec4 uPointPosRange[kMaxPointLights];
+uniform vec3 uPointColor[kMaxPointLights];
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;     // start, end, strongest share (0: no fog)
+
+vec3 SkyLight(vec3 n) {
+    float y = clamp(n.y, -1.0, 1.0);
+    vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(y)) : mix(uSkyHorizon, uSkyGround, sqrt(-y));
+    return c * uAmbient * 0.45;
+}
+
+float FogAmount(float distance) {
+    float t = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t) * uFogParams.z;
+}
+
+float PointFalloff(float distance, float range) {
+    float t = clamp(1.0 - distance / max(range, 0.001), 0.0, 1.0);
+    return t * t;
+}
+
+// Diffuse and highlight of one light; `radiance` is its colour × intensity.
+vec3 ShadeLight(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v, vec3 l, vec3 radiance) {
+    float ndl = max(dot(n, l), 0.0);
+    if (ndl <= 0.0) return vec3(0.0);
+    vec3 h = normalize(l + v);
+    float shininess = exp2(10.0 * (1.0 - clamp(roughness, 0.0, 1.0)) + 1.0);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    return (albedo * (1.0 - metallic) + fresnel * highlight) * radiance * ndl;
+}
+
+// The sky's light on a surface, and its reflection for shiny and metal ones.
+vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) {
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+    float nv = max(dot(n, v), 0.0);
+    vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
+    vec3 reflected = SkyLight(reflect(-v, n));
+    return albedo * (1.0 - metallic) * SkyLight(n) + fresnel * reflected * (1.0 - 0.7 * roughness);
+}
+)GLSL";
+
+const char* const kDesktopVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUV = aUV;
+    gl_Position = uViewProj * world;
+}
+)GLSL";
+
+const char* const kDesktopFragment = R"GLSL(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uMetallic;
+uniform float uRoughness;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec2 uTiling;
+uniform int uWorldMapping;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform mat4 uShadowViewProj;
+uniform float uShadowTexel;
+uniform int uShadowFilter;
+uniform vec4 uShadowSphere;   // centre and radius of the shadowed region
+out vec4 fragColor;
+
+vec2 SurfaceUV(vec3 n) {
+    if (uWorldMapping == 0) return vUV * uTiling;
+    vec3 a = abs(n);
+    vec2 uv = a.y >= a.x && a.y >= a.z ? vWorldPos.xz : (a.x >= a.z ? vWorldPos.zy : vWorldPos.xy);
+    return uv * uTiling;
+}
+
+float Shadow(vec3 n, vec3 l) {
+    if (uShadowOn == 0) return 1.0;
+    float slope = 1.0 - max(dot(n, l), 0.0);
+    vec3 p = vWorldPos + n * uShadowTexel * (1.5 + 2.5 * slope);
+    vec4 s = uShadowViewProj * vec4(p, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float lit = 0.0, taps = 0.0;
+    for (int y = -uShadowFilter; y <= uShadowFilter; ++y)
+        for (int x = -uShadowFilter; x <= uShadowFilter; ++x) {
+            lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - 0.0015));
+            taps += 1.0;
+        }
+    lit /= taps;
+    // Fade out towards the edge of the shadowed region instead of ending in a line.
+    float edge = clamp((length(vWorldPos - uShadowSphere.xyz) / uShadowSphere.w - 0.8) * 5.0, 0.0, 1.0);
+    return mix(lit, 1.0, edge);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float distance = length(toCamera);
+    vec3 v = toCamera / max(distance, 0.0001);
+    vec4 base = uColor;
+    if (uTextured != 0) base *= texture(uTexture, SurfaceUV(n));
+    vec3 albedo = base.rgb;
+    vec3 l = -uSunDir;
+    vec3 color = ShadeAmbient(albedo, uMetallic, uRoughness, n, v);
+    color += ShadeLight(albedo, uMetallic, uRoughness, n, v, l, uSunColor) * Shadow(n, l);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        float len = length(d);
+        color += ShadeLight(albedo, uMetallic, uRoughness, n, v, d / max(len, 0.0001), uPointColor[i] * PointFalloff(len, uPointPosRange[i].w));
+    }
+    color += uEmission;
+    color = mix(color, uFogColor, FogAmount(distance));
+    fragColor = vec4(color * base.a, base.a);
+}
+)GLSL";
+
+const char* const kMobileVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+uniform float uMetallic;
+uniform float uRoughness;
+uniform vec2 uTiling;
+uniform int uWorldMapping;
+out vec3 vDiffuse;
+out vec3 vSpecular;
+out vec2 vUV;
+out float vFog;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 toCamera = uCameraPos - world.xyz;
+    float distance = length(toCamera);
+    vec3 v = toCamera / max(distance, 0.0001);
+    // Lighting per vertex: the diffuse part is a factor on the (textured) colour, the
+    // highlight and the sky's reflection are added on top.
+    vec3 l = -uSunDir;
+    float ndl = max(dot(n, l), 0.0);
+    vec3 diffuse = (SkyLight(n) + uSunColor * ndl) * (1.0 - uMetallic);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - world.xyz;
+        float len = length(d);
+        vec3 radiance = uPointColor[i] * PointFalloff(len, uPointPosRange[i].w);
+        diffuse += radiance * max(dot(n, d / max(len, 0.0001)), 0.0) * (1.0 - uMetallic);
+    }
+    vec3 f0 = mix(vec3(0.04), uColor.rgb, uMetallic);
+    float shininess = exp2(10.0 * (1.0 - clamp(uRoughness, 0.0, 1.0)) + 1.0);
+    vec3 h = normalize(l + v);
+    vec3 specular = f0 * SkyLight(reflect(-v, n)) * (1.0 - 0.7 * uRoughness);
+    specular += f0 * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * uSunColor * ndl;
+    vDiffuse = diffuse;
+    vSpecular = specular;
+    if (uWorldMapping == 0) {
+        vUV = aUV * uTiling;
+    } else {
+        vec3 a = abs(n);
+        vUV = (a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy)) * uTiling;
+    }
+    vFog = FogAmount(distance);
+    gl_Position = uViewProj * world;
+}
+)GLSL";
+
+const char* const kMobileFragment = R"GLSL(
+in vec3 vDiffuse;
+in vec3 vSpecular;
+in vec2 vUV;
+in float vFog;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uTextured != 0) base *= texture(uTexture, vUV);
+    vec3 color = base.rgb * vDiffuse + vSpecular + uEmission;
+    color = mix(color, uFogColor, vFog);
+    fragColor = vec4(color * base.a, base.a);
+}
+)GLSL";
+
+const char* const kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)GLSL";
+
+const char* const kShadowFragment = R"GLSL(
+void main() {}
+)GLSL";
+
+const char* const kSpriteVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUV;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vDistance = length(aPosition - uCameraPos);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)GLSL";
+
+const char* const kSpriteFragment = R"GLSL(
+in vec2 vUV;
+in vec4 vColor;
+in float vDistance;
+uniform int uShape;      // 0 round particle, 1 ribbon
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    float coverage;
+    if (uShape == 0) {
+        float d = length(vUV * 2.0 - 1.0);
+        coverage = 1.0 - smoothstep(0.35, 1.0, d);
+    } else {
+        float d = abs(vUV.y * 2.0 - 1.0);
+        coverage = 1.0 - smoothstep(0.55, 1.0, d);
+    }
+    float a = vColor.a * coverage;
+    float t = clamp((vDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    float fog = t * t * (3.0 - 2.0 * t) * uFogParams.z;
+    vec3 rgb = uAdditive != 0 ? vColor.rgb * (1.0 - fog) : mix(vColor.rgb, uFogColor, fog);
+    fragColor = vec4(rgb * a, uAdditive != 0 ? 0.0 : a);
+}
+)GLSL";
+
+const char* const kFullScreenVertex = R"GLSL(
+out vec2 vUV;
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vNdc = p;
+    vUV = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragment = R"GLSL(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uSunSize;     // cosine of the disc's angular radius
+uniform float uSunGlow;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform vec2 uCloudOffset;
+out vec4 fragColor;
+
+float Hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+}
+float Clouds(vec2 p) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        v += Noise(p) * a;
+        p = p * 2.03 + vec2(1.7, 9.2);
+        a *= 0.5;
+    }
+    return v;
+}
+
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float y = dir.y;
+    vec3 color = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, 0.4)) : mix(uHorizon, uGround, pow(min(-y * 3.0, 1.0), 0.6));
+    vec3 toSun = -uSunDir;
+    float c = dot(dir, toSun);
+    float sunLevel = max(max(uSunColor.r, uSunColor.g), uSunColor.b);
+    vec3 sunTint = sunLevel > 0.0 ? uSunColor / sunLevel : vec3(0.0);
+    // Warm haze around the sun, and a disc with a soft rim.
+    color += sunTint * (pow(max(c, 0.0), 8.0) * 0.25 + pow(max(c, 0.0), 64.0) * 0.6) * uSunGlow * min(sunLevel, 1.5);
+    float disc = smoothstep(uSunSize - 0.00012, uSunSize + 0.00004, c);
+    if (y > -0.02 && sunLevel > 0.0) color = mix(color, sunTint * 6.0 * max(sunLevel, 0.3), disc);
+    if (y > 0.0 && uCloudCover > 0.0) {
+        vec2 p = dir.xz / (y + 0.12) * 0.55 + uCloudOffset;
+        float n = Clouds(p);
+        float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.0 - uCloudCover + 0.35, n);
+        float shade = 0.78 + 0.22 * smoothstep(0.3, 0.9, Clouds(p + toSun.xz * 0.08));
+        vec3 cloud = uCloudColor * mix(uHorizon * 0.9 + vec3(0.12), vec3(1.0), shade) * (0.85 + 0.25 * pow(max(c, 0.0), 6.0));
+        float fade = smoothstep(0.0, 0.18, y);
+        color = mix(color, cloud, cover * fade * 0.92);
+    }
+    fragColor = vec4(color, 1.0);
+}
+)GLSL";
+
+const char* const kAmbientObscuranceFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform mat4 uProj;
+uniform mat4 uInvProj;
+uniform float uRadius;
+uniform float uIntensity;
+out vec4 fragColor;
+
+vec3 ViewPos(vec2 uv) {
+    float d = texture(uDepth, uv).r;
+    vec4 p = uInvProj * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    return p.xyz / p.w;
+}
+
+void main() {
+    vec4 color = texture(uColor, vUV);
+    float depth = texture(uDepth, vUV).r;
+    if (depth >= 0.99999) { fragColor = color; return; }
+    vec3 p = ViewPos(vUV);
+    vec3 n = normalize(cross(dFdx(p), dFdy(p)));
+    if (dot(n, -p) < 0.0) n = -n;
+    // A fixed spiral of 12 samples in the hemisphere around the normal, turned per pixel
+    // in a 4 × 4 pattern so the banding becomes a fine, even grain.
+    vec3 helper = abs(n.y) < 0.99 ? vec3(0, 1, 0) : vec3(1, 0, 0);
+    vec3 t = normalize(cross(helper, n));
+    vec3 b = cross(n, t);
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    float turn = float(cell.x * 4 + cell.y) * (6.2831853 / 16.0);
+    float occlusion = 0.0;
+    const int kSamples = 12;
+    for (int i = 0; i < kSamples; ++i) {
+        float f = (float(i) + 0.5) / float(kSamples);
+        float angle = f * 6.2831853 * 2.618 + turn;
+        float r = sqrt(f);
+        vec3 k = t * (cos(angle) * r) + b * (sin(angle) * r) + n * sqrt(max(1.0 - r * r, 0.0));
+        vec3 s = p + k * uRadius * mix(0.3, 1.0, f);
+        vec4 clip = uProj * vec4(s, 1.0);
+        vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
+        if (suv.x < 0.0 || suv.x > 1.0 || suv.y < 0.0 || suv.y > 1.0) continue;
+        float sceneZ = ViewPos(suv).z;
+        float inRange = smoothstep(0.0, 1.0, uRadius / max(abs(p.z - sceneZ), 0.0001));
+        occlusion += (sceneZ < s.z - 0.02 * uRadius ? 1.0 : 0.0) * inRange;
+    }
+    float ao = occlusion / float(kSamples);
+    fragColor = vec4(color.rgb * (1.0 - uIntensity * ao), color.a);
+}
+)GLSL";
+
+const char* const kDepthOfFieldFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform vec2 uNearFar;
+uniform float uFocus;
+uniform float uRange;
+uniform float uMaxBlur;     // pixels
+uniform vec2 uTexel;
+out vec4 fragColor;
+
+float LinearDepth(vec2 uv) {
+    float z = texture(uDepth, uv).r * 2.0 - 1.0;
+    float n = uNearFar.x, f = uNearFar.y;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+float Blur(float z) { return clamp((abs(z - uFocus) - uRange * 0.5) / max(uRange, 0.001), 0.0, 1.0) * uMaxBlur; }
+
+void main() {
+    float own = Blur(LinearDepth(vUV));
+    vec4 sum = texture(uColor, vUV);
+    float weight = 1.0;
+    if (own > 0.5) {
+        const int kTaps = 24;
+        for (int i = 0; i < kTaps; ++i) {
+            float f = (float(i) + 0.5) / float(kTaps);
+            float angle = float(i) * 2.3999632;
+            vec2 offset = vec2(cos(angle), sin(angle)) * sqrt(f) * own * uTexel;
+            vec2 uv = vUV + offset;
+            // A sharper neighbour in front adds less, so in-focus edges stay crisp.
+            float w = clamp(Blur(LinearDepth(uv)) / max(own, 0.001), 0.2, 1.0);
+            sum += texture(uColor, uv) * w;
+            weight += w;
+        }
+    }
+    fragColor = sum / weight;
+}
+)GLSL";
+
+const char* const kSunShaftsFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform vec2 uSunUV;
+uniform float uVisible;
+uniform float uIntensity;
+uniform float uThreshold;
+uniform float uLength;
+uniform vec3 uShaftColor;
+out vec4 fragColor;
+
+float Source(vec2 uv) {
+    if (texture(uDepth, uv).r < 0.99999) return 0.0;
+    vec3 c = texture(uColor, uv).rgb;
+    return max(dot(c, vec3(0.3333)) - uThreshold, 0.0);
+}
+
+void main() {
+    vec4 color = texture(uColor, vUV);
+    if (uVisible <= 0.0) { fragColor = color; return; }
+    const int kSteps = 32;
+    vec2 step = (uSunUV - vUV) * uLength / float(kSteps);
+    vec2 uv = vUV;
+    float decay = 1.0, sum = 0.0;
+    for (int i = 0; i < kSteps; ++i) {
+        sum += Source(uv) * decay;
+        decay *= 0.95;
+        uv += step;
+    }
+    sum /= float(kSteps) * 0.35;
+    fragColor = vec4(color.rgb + uShaftColor * sum * uIntensity * uVisible, color.a);
+}
+)GLSL";
+
+const char* const kBrightPassFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform vec2 uTexel;        // of the source
+uniform float uThreshold;
+uniform float uExposure;
+out vec4 fragColor;
+vec3 Filmic(vec3 x) {
+    const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
+    return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
+}
+void main() {
+    vec3 c = vec3(0.0);
+    c += texture(uColor, vUV + uTexel * vec2(-0.5, -0.5)).rgb;
+    c += texture(uColor, vUV + uTexel * vec2(0.5, -0.5)).rgb;
+    c += texture(uColor, vUV + uTexel * vec2(-0.5, 0.5)).rgb;
+    c += texture(uColor, vUV + uTexel * vec2(0.5, 0.5)).rgb;
+    c = max(c * 0.25, vec3(0.0));
+    // What will show brighter than the threshold glows whole (a soft knee around it), so a
+    // bright lamp spills its own colour and not just its excess.
+    vec3 shown = Filmic(c * uExposure);
+    float level = max(max(shown.r, shown.g), shown.b);
+    float keep = smoothstep(uThreshold - 0.08, uThreshold + 0.08, level);
+    fragColor = vec4(c * max(keep, 0.0), 1.0);
+}
+)GLSL";
+
+const char* const kGaussianFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform vec2 uStep;         // one tap's offset in uv
+out vec4 fragColor;
+void main() {
+    const float w[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
+    vec4 sum = texture(uColor, vUV) * w[0];
+    for (int i = 1; i < 5; ++i) {
+        sum += texture(uColor, vUV + uStep * float(i)) * w[i];
+        sum += texture(uColor, vUV - uStep * float(i)) * w[i];
+    }
+    fragColor = sum;
+}
+)GLSL";
+
+const char* const kBloomCompositeFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform sampler2D uBloom;
+uniform float uIntensity;
+uniform float uFlares;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uColor, vUV);
+    vec3 glow = texture(uBloom, vUV).rgb * uIntensity;
+    if (uFlares > 0.0) {
+        // Ghosts of the bright parts mirrored through the centre, tinted like lens coatings.
+        vec2 mirrored = vec2(1.0) - vUV;
+        vec2 toCentre = vec2(0.5) - mirrored;
+        glow += texture(uBloom, mirrored + toCentre * 0.4).rgb * vec3(0.9, 0.6, 1.0) * uFlares;
+        glow += texture(uBloom, mirrored - toCentre * 0.6).rgb * vec3(0.5, 0.9, 1.0) * uFlares * 0.6;
+    }
+    fragColor = vec4(color.rgb + glow, color.a);
+}
+)GLSL";
+
+const char* const kColorCorrectionFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform float uSaturation;
+uniform float uContrast;
+uniform float uBrightness;
+uniform vec3 uTint;
+uniform vec3 uGamma;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uColor, vUV);
+    vec3 c = max(color.rgb, vec3(0.0)) * uBrightness * uTint;
+    // Contrast around mid grey, in the log domain so bright parts do not clip.
+    c = 0.18 * pow(c / 0.18 + 1e-5, vec3(uContrast));
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = max(mix(vec3(luma), c, uSaturation), vec3(0.0));
+    c = pow(c, uGamma);
+    fragColor = vec4(c, color.a);
+}
+)GLSL";
+
+const char* const kMobilePostFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform sampler2D uBloom;
+uniform int uBloomOn;
+uniform float uBloomAmount;
+uniform float uVignette;
+uniform float uContrast;
+uniform float uSaturation;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uColor, vUV);
+    vec3 c = color.rgb;
+    if (uBloomOn != 0) c += texture(uBloom, vUV).rgb * uBloomAmount;
+    c = 0.18 * pow(max(c, vec3(0.0)) / 0.18 + 1e-5, vec3(uContrast));
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = max(mix(vec3(luma), c, uSaturation), vec3(0.0));
+    vec2 d = vUV - 0.5;
+    c *= 1.0 - uVignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
+    fragColor = vec4(c, color.a);
+}
+)GLSL";
+
+const char* const kFinalFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uColor;
+uniform float uExposure;
+out vec4 fragColor;
+vec3 Filmic(vec3 x) {
+    // A fitted filmic curve: soft shoulder for highlights, gentle toe.
+    const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
+    return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
+}
+void main() {
+    vec3 c = Filmic(max(texture(uColor, vUV).rgb, vec3(0.0)) * uExposure);
+    c = pow(c, vec3(1.0 / 2.2));
+    // A little ordered noise against banding in the sky gradient.
+    float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    fragColor = vec4(c + dither / 255.0, 1.0);
+}
+)GLSL";
+
+} // namespace rk::shaders

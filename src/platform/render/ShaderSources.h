@@ -1,0 +1,30 @@
+#pragma once
+
+namespace rk::shaders {
+
+// GLSL 3.30 core sources of the renderer's programs. Lit programs share kLighting (sky light,
+// sun, point lights, fog, surface shading); post-effect programs share kFullScreenVertex.
+
+extern const char* const kLighting;
+extern const char* const kDesktopVertex;
+extern const char* const kDesktopFragment;
+extern const char* const kMobileVertex;
+extern const char* const kMobileFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+extern const char* const kFullScreenVertex;
+extern const char* const kSkyFragment;
+extern const char* const kAmbientObscuranceFragment;
+extern const char* const kDepthOfFieldFragment;
+extern const char* const kSunShaftsFragment;
+extern const char* const kBrightPassFragment;
+extern const char* const kGaussianFragment;
+extern const char* const kBloomCompositeFragment;
+extern const char* const kColorCorrectionFragment;
+extern const char* const kMobilePostFragment;
+extern const char* const kFinalFragment;
+
+} // namespace rk::shaders

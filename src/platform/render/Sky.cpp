@@ -1,0 +1,19 @@
+#include "platform/render/Sky.h"
+
+#include "platform/data/TypeRegistry.h"
+
+namespace rk {
+
+void Sky::Describe(TypeBuilder<Sky>& t) {
+    t.Field("zenithColor", &Sky::zenithColor)
+        .Field("horizonColor", &Sky::horizonColor)
+        .Field("groundColor", &Sky::groundColor)
+        .Field("sunSize", &Sky::sunSize)
+        .Field("sunGlow", &Sky::sunGlow)
+        .Field("cloudCover", &Sky::cloudCover)
+        .Field("cloudSpeed", &Sky::cloudSpeed)
+        .Field("cloudColor", &Sky::cloudColor)
+        .Field("ambientIntensity", &Sky::ambientIntensity);
+}
+
+} // namespace rk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/render/ProceduralTexture.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace rk {
+
+/// Makes each distinct procedural texture once, with mipmaps and repeat wrapping, and keeps
+/// it until the cache ends (GL context required).
+class TextureCache {
+public:
+    /// Pixels per side of a made texture.
+    static constexpr int kSize = 256;
+
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The GL texture of `texture` (pattern None has none: 0).
+    unsigned Get(const ProceduralTexture& texture);
+
+private:
+    std::vector<std::pair<ProceduralTexture, unsigned>> textures_;
+    std::vector<std::uint8_t> scratch_;
+};
+
+} // namespace rk

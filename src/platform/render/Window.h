@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace rk {
+
+/// How the game window opens.
+struct WindowSettings {
+    std::string title = "Rollkey";
+    int width = 1280;              ///< size in screen units (pixels on a normal screen)
+    int height = 720;
+    bool fullscreen = false;       ///< borderless on the whole screen
+    bool resizable = true;
+    bool hidden = false;           ///< draw without showing a window (screenshots, tests)
+    /// With no display at all, draw into SDL's offscreen (EGL) surface instead of refusing:
+    /// for screenshots and render tests. A player's run leaves it off, so that a missing
+    /// display is reported instead of playing invisibly.
+    bool allowOffscreen = false;
+};
+
+/// The game window with its OpenGL 3.3 core context (through libepoxy). High-DPI aware: the
+/// drawable size in pixels may exceed the window's size in screen units. F11 or Alt+Enter
+/// toggles full screen (see HandleEvent).
+class Window {
+public:
+    /// Opens a window; nullptr and `error` set to a one-line reason when it cannot (no display,
+    /// no OpenGL 3.3).
+    static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Shows the frame drawn into the default framebuffer.
+    void Present();
+    /// Size of the drawable in pixels (what the renderer draws).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+
+    bool Fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool fullscreen);
+    /// Takes window keys: F11 and Alt+Enter toggle full screen. Other events are ignored.
+    void HandleEvent(const SDL_Event& event);
+
+    /// Applies a vertical sync count (0 off, 1 every refresh, 2 every second; where the driver
+    /// refuses a count, the nearest it accepts). Returns the interval in force.
+    int ApplyVSync(int count);
+    /// The refresh rate of the window's screen in Hz, 0 when the system does not say.
+    int RefreshRate() const;
+
+    /// SDL's video driver ("x11", "wayland", "offscreen"...).
+    const std::string& Driver() const { return driver_; }
+    /// The GL version and renderer strings.
+    const std::string& GlDescription() const { return glDescription_; }
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool videoStarted_ = false;
+    int vsyncRequested_ = -1;
+    int vsyncInForce_ = 0;
+    std::string driver_;
+    std::string glDescription_;
+};
+
+} // namespace rk
