@@ -28,7 +28,9 @@ struct BallScene {
     Ball* ball = nullptr;
     BallUserControl* control = nullptr;
 
-    explicit BallScene(Vec3 cameraEuler = {30, 0, 0}, ControlsType controls = ControlsType::PC) {
+    /// With `activate` false the ball's object stays inactive, so references can be set on its
+    /// components before their creation (as scene data does); SetActive(true) then creates them.
+    explicit BallScene(Vec3 cameraEuler = {30, 0, 0}, ControlsType controls = ControlsType::PC, bool activate = true) {
         Engine& engine = t.GetEngine();
         if (!engine.GetModule<PhysicsModule>()) engine.AddModule(std::make_unique<PhysicsModule>());
         InputOf(engine);
@@ -44,6 +46,7 @@ struct BallScene {
         camera = &cam.AddComponent<Camera>();
 
         ballObject = &t.Create("Ball");
+        ballObject->SetActive(false);
         ballObject->SetTag("Player");
         ballObject->SetLayer(kPlayerLayer);
         ballObject->SetPosition({0, 0.5f, 0});
@@ -53,6 +56,7 @@ struct BallScene {
         ball->raycastMask = LayerMask::Of(kGroundLayer);
         control = &ballObject->AddComponent<BallUserControl>();
         control->controls = controls;
+        if (activate) ballObject->SetActive(true);
     }
 
     /// Runs frames of `dt` until the ball has settled on the floor.

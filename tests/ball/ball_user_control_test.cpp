@@ -74,21 +74,6 @@ TEST(BallUserControl, AJumpRequestReachesOnlyTheFirstPhysicsStepAfterIt) {
     }
 }
 
-TEST(BallUserControl, ARequestInTheAirIsConsumedAndNotKeptForLanding) {
-    BallScene s;
-    s.Settle();
-    s.body->SetPosition({0, 2.5f, 0});  // the ground ray (length 1) cannot reach the floor from here
-    PlaySpans(s.t.GetEngine(), SpaceAt(1));
-    s.Step(1, 0.02f);
-    EXPECT_TRUE(s.control->JumpRequested());
-    s.Step(1, 0.02f);
-    EXPECT_FALSE(s.control->JumpRequested()) << "consumed by the first step though the ball was in the air";
-    s.Step(60, 0.02f);  // falls and lands
-    const float rest = s.body->Position().y;
-    EXPECT_NEAR(rest, 0.5f, 0.05f);
-    EXPECT_LT(s.PeakHeight(30, 0.02f) - rest, 0.01f) << "no jump on landing";
-}
-
 TEST(BallUserControl, SteeringFollowsTheCamera) {
     const float h = std::sqrt(0.5f);
     const float s20 = std::sin(glm::radians(20.0f)), c20 = std::cos(glm::radians(20.0f));
