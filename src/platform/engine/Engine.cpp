@@ -15,6 +15,8 @@ Engine::Engine(EngineConfig config, const TypeRegistry& types)
     PrefsStore::SetCurrent(prefs_.get());
     tweens_ = std::make_unique<TweenManager>();
     content_ = std::make_unique<ContentLibrary>(config_.assetsDir, types_);
+    // Tweens run on game time unless the content's settings ask for real time.
+    if (content_->Setting("tweens.clock") == "real") tweens_->SetDefaultClock(TweenClock::Real);
     if (std::filesystem::exists(std::filesystem::path(config_.assetsDir) / "scenes.json"))
         scenes_ = std::make_unique<SceneLoader>(*this, *content_);
     scene_ = MakeScene("Untitled", -1);
