@@ -4,7 +4,7 @@ namespace rk {
 
 class TypeRegistry;
 
-/// Registers the audio settings components: AudioMixerController and Soundtrack.
+/// Registers the audio settings components: AudioMixerController, Soundtrack and UIClickAudio.
 void RegisterAudioSettingsTypes(TypeRegistry& registry);
 
 } // namespace rk

@@ -36,7 +36,7 @@ AudioClip* ClipLibrary::Synthesised(std::string_view name) {
 
 AudioClip* ClipLibrary::Get(std::string_view name, const ContentLibrary& content, std::string& error) {
     if (!ContentLibrary::IsPlainName(name)) {
-        error = "\"" + std::string(name) + "\" is not a clip name (no folders, no \"..\")";
+        error.assign("\"").append(name).append("\" is not a clip name (no folders, no \"..\")");
         return nullptr;
     }
     const std::string relative = "clips/" + std::string(name) + ".wav";
