@@ -19,6 +19,7 @@ public:
     /// The value of the axis named `name` ("Horizontal", "Vertical"), in -1..1; 0 for a name
     /// no axis has (see IsAxisName).
     float GetAxis(std::string_view name) const;
+    /// The value of `axis`, in -1..1.
     float GetAxis(InputAxis axis) const { return state_.axes[static_cast<size_t>(axis)]; }
     /// True when `name` names an axis.
     static bool IsAxisName(std::string_view name) { return AxisFromName(name).has_value(); }
@@ -42,10 +43,12 @@ public:
 
     /// Whether the system pointer is drawn over the window (true at start).
     bool PointerVisible() const { return pointerVisible_; }
+    /// Shows or hides the system pointer; applies to the window at once.
     void SetPointerVisible(bool visible);
     /// Whether the pointer is held in the window and hidden, reporting motion only (false at
     /// start). Applies to the window at once; headless runs keep the setting only.
     bool PointerLocked() const { return pointerLocked_; }
+    /// Locks or frees the pointer.
     void SetPointerLocked(bool locked);
 
     /// The whole state of this frame.

@@ -37,9 +37,9 @@ public:
     std::optional<std::string> LoadScript(const std::string& path);
     /// Plays `script` from the next frame on (its first frame is the next frame).
     void PlayScript(InputScript script);
-    /// Frames of the loaded script (0 when none), and the real duration of frame `index` (0 is
-    /// the first frame played).
+    /// Frames of the loaded script (0 when none).
     size_t ScriptFrameCount() const { return script_.FrameCount(); }
+    /// The real duration the script gives frame `index` (0 is the first frame played).
     float ScriptFrameDuration(size_t index) const { return script_.FrameDuration(index); }
     /// The duration of the script frame the next frame will play, or nothing when the script
     /// has ended (or none is loaded).
@@ -47,12 +47,13 @@ public:
     /// True while script frames remain to be played.
     bool ScriptPlaying() const { return scriptNext_ < script_.FrameCount(); }
 
-    /// Records every frame from the end of the current one on into `path` (created or
-    /// truncated); the message on failure. A write that fails later is logged once and ends
+    /// Records into `path` (created or truncated) every frame that ends after this call, so,
+    /// called between frames, from the next frame on; the message on failure. A write that fails later is logged once and ends
     /// the recording; the frames written until then stay readable.
     std::optional<std::string> StartRecording(const std::string& path);
     /// Ends the recording and closes its file.
     void StopRecording() { recorder_.Close(); }
+    /// True while frames are being recorded.
     bool Recording() const { return recorder_.IsOpen(); }
 
     /// Calls `handler` with every SDL event polled at the start of a frame (window events for
@@ -61,7 +62,9 @@ public:
     /// Empty when the devices are read or not wanted; SDL's message when they could not start.
     const std::string& DeviceError() const;
 
+    /// Fixes this frame's state: the next script frame, or the devices' events since the last frame.
     void BeginFrame(Engine& engine) override;
+    /// Appends the frame (its real duration and state) to the recording, when one is running.
     void EndFrame(Engine& engine) override;
 
 protected:

@@ -26,7 +26,9 @@ public:
     /// Flushes and closes the file (a no-op when not open).
     void Close();
 
+    /// True between a successful Open and Close (or a failed write).
     bool IsOpen() const { return file_ != nullptr; }
+    /// The file last opened.
     const std::string& Path() const { return path_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/input/InputState.h"
 
+#include <cassert>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,8 +13,8 @@ namespace rk {
 
 /// One frame of scripted input: how long the frame lasted in real seconds, and its input.
 struct InputFrame {
-    float dt = 0;
-    InputState state;
+    float dt = 0;        ///< real seconds
+    InputState state;    ///< the frame's input
 };
 
 /// The input of a run, frame by frame, read from an input file (`--input FILE`). Two forms,
@@ -54,11 +55,15 @@ public:
     /// Same, from text; `fileName` is used in messages.
     static std::optional<std::string> Parse(std::string_view text, const std::string& fileName, InputScript& out);
 
+    /// Number of frames the script holds.
     size_t FrameCount() const { return frames_.size(); }
     /// Frame `index` (0 is the first frame played).
-    const InputFrame& Frame(size_t index) const { return frames_[index]; }
+    const InputFrame& Frame(size_t index) const {
+        assert(index < frames_.size() && "InputScript: frame index beyond the script");
+        return frames_[index];
+    }
     /// Real seconds of frame `index`: what the run passes to the engine for it.
-    float FrameDuration(size_t index) const { return frames_[index].dt; }
+    float FrameDuration(size_t index) const { return Frame(index).dt; }
     /// Appends a frame (scripts built in code).
     void Append(InputFrame frame) { frames_.push_back(std::move(frame)); }
 

@@ -12,8 +12,8 @@ class TypeBuilder;
 
 /// A ray from the camera into the scene: a point on the near plane and a unit direction.
 struct ScreenRay {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};
+    Vec3 origin{0, 0, 0};     ///< on the camera's near plane, world space
+    Vec3 direction{0, 0, 1};  ///< unit length, world space
 };
 
 /// A perspective view of the scene from its object: it looks along the object's forward axis
@@ -38,6 +38,7 @@ public:
     Vec3 Right() const;
     /// The camera's up on the screen, unit length.
     Vec3 Up() const;
+    /// The eye point: the object's world position.
     Vec3 Position() const;
 
     /// The size in pixels of the image the camera draws into; the renderer sets it to the
