@@ -143,9 +143,11 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::Choose(int index) {
+    UiSystem* system = System();
+    const bool visible = system && system->FocusVisible();  // closing the list drops its item's focus
     Hide();
     SetValue(index);
-    Select();
+    if (system) system->SetSelected(this, visible);
 }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {

@@ -41,7 +41,8 @@ Rgba Selectable::StateTint() const {
 UiSystem* Selectable::System() const { return Owner().GetScene() ? UiSystem::Of(*Owner().GetScene()) : nullptr; }
 
 void Selectable::Select() {
-    if (UiSystem* system = System()) system->SetSelected(this, false);
+    // The focus stays visible when it was (a list opened from the keyboard focuses its item).
+    if (UiSystem* system = System()) system->SetSelected(this, system->FocusVisible());
 }
 
 bool Selectable::IsSelected() const {

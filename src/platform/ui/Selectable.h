@@ -37,7 +37,8 @@ public:
     bool IsPointerOver() const { return hovered_ > 0; }
     bool IsPressed() const { return pressed_ > 0; }
 
-    /// Gives this control the keyboard focus of its scene's event system.
+    /// Gives this control the keyboard focus of its scene's event system (shown as visibly as
+    /// the focus it replaces).
     void Select();
     bool IsSelected() const;
 

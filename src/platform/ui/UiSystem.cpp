@@ -258,7 +258,9 @@ void UiSystem::Navigate(NavDirection direction) {
     }
     static constexpr Vec2 kDirections[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     const Vec2 dir = kDirections[static_cast<int>(direction)];
-    const Vec2 origin = from->rect.Center();
+    // Measured from the middle of the focused control's edge on that side, so a control beside
+    // it wins over a nearer one that lies mostly across.
+    const Vec2 origin = from->rect.Center() + Vec2{dir.x * from->rect.width, dir.y * from->rect.height} * 0.5f;
     const Layer& layer = layers_[from->layer];
     Selectable* best = nullptr;
     float bestScore = 0;
@@ -291,8 +293,9 @@ void UiSystem::Cancel() {
     UpdateLayout();
     for (const ControlEntry& e : controls_)
         if (auto* d = dynamic_cast<Dropdown*>(e.control); d && d->IsExpanded()) {
+            const bool visible = FocusVisible();  // closing the list drops the focus of its item
             d->Hide();
-            SetSelected(d, focusVisible_);
+            SetSelected(d, visible);
             return;
         }
 }
