@@ -5,6 +5,7 @@
 #include "platform/data/ContentError.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/NetModule.h"
 
 #include <chrono>
 #include <cmath>
@@ -66,6 +67,7 @@ int RunHeadless(const AppOptions& options) {
     try {
         engine = std::make_unique<Engine>(config, types);
         AddHeadlessModules(*engine);
+        engine->AddModule(std::make_unique<NetModule>());
         if (auto error = engine->Scenes().LoadNow(options.scene)) {
             std::cerr << *error << "\n";
             return 2;
