@@ -99,6 +99,14 @@ TEST(BallUserControl, SteeringFollowsTheCamera) {
         {"input below 1e-5 counts as none", {30, 0, 0}, 0.000001f, 0.000001f, {0, 0, 0}, {0, 0, 1}},
         {"a light push drives as hard as a full one", {30, 0, 0}, 0.001f, 0, {0, 0, 1}, {0, 0, 1}},
         {"half forward, a little right: only the direction counts", {30, 0, 0}, 0.3f, 0.1f, glm::normalize(Vec3{0.1f, 0, 0.3f}), {0, 0, 1}},
+        // The headings and inputs Ball_test.cpp rolls the ball along (camera 30 degrees down):
+        // together the two tables cover input to travel.
+        {"heading 0, forward", {30, 0, 0}, 1, 0, {0, 0, 1}, {0, 0, 1}},
+        {"heading 90, forward", {30, 90, 0}, 1, 0, {1, 0, 0}, {1, 0, 0}},
+        {"heading 45, right", {30, 45, 0}, 0, 1, {h, 0, -h}, {h, 0, h}},
+        {"heading 180, forward and right", {30, 180, 0}, 1, 1, {-h, 0, -h}, {0, 0, -1}},
+        {"heading -120, back and half right", {30, -120, 0}, -1, 0.5f, {0.5510f, 0, 0.8345f}, {-0.8660f, 0, -0.5f}},
+        {"heading 300, left", {30, 300, 0}, 0, -1, {-0.5f, 0, -0.8660f}, {-0.8660f, 0, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
