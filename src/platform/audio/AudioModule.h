@@ -36,10 +36,15 @@ public:
     /// Reads mixer.json (throws ContentError when it does not fit), installs the mixer and
     /// the library, and opens the device unless the run is headless.
     void OnAttach(Engine& engine) override;
+    /// Gives the new scene its AudioScene system.
     void OnSceneCreated(Scene& scene) override;
+    /// Places the active scene's 3D sounds, then feeds the device (or, headless, moves the
+    /// mixer on by the frame's real duration: the time scale does not slow sound).
     void EndFrame(Engine& engine) override;
 
+    /// The mixer every scene's sources play into.
     Mixer& GetMixer() { return mixer_; }
+    /// The clips of the run ("clip:" references).
     ClipLibrary& Clips() { return clips_; }
     /// True when sound goes to a device (possibly SDL's dummy one).
     bool HasDevice() const { return device_ != nullptr; }

@@ -13,8 +13,10 @@ class Mixer;
 /// the mix, places the enabled 3D ones relative to the scene's AudioListener.
 class AudioScene : public SceneSystem {
 public:
+    /// The audio system of `scene`, playing into `mixer` (which outlives the scene).
     AudioScene(Scene& scene, Mixer& mixer);
 
+    /// The mixer the scene's sources play into.
     Mixer& GetMixer() const { return mixer_; }
     /// Sets the gains of every enabled source with a spatial blend above 0.
     void UpdateSpatial();

@@ -16,6 +16,7 @@ class ContentLibrary;
 /// file of a synthesised clip's name takes its place, so content can replace any sound.
 class ClipLibrary {
 public:
+    /// An empty library: clips are made or loaded as they are asked for.
     ClipLibrary();
     ~ClipLibrary();
     ClipLibrary(const ClipLibrary&) = delete;
@@ -33,6 +34,7 @@ public:
     static ClipLibrary& Current();
     /// Installs `library` as Current() (nullptr: back to the process-wide one).
     static void SetCurrent(ClipLibrary* library);
+    /// The installed library, or nullptr when none is.
     static ClipLibrary* Installed();
 
 private:

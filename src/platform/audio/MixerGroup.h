@@ -14,6 +14,7 @@ class Mixer;
 /// Its volume may be exposed under a parameter name that settings controls set.
 class MixerGroup : public Object {
 public:
+    /// Made by its mixer (Mixer::AddGroup, Mixer::LoadLayout), which owns it.
     MixerGroup(Mixer& mixer, int index, int parent, std::string name, std::string volumeParameter, float volumeDecibels);
 
     /// The mixer this group belongs to (its exposed parameters are set through it).
