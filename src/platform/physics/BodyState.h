@@ -26,6 +26,7 @@ struct BodyState {
     std::vector<Collider*> colliders;            ///< every attached collider, solid or trigger
     Pose previous;                               ///< physics pose one step before `current`
     Pose current;                                ///< physics pose after the last step
+    btTransform currentTransform = btTransform::getIdentity(); ///< the same, as Bullet holds it
     Pose written;                                ///< pose last written to the object
     std::uint64_t stamp = 0;                     ///< object transform stamp after that write
     Vec3 preStepVelocity{0, 0, 0};               ///< linear velocity before the running step

@@ -48,20 +48,12 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
         const std::uint32_t id0 = world_.IdOf(*c0);
         const std::uint32_t id1 = world_.IdOf(*c1);
         if (id0 == 0 || id1 == 0) continue;
-        Pair pair;
         const bool firstIsA = id0 < id1;
-        pair.a = firstIsA ? c0 : c1;
-        pair.b = firstIsA ? c1 : c0;
-        pair.key = static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1);
-        pair.trigger = r0->IsTrigger() || r1->IsTrigger();
-        pair.point = (ToVec3(point.getPositionWorldOnA()) + ToVec3(point.getPositionWorldOnB())) * 0.5f;
-        // Bullet's normal on B points from B toward A (body 0).
-        const Vec3 normal = ToVec3(point.m_normalWorldOnB);
-        pair.normal = firstIsA ? normal : -normal;
-        found_.push_back(pair);
+        found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1,
+                          firstIsA ? c1 : c0, manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
     }
-    std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }), found_.end());
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    found_.erase(std::unique(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key == y.key; }), found_.end());
 
     merged_.clear();
     notices_.clear();
@@ -73,8 +65,18 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
             ended.point = ended.normal = {0, 0, 0};
             if (ended.announced) notices_.push_back({ended, false});
         } else if (i == live_.size() || found_[j].key < live_[i].key) {
-            Pair began = found_[j++];
+            const Found& f = found_[j++];
+            Pair began;
+            began.key = f.key;
+            began.a = f.a;
+            began.b = f.b;
+            began.trigger = f.trigger;
             began.relativeVelocity = world_.VelocityOf(*began.a, true) - world_.VelocityOf(*began.b, true);
+            const btManifoldPoint& point = f.manifold->getContactPoint(0);
+            began.point = (ToVec3(point.getPositionWorldOnA()) + ToVec3(point.getPositionWorldOnB())) * 0.5f;
+            // Bullet's normal on B points from B toward A (body 0).
+            const Vec3 normal = ToVec3(point.m_normalWorldOnB);
+            began.normal = f.aIsBody0 ? normal : -normal;
             merged_.push_back(began);
             notices_.push_back({began, true});
         } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class btCollisionDispatcher;
+class btPersistentManifold;
 
 namespace rk {
 
@@ -45,6 +46,15 @@ public:
     size_t LiveCount() const { return live_.size(); }
 
 private:
+    /// A touching pair found in this step's manifolds (kept small: sorted every step).
+    struct Found {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        const btPersistentManifold* manifold;
+        bool trigger;
+        bool aIsBody0;  ///< whether a is the manifold's first object
+    };
     struct Notice {
         Pair pair;
         bool begin;
@@ -54,7 +64,7 @@ private:
 
     PhysicsWorld& world_;
     std::vector<Pair> live_;
-    std::vector<Pair> found_;
+    std::vector<Found> found_;
     std::vector<Pair> merged_;
     std::vector<Notice> notices_;
 };

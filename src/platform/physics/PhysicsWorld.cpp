@@ -168,6 +168,7 @@ void PhysicsWorld::AddBody(Body& body) {
     st.rigidBody = std::make_unique<btRigidBody>(info);
     st.rigidBody->setWorldTransform(ToBt(pose));
     st.rigidBody->setInterpolationWorldTransform(ToBt(pose));
+    st.currentTransform = st.rigidBody->getWorldTransform();
     st.rigidBody->setUserPointer(&st.record);
     st.listIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
@@ -357,6 +358,7 @@ void PhysicsWorld::PlaceBody(Body& body, const Pose& pose) {
     const btTransform t = ToBt(pose);
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
+    st.currentTransform = t;
     st.previous = st.current = st.written = pose;
     body.Owner().SetPositionAndRotation(pose.position, pose.rotation);
     st.stamp = ChainStamp(body.Owner());
@@ -543,6 +545,7 @@ void PhysicsWorld::ApplyCodeMove(Body& body) {
     const btTransform t = ToBt(st.current);
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
+    st.currentTransform = t;
     rb.activate(true);
     if (rb.getBroadphaseHandle()) bullet_->world->updateSingleAabb(&rb);
     UpdateBodyTriggers(body);
@@ -642,9 +645,9 @@ void PhysicsWorld::WriteBack() {
         if (b->isKinematic) continue;
         BodyState& st = *b->state_;
         const btTransform& t = st.rigidBody->getWorldTransform();
-        const btTransform last = ToBt(st.current);
         st.previous = st.current;
-        if (t.getOrigin() == last.getOrigin() && t.getBasis() == last.getBasis()) continue;
+        if (t.getOrigin() == st.currentTransform.getOrigin() && t.getBasis() == st.currentTransform.getBasis()) continue;
+        st.currentTransform = t;
         st.current = FromBt(t);
         SceneObject& owner = b->Owner();
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
