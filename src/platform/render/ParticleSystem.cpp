@@ -56,7 +56,8 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && alive_ < pool_.size(); ++i) Spawn();
+    const size_t limit = std::min(pool_.size(), static_cast<size_t>(std::max(0, maxParticles)));
+    for (int i = 0; i < count && alive_ < limit; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {

@@ -66,7 +66,7 @@ public:
     float drag = 0;                ///< share of speed lost per second
     float endSize = 1;             ///< size at death as a multiple of the start size
     bool fadeOut = true;           ///< opacity falls to 0 over each particle's life
-    int maxParticles = 500;        ///< no more are made while this many live
+    int maxParticles = 500;        ///< no more are made while this many live (raising it above its value at creation has no effect)
     ParticleShape shape = ParticleShape::Cone;
     float radius = 0.1f;           ///< where particles start around the object
     float coneAngle = 25;          ///< Cone: spread around the object's up axis, degrees

@@ -1,0 +1,85 @@
+#include "platform/render/Mesh.h"
+#include "platform/render/ProceduralTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace rk {
+namespace {
+
+TEST(MeshTest, BuiltinPrimitivesHaveTheirSizeAndFaceOutwards) {
+    struct Case {
+        const char* name;
+        Vec3 min, max;
+        bool closed;
+    };
+    for (const Case& c : {
+             Case{"Cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+             Case{"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+             Case{"Cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+             Case{"Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+             Case{"Plane", {-5, 0, -5}, {5, 0, 5}, false},
+             Case{"Torus", {-0.7f, -0.2f, -0.7f}, {0.7f, 0.2f, 0.7f}, false},
+             Case{"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        const Mesh* mesh = Mesh::Builtin(c.name);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_GT(mesh->TriangleCount(), 0u);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(mesh->BoundsMin()[axis], c.min[axis], 1e-4f);
+            EXPECT_NEAR(mesh->BoundsMax()[axis], c.max[axis], 1e-4f);
+        }
+        // Every triangle's winding agrees with its normals; closed shapes' point away from the centre.
+        const auto& v = mesh->Vertices();
+        const auto& idx = mesh->Indices();
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            const Vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position, cc = v[idx[i + 2]].position;
+            const Vec3 face = glm::cross(b - a, cc - a);
+            ASSERT_GT(glm::dot(face, v[idx[i]].normal + v[idx[i + 1]].normal + v[idx[i + 2]].normal), 0) << "triangle " << i / 3;
+            if (c.closed) {
+                ASSERT_GT(glm::dot(face, (a + b + cc) / 3.0f), 0) << "triangle " << i / 3;
+            }
+        }
+        for (const MeshVertex& vertex : v) ASSERT_NEAR(glm::length(vertex.normal), 1, 1e-4f);
+    }
+    EXPECT_EQ(Mesh::Builtin("Cone"), nullptr);
+    EXPECT_EQ(Mesh::Builtin("Plane"), Mesh::Builtin("Plane")) << "made once";
+}
+
+TEST(ProceduralTextureTest, PatternsTileAndUseTheirColours) {
+    const Rgba a{1, 1, 1, 1}, b{0, 0, 0, 1};
+    ProceduralTexture checker{TexturePattern::Checker, a, b, 2};
+    EXPECT_EQ(checker.Sample({0.1f, 0.1f}), a);
+    EXPECT_EQ(checker.Sample({0.6f, 0.1f}), b);
+    EXPECT_EQ(checker.Sample({0.6f, 0.6f}), a);
+    EXPECT_EQ(checker.Sample({1.1f, 0.1f}), checker.Sample({0.1f, 0.1f})) << "repeats every unit";
+
+    ProceduralTexture grid{TexturePattern::Grid, a, b, 4, 0.1f};
+    EXPECT_EQ(grid.Sample({0.125f, 0.125f}), a) << "cell middle";
+    EXPECT_EQ(grid.Sample({0.25f, 0.125f}), b) << "on a line";
+
+    ProceduralTexture stripes{TexturePattern::Stripes, a, b, 4, 0.5f};
+    EXPECT_EQ(stripes.Sample({0.05f, 0.9f}), b);
+    EXPECT_EQ(stripes.Sample({0.2f, 0.9f}), a);
+
+    ProceduralTexture noise{TexturePattern::Noise, a, b, 8, 0, 3};
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 64; ++i) {
+        const float r = noise.Sample({static_cast<float>(i) / 64.0f, 0.3f}).r;
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+    }
+    EXPECT_GT(hi - lo, 0.2f) << "noise varies";
+    EXPECT_NEAR(noise.Sample({0.0001f, 0.3f}).r, noise.Sample({0.9999f, 0.3f}).r, 0.02f) << "and tiles seamlessly";
+
+    std::vector<std::uint8_t> pixels;
+    checker.Generate(16, pixels);
+    ASSERT_EQ(pixels.size(), 16u * 16u * 4u);
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[(0 * 16 + 12) * 4], 0);
+}
+
+} // namespace
+} // namespace rk
