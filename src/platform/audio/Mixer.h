@@ -72,7 +72,7 @@ public:
     /// The value of an exposed parameter, or nothing when no group exposes it.
     std::optional<float> GetFloat(std::string_view parameter) const;
 
-    /// A new emitter channel routed to the master group with unity gains.
+    /// A new emitter channel routed to the master group with gains of 1.
     ChannelHandle OpenChannel();
     /// Stops the channel's voices and frees it; the handle reads as closed afterwards.
     void CloseChannel(ChannelHandle channel);
