@@ -7,6 +7,7 @@
 #include "platform/input/InputState.h"
 #include "platform/ui/UiModule.h"
 
+#include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -18,7 +19,8 @@ DebugGui::DebugGui() = default;
 
 DebugGui::~DebugGui() {
     if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
+        // The backend frees GL objects: only while a context is current (it may be gone already).
+        if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext();
     }
 }

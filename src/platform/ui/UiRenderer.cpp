@@ -4,8 +4,10 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiDrawList.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace rk::ui {
@@ -111,6 +113,8 @@ UiRenderer::UiRenderer() {
 }
 
 UiRenderer::~UiRenderer() {
+    // A context already gone took its objects with it; GL calls now would have no context.
+    if (!SDL_GL_GetCurrentContext()) return;
     for (const auto& [id, texture] : sprites_) glDeleteTextures(1, &texture);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &atlas_);
@@ -180,6 +184,17 @@ void UiRenderer::Draw(const UiDrawList& list, Vec2 screen) {
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);
     if (!blend) glDisable(GL_BLEND);
+}
+
+void UiRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL gives the bottom row first.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(y * row), rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
 }
 
 } // namespace rk::ui

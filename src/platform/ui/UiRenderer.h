@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace rk::ui {
 
@@ -13,8 +14,9 @@ class UiDrawList;
 
 /// Draws the interface's triangles with OpenGL 3.3 core (through libepoxy) over whatever the
 /// current framebuffer holds: one shader, one vertex buffer refilled per frame, the font
-/// atlas and a texture per sprite (made on first use, kept). Needs a current GL context for
-/// its whole life; leaves depth test, face culling and blending as it found them.
+/// atlas and a texture per sprite (made on first use, kept). Needs its GL context current
+/// while it draws; leaves depth test, face culling and blending as it found them. Destroyed
+/// after its context, it frees nothing (the context took its objects along).
 class UiRenderer {
 public:
     UiRenderer();
@@ -27,6 +29,10 @@ public:
 
     /// Draws `list` into a viewport of `screen` pixels (the list's coordinates are pixels).
     void Draw(const UiDrawList& list, Vec2 screen);
+
+    /// Reads the current framebuffer's `width` × `height` pixels as RGBA, top row first
+    /// (tests and tools that check what was drawn).
+    static void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);
 
 private:
     unsigned TextureOf(std::uint32_t spriteId, const void* sprite);

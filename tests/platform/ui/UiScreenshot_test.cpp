@@ -1,0 +1,141 @@
+#include "UiTestKit.h"
+
+#include "platform/render/Image.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace rk::test {
+namespace {
+
+/// Relative luminance of an sRGB colour given in 0..255 (the contrast formula's).
+double Luminance(const std::uint8_t* p) {
+    const auto linear = [](std::uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    bool Near(Vec2 p, Rgba c, int tolerance = 12) const {
+        const std::uint8_t* px = At(static_cast<int>(p.x), static_cast<int>(p.y));
+        const float want[3] = {c.r * 255, c.g * 255, c.b * 255};
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(px[i] - want[i]) > tolerance) return false;
+        return true;
+    }
+};
+
+/// What a text's rectangle shows: the share of pixels that differ from its background (the
+/// most common colour there) and the contrast of the strongest of them against it.
+struct Ink {
+    double coverage = 0;
+    double contrast = 1;
+};
+Ink InkOf(const Frame& f, const ui::UiRect& r) {
+    std::map<std::uint32_t, int> counts;
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(f.width, static_cast<int>(r.Right())), y1 = std::min(f.height, static_cast<int>(r.Bottom()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = f.At(x, y);
+            ++counts[(p[0] << 16) | (p[1] << 8) | p[2]];
+        }
+    const auto background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const std::uint8_t bg[3] = {static_cast<std::uint8_t>(background >> 16), static_cast<std::uint8_t>(background >> 8),
+                                static_cast<std::uint8_t>(background)};
+    const double bgLum = Luminance(bg);
+    Ink ink;
+    int inked = 0, total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++total) {
+            const double c = Contrast(Luminance(f.At(x, y)), bgLum);
+            if (c > 1.5) ++inked;
+            ink.contrast = std::max(ink.contrast, c);
+        }
+    ink.coverage = total ? static_cast<double>(inked) / total : 0;
+    return ink;
+}
+
+TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
+    TestScene ts{TestSceneOptions{UiFixtureDir()}};
+    EnsureUi(ts);
+    ASSERT_FALSE(ts.Load("UiFixture"));
+
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.hidden = true;
+    settings.allowOffscreen = true;
+    std::string error;
+    auto window = Window::Create(settings, error);
+    ASSERT_TRUE(window) << error;
+    Frame f;
+    f.width = window->DrawableWidth();
+    f.height = window->DrawableHeight();
+    ASSERT_EQ(f.width, 1280) << window->Driver();
+
+    auto& module = *ts.GetEngine().GetModule<ui::UiModule>();
+    module.SetScreenSize({static_cast<float>(f.width), static_cast<float>(f.height)});
+    ts.Step(2);
+    module.DrawOverlay(ts.GetEngine(), f.width, f.height);
+    ui::UiRenderer::ReadPixels(f.width, f.height, f.rgba);
+
+    rk::Image picture(f.width, f.height);
+    std::copy(f.rgba.begin(), f.rgba.end(), picture.Data());
+    const std::string path = std::string(RK_BINARY_DIR) + "/ui-fixture.png";
+    EXPECT_FALSE(picture.SavePng(path));
+    SCOPED_TRACE("picture: " + path + " (" + window->Driver() + ", " + window->GlDescription() + ")");
+
+    // Every text: every code point has a glyph of its own (no boxes), and its rectangle shows
+    // ink in a readable contrast against what is behind it.
+    int texts = 0;
+    for (ui::Text* text : ts.GetScene().FindAll<ui::Text>()) {
+        if (text->text.empty() || !text->IsActiveAndEnabled()) continue;
+        SCOPED_TRACE(text->Owner().Path() + " \"" + text->text + "\"");
+        ++texts;
+        for (size_t pos = 0; pos < text->text.size();) {
+            const char32_t cp = ui::NextCodePoint(text->text, pos);
+            if (cp != U' ') {
+                EXPECT_TRUE(ui::Font::Default().HasGlyph(cp)) << static_cast<std::uint32_t>(cp);
+            }
+        }
+        EXPECT_EQ(text->Layout().missingGlyphs, 0);
+        const Ink ink = InkOf(f, text->ScreenRect());
+        EXPECT_GT(ink.coverage, 0.02);
+        EXPECT_LT(ink.coverage, 0.6);
+        EXPECT_GE(ink.contrast, 4.5);
+    }
+    EXPECT_GE(texts, 7);
+
+    const auto rect = [&](const char* object) { return ts.GetScene().FindObject(object)->GetComponent<ui::RectTransform>()->ScreenRect(); };
+    // The progress bar is filled to 40 % from the left.
+    const ui::UiRect bar = rect("/Canvas/Progress");
+    EXPECT_TRUE(f.Near({bar.x + bar.width * 0.2f, bar.Center().y}, {0.3f, 0.8f, 0.4f, 1}));
+    EXPECT_TRUE(f.Near({bar.x + bar.width * 0.7f, bar.Center().y}, {0.25f, 0.27f, 0.32f, 1}));
+    // The cooldown dial is filled 65 % clockwise from the top: the right side, not the left.
+    const ui::UiRect dial = rect("/Canvas/Cooldown");
+    EXPECT_TRUE(f.Near({dial.Center().x + dial.width * 0.3f, dial.Center().y}, {0.95f, 0.6f, 0.2f, 1}));
+    EXPECT_TRUE(f.Near({dial.Center().x - dial.width * 0.3f, dial.Center().y - 2}, {0.11f, 0.13f, 0.18f, 1}));
+    // Buttons in their colour beside their labels.
+    const ui::UiRect play = rect("/Canvas/Play");
+    EXPECT_TRUE(f.Near({play.x + 12, play.Center().y}, {0.16f, 0.36f, 0.78f, 1}));
+}
+
+} // namespace
+} // namespace rk::test
