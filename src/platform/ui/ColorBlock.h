@@ -17,7 +17,7 @@ struct ColorBlock {
     Rgba normalColor{1, 1, 1, 1};
     Rgba highlightedColor{0.96f, 0.96f, 0.96f, 1};  ///< the pointer is over it
     Rgba pressedColor{0.78f, 0.78f, 0.78f, 1};      ///< held down
-    Rgba selectedColor{0.96f, 0.96f, 0.96f, 1};     ///< keyboard focus
+    Rgba selectedColor{0.96f, 0.96f, 0.96f, 1};     ///< keyboard focus (shown after a navigation key)
     Rgba disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< not interactable
     float colorMultiplier = 1;
 

@@ -21,7 +21,8 @@ SelectionState Selectable::State() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pressed_ > 0) return SelectionState::Pressed;
     if (hovered_ > 0) return SelectionState::Highlighted;
-    if (IsSelected()) return SelectionState::Selected;
+    // Focus from the keyboard shows; a control merely clicked last looks normal again.
+    if (const UiSystem* system = System(); system && system->Selected() == this && system->FocusVisible()) return SelectionState::Selected;
     return SelectionState::Normal;
 }
 

@@ -52,7 +52,11 @@ void UiSystem::UpdateLayout() {
     }
     order_.resize(layers_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return layers_[a].canvas->sortOrder < layers_[b].canvas->sortOrder; });
+    // Few layers, and no buffer to allocate as std::stable_sort would: an insertion sort,
+    // stable, so equal sort orders keep scene order.
+    for (size_t i = 1; i < order_.size(); ++i)
+        for (size_t j = i; j > 0 && layers_[order_[j - 1]].canvas->sortOrder > layers_[order_[j]].canvas->sortOrder; --j)
+            std::swap(order_[j - 1], order_[j]);
 }
 
 void UiSystem::Walk(SceneObject& object, const UiRect& parent, Group group, float scale, std::uint32_t layer, bool layerRoot) {

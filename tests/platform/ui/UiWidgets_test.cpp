@@ -120,6 +120,46 @@ TEST(UiPointer, GroupsDecideInteractionAndRaycastsOfTheirBranch) {
     }
 }
 
+TEST(UiPointer, ButtonTintFollowsItsState) {
+    Screen s;
+    Button& button = MakeButton(s.S(), "Play", s.root, {0.5f, 0.5f}, {0, 0}, {200, 80}, "Play");
+    Image& image = *button.Owner().GetComponent<Image>();
+    const auto tint = [&] {
+        s.ui.UpdateLayout();
+        return image.Tint();
+    };
+    EXPECT_EQ(tint(), button.colors.normalColor);
+    s.ui.PointerMove({640, 360});
+    EXPECT_EQ(tint(), button.colors.highlightedColor);
+    s.ui.PointerDown({640, 360});
+    EXPECT_EQ(tint(), button.colors.pressedColor);
+    s.ui.PointerUp({640, 360});
+    s.ui.PointerMove({10, 10});
+    EXPECT_EQ(tint(), button.colors.normalColor);
+    button.interactable = false;
+    EXPECT_EQ(tint(), button.colors.disabledColor);
+    // The tint multiplies the colour: a fade of the colour keeps the state's tint and back.
+    image.SetAlpha(0.5f);
+    s.ui.BuildDrawList();
+    EXPECT_FLOAT_EQ(image.DrawnAlpha(), 0.5f * button.colors.disabledColor.a);
+}
+
+TEST(UiPointer, CanvasesSortAndADisabledCanvasTakesNothing) {
+    Screen s;
+    int back = 0, front = 0;
+    MakeButton(s.S(), "Back", s.root, {0.5f, 0.5f}, {0, 0}, {200, 80}, "Back").onClick.AddListener([&] { ++back; });
+    Canvas& popup = MakeCanvas(s.S(), "Popup", {1280, 720}, 10);
+    MakeButton(s.S(), "Front", &popup.Owner(), {0.5f, 0.5f}, {0, 0}, {200, 80}, "Front").onClick.AddListener([&] { ++front; });
+    s.canvas.sortOrder = 20;  // the first canvas now draws on top and takes the click
+    s.ui.Click({640, 360});
+    s.canvas.sortOrder = 0;
+    s.ui.Click({640, 360});
+    popup.SetEnabled(false);  // hidden: its button neither draws nor takes clicks
+    s.ui.Click({640, 360});
+    EXPECT_EQ(back, 2);
+    EXPECT_EQ(front, 1);
+}
+
 TEST(UiPointer, TextCatchesThePointerUntilFadedBelowTheThreshold) {
     Screen s;
     Button& button = MakeButton(s.S(), "Buy", s.root, {0.5f, 0.5f}, {0, 0}, {300, 100}, "Buy");
