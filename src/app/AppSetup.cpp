@@ -1,7 +1,10 @@
 #include "app/AppSetup.h"
 
 #include "game/GameTypes.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/engine/PlatformTypes.h"
 
 namespace rk {
@@ -11,6 +14,10 @@ void RegisterAllTypes(TypeRegistry& registry) {
     RegisterGameTypes(registry);
 }
 
-void AddHeadlessModules(Engine& engine) { (void)engine; }
+void AddHeadlessModules(Engine& engine) {
+    engine.AddModule(std::make_unique<InputModule>());
+    engine.AddModule(std::make_unique<PhysicsModule>());
+    engine.AddModule(std::make_unique<AudioModule>());
+}
 
 } // namespace rk

@@ -4,8 +4,11 @@ namespace rk {
 
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterBallTypes(registry);
+    RegisterBallControlTypes(registry);
+    RegisterInputEventTypes(registry);
     RegisterLevelObjectTypes(registry);
     RegisterCameraTypes(registry);
+    RegisterAudioSettingsTypes(registry);
 }
 
 } // namespace rk
