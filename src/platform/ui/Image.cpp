@@ -99,7 +99,8 @@ void Image::DrawRadial(UiDrawList& list, const UiRect& rect, Rgba drawColor, flo
         if (offset < 0) offset += kTwoPi;
         if (offset > 0 && offset < sweep) offsets[corners++] = offset;
     }
-    std::sort(offsets.begin(), offsets.begin() + corners);
+    for (int i = 1; i < corners; ++i)
+        for (int j = i; j > 0 && offsets[j - 1] > offsets[j]; --j) std::swap(offsets[j - 1], offsets[j]);
     for (int i = 0; i < corners; ++i) add(EdgePoint(rect, start + sign * offsets[i]));
     add(EdgePoint(rect, start + sign * sweep));
     list.AddConvex(points.data(), uvs.data(), count, drawColor, sprite);

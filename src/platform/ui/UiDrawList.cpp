@@ -6,7 +6,7 @@
 namespace rk::ui {
 
 namespace {
-std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 } // namespace
 
 void UiDrawList::Clear() {
@@ -28,26 +28,28 @@ std::uint32_t UiDrawList::Push(Vec2 p, Vec2 uv, Rgba c, float textMode) {
     return static_cast<std::uint32_t>(vertices_.size() - 1);
 }
 
+void UiDrawList::PushQuad(const UiRect& r, Vec2 uv0, Vec2 uv1, Rgba color, float textMode) {
+    const std::uint8_t cr = Channel(color.r), cg = Channel(color.g), cb = Channel(color.b), ca = Channel(color.a);
+    const auto a = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.push_back({r.x, r.y, uv0.x, uv0.y, cr, cg, cb, ca, textMode});
+    vertices_.push_back({r.x + r.width, r.y, uv1.x, uv0.y, cr, cg, cb, ca, textMode});
+    vertices_.push_back({r.x + r.width, r.y + r.height, uv1.x, uv1.y, cr, cg, cb, ca, textMode});
+    vertices_.push_back({r.x, r.y + r.height, uv0.x, uv1.y, cr, cg, cb, ca, textMode});
+    const std::uint32_t quad[6] = {a, a + 1, a + 2, a, a + 2, a + 3};
+    indices_.insert(indices_.end(), quad, quad + 6);
+    batches_.back().indexCount += 6;
+}
+
 void UiDrawList::AddQuad(const UiRect& r, Vec2 uv0, Vec2 uv1, Rgba color, const Sprite* sprite) {
     if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
     Use(sprite);
-    const std::uint32_t a = Push({r.x, r.y}, uv0, color, 0);
-    const std::uint32_t b = Push({r.Right(), r.y}, {uv1.x, uv0.y}, color, 0);
-    const std::uint32_t c = Push({r.Right(), r.Bottom()}, uv1, color, 0);
-    const std::uint32_t d = Push({r.x, r.Bottom()}, {uv0.x, uv1.y}, color, 0);
-    indices_.insert(indices_.end(), {a, b, c, a, c, d});
-    batches_.back().indexCount += 6;
+    PushQuad(r, uv0, uv1, color, 0);
 }
 
 void UiDrawList::AddGlyph(const UiRect& r, Vec2 uv0, Vec2 uv1, Rgba color) {
     if (color.a <= 0) return;
     if (batches_.empty()) batches_.push_back({nullptr, 0, 0});
-    const std::uint32_t a = Push({r.x, r.y}, uv0, color, 1);
-    const std::uint32_t b = Push({r.Right(), r.y}, {uv1.x, uv0.y}, color, 1);
-    const std::uint32_t c = Push({r.Right(), r.Bottom()}, uv1, color, 1);
-    const std::uint32_t d = Push({r.x, r.Bottom()}, {uv0.x, uv1.y}, color, 1);
-    indices_.insert(indices_.end(), {a, b, c, a, c, d});
-    batches_.back().indexCount += 6;
+    PushQuad(r, uv0, uv1, color, 1);
 }
 
 void UiDrawList::AddConvex(const Vec2* points, const Vec2* uvs, int count, Rgba color, const Sprite* sprite) {

@@ -48,6 +48,7 @@ public:
 private:
     void Use(const Sprite* sprite);
     std::uint32_t Push(Vec2 p, Vec2 uv, Rgba color, float textMode);
+    void PushQuad(const UiRect& r, Vec2 uv0, Vec2 uv1, Rgba color, float textMode);
 
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
