@@ -6,6 +6,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/NetModule.h"
+#include "platform/input/InputModule.h"
 
 #include <chrono>
 #include <cmath>
@@ -77,11 +78,33 @@ int RunHeadless(const AppOptions& options) {
         return 2;
     }
 
+    InputModule* input = engine->GetModule<InputModule>();
+    if (!options.inputFile.empty()) {
+        if (auto error = input->LoadScript(options.inputFile)) {
+            std::cerr << *error << "\n";
+            return 2;
+        }
+    }
+    if (!options.recordFile.empty()) {
+        if (auto error = input->StartRecording(options.recordFile)) {
+            std::cerr << *error << "\n";
+            return 2;
+        }
+    }
+    // With an input file and no length given, the run lasts as long as the file; frames take
+    // the file's durations while it plays, then the --dt step.
+    const bool untilScriptEnds = !options.inputFile.empty() && !options.frames && !options.seconds;
     const long frames = options.frames ? *options.frames
                                        : static_cast<long>(std::lround((options.seconds ? *options.seconds : 10.0) / options.dt));
     const auto start = std::chrono::steady_clock::now();
     long ran = 0;
-    for (; ran < frames && !engine->QuitRequested(); ++ran) engine->RunFrame(options.dt);
+    while (!engine->QuitRequested()) {
+        const std::optional<float> scripted = input->NextScriptFrameDuration();
+        if (untilScriptEnds ? !scripted : ran >= frames) break;
+        engine->RunFrame(scripted.value_or(options.dt));
+        ++ran;
+    }
+    input->StopRecording();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << FormatSummary(Summarise(*engine, ran, wall)) << std::endl;
     return 0;

@@ -112,7 +112,12 @@ TypeRegistry::TypeRegistry() {
     objectType_ = &objectType;
 }
 
-void TypeRegistry::Add(const TypeInfo* info) {
+void TypeRegistry::Add(const TypeInfo* info, std::string contentName) {
+    if (!contentName.empty() && contentName != info->name) {
+        renamed_.push_back(std::make_unique<TypeInfo>(*info));
+        renamed_.back()->name = std::move(contentName);
+        info = renamed_.back().get();
+    }
     byName_[info->name] = info;
     byType_[info->type] = info;
 }

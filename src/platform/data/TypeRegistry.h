@@ -193,11 +193,12 @@ class TypeRegistry {
 public:
     TypeRegistry();
 
-    /// Makes component class T available as `"type": "<ComponentTypeOf<T>().name>"`.
+    /// Makes component class T available as `"type": "<ComponentTypeOf<T>().name>"`, or
+    /// under `contentName` when two classes of different namespaces share a class name.
     template <class T>
-    void Component() {
+    void Component(std::string contentName = {}) {
         static_assert(std::is_base_of_v<rk::Component, T>);
-        Add(&DescribedType<T>());
+        Add(&DescribedType<T>(), std::move(contentName));
     }
     /// Makes data asset class T available.
     template <class T>
@@ -216,7 +217,8 @@ public:
     std::vector<std::string> Names() const;
 
 private:
-    void Add(const TypeInfo* info);
+    void Add(const TypeInfo* info, std::string contentName = {});
+    std::vector<std::unique_ptr<TypeInfo>> renamed_;
     std::map<std::string, const TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, const TypeInfo*> byType_;
     const TypeInfo* objectType_;

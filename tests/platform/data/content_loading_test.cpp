@@ -190,3 +190,18 @@ TEST(ContentLoading, SettingsAreOverriddenByTheEnvironment) {
 
 } // namespace
 } // namespace rk::test
+
+namespace rk::test {
+namespace {
+
+TEST(ContentLoading, AClassMayBeRegisteredUnderAnotherContentName) {
+    TypeRegistry registry;
+    registry.Component<Counter>("Tally");
+    ASSERT_NE(registry.Find("Tally"), nullptr);
+    EXPECT_EQ(registry.Find("Counter"), nullptr);
+    EXPECT_NE(registry.Find("Tally")->FindField("total"), nullptr);
+    EXPECT_EQ(registry.Find(std::type_index(typeid(Counter)))->name, "Tally");
+}
+
+} // namespace
+} // namespace rk::test
