@@ -31,6 +31,10 @@ struct Pose;
 ///     active and enabled components of both objects that override the hook.
 /// After a frame's last step, interpolated bodies place their objects between their last two
 /// poses. Layers come from the content's layer list; two layers on its ignore list never meet.
+///
+/// A collider or body that leaves (disabled, its object deactivated or destroyed) ends its pairs
+/// at once, in its OnDisable: the other side's components hear OnTriggerExit / OnContactEnd
+/// then, its own (no longer active) hear nothing. Nothing is told while the scene unloads.
 class PhysicsWorld : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene, LayerList layers = {});

@@ -107,14 +107,14 @@ TEST(Notices, LeavingTheWorldEndsPairsWithNoticesToTheOthers) {
     struct Case {
         const char* name;
         std::function<void(SceneObject& ball)> leave;
-        bool ballHearsItsOwnEnds; ///< its recorder is still active and enabled
+        enum { HearsItsEnds, HearsNothing, Gone } ball; ///< what becomes of the ball's own recorder
     };
     const Case cases[] = {
-        {"collider disabled", [](SceneObject& b) { b.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+        {"collider disabled", [](SceneObject& b) { b.GetComponent<SphereCollider>()->SetEnabled(false); }, Case::HearsItsEnds},
         // The collider stays as a static one, which meets neither the floor nor the trigger.
-        {"body disabled", [](SceneObject& b) { b.GetComponent<Body>()->SetEnabled(false); }, true},
-        {"object deactivated", [](SceneObject& b) { b.SetActive(false); }, false},
-        {"object destroyed", [](SceneObject& b) { Destroy(b); }, false},
+        {"body disabled", [](SceneObject& b) { b.GetComponent<Body>()->SetEnabled(false); }, Case::HearsItsEnds},
+        {"object deactivated", [](SceneObject& b) { b.SetActive(false); }, Case::HearsNothing},
+        {"object destroyed", [](SceneObject& b) { Destroy(b); }, Case::Gone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,11 +131,9 @@ TEST(Notices, LeavingTheWorldEndsPairsWithNoticesToTheOthers) {
         s.Step(5);
         EXPECT_EQ(floorLog.Sequence(), "contact:Ball end:Ball");
         EXPECT_EQ(zoneLog.Sequence(), "enter:Ball exit:Ball");
-        if (c.ballHearsItsOwnEnds) {
-            EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger");
-        } else if (ball.GetScene() && !ball.IsDestroyed()) {
-            EXPECT_EQ(ballLog.entries.size(), ballHeardBefore);
-        }
+        if (c.ball == Case::HearsItsEnds) EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger");
+        if (c.ball == Case::HearsNothing) EXPECT_EQ(ballLog.entries.size(), ballHeardBefore);
+        if (c.ball == Case::Gone) EXPECT_EQ(s.GetScene().FindObject("/Ball"), nullptr);
     }
 }
 
