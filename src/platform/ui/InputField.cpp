@@ -194,29 +194,34 @@ void InputField::OnLayout() {
     }
 }
 
-void InputField::DrawEditing(UiDrawList& list, float scale) {
-    Text* t = textComponent.Get();
-    if (!editing_ || !t) return;
+void InputField::DrawSelection(UiDrawList& list) const {
+    const Text* t = textComponent.Get();
+    if (!editing_ || !t || anchor_ == caret_) return;
     const TextLayout& layout = t->Layout();
     if (layout.caret.empty()) return;
     const UiRect r = t->ScreenRect();
     const float ox = std::round(r.x), oy = std::round(r.y);
-    const float lineHeight = layout.lineHeight;
-    const auto at = [&](int i) { return layout.caret[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(layout.caret.size()) - 1))]; };
-    if (anchor_ != caret_) {
-        const int lo = std::min(anchor_, caret_), hi = std::max(anchor_, caret_);
-        for (int i = lo; i < hi; ++i) {
-            const Vec2 a = at(i), b = at(i + 1);
-            const float right = layout.caretLine[static_cast<size_t>(i)] == layout.caretLine[static_cast<size_t>(i + 1)] ? b.x : a.x + lineHeight * 0.25f;
-            list.AddQuad({ox + a.x, oy + a.y, right - a.x, lineHeight}, {0, 0}, {1, 1}, selectionColor, nullptr);
-        }
-        return;
+    const int last = static_cast<int>(layout.caret.size()) - 1;
+    const int lo = std::clamp(std::min(anchor_, caret_), 0, last), hi = std::clamp(std::max(anchor_, caret_), 0, last);
+    for (int i = lo; i < hi; ++i) {
+        const Vec2 a = layout.caret[static_cast<size_t>(i)], b = layout.caret[static_cast<size_t>(i + 1)];
+        // A selected line break shows as a short block at the end of its line.
+        const bool sameLine = layout.caretLine[static_cast<size_t>(i)] == layout.caretLine[static_cast<size_t>(i + 1)];
+        const float right = sameLine ? b.x : a.x + layout.lineHeight * 0.25f;
+        list.AddQuad({ox + a.x, oy + a.y, right - a.x, layout.lineHeight}, {0, 0}, {1, 1}, selectionColor, nullptr);
     }
-    const double since = GetTime().RealTime() - caretTime_;
-    if (std::fmod(since, 1.0) < 0.6) {
-        const Vec2 c = at(caret_);
-        list.AddQuad({ox + c.x, oy + c.y, std::max(1.0f, std::round(scale * 2)), lineHeight}, {0, 0}, {1, 1}, caretColor, nullptr);
-    }
+}
+
+void InputField::DrawCaret(UiDrawList& list, float scale) const {
+    const Text* t = textComponent.Get();
+    if (!editing_ || !t || anchor_ != caret_) return;
+    const TextLayout& layout = t->Layout();
+    if (layout.caret.empty()) return;
+    if (std::fmod(GetTime().RealTime() - caretTime_, 1.0) >= 0.6) return;  // blinks: 0.6 s on, 0.4 s off
+    const UiRect r = t->ScreenRect();
+    const Vec2 c = layout.caret[static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(layout.caret.size()) - 1))];
+    list.AddQuad({std::round(r.x) + c.x, std::round(r.y) + c.y, std::max(1.0f, std::round(scale * 2)), layout.lineHeight}, {0, 0}, {1, 1},
+                 caretColor, nullptr);
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t) {

@@ -56,8 +56,10 @@ public:
     /// A key that went down while editing, with the modifier state of that frame.
     void HandleKey(KeyCode key, bool shift, bool control);
 
-    /// Caret and selection quads, drawn over the text while editing.
-    void DrawEditing(UiDrawList& list, float scale);
+    /// The selection's quads, drawn behind the text while editing.
+    void DrawSelection(UiDrawList& list) const;
+    /// The blinking caret, drawn over the text while editing with nothing selected.
+    void DrawCaret(UiDrawList& list, float scale) const;
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnSubmit() override;

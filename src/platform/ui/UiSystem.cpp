@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -367,10 +368,13 @@ void UiSystem::BuildDrawList() {
             const GraphicEntry& e = graphics_[i];
             const Rgba c = Multiply(e.graphic->color, e.graphic->Tint(), e.alpha);
             if (c.a <= 0) continue;
+            // A field being edited puts its selection behind its text.
+            for (const auto& [field, fieldLayer] : editors_)
+                if (fieldLayer == index && field->IsFocused() && static_cast<Graphic*>(field->textComponent.Get()) == e.graphic) field->DrawSelection(drawList_);
             e.graphic->Draw(drawList_, e.rect, c, layer.scale);
         }
         for (const auto& [field, fieldLayer] : editors_)
-            if (fieldLayer == index) field->DrawEditing(drawList_, layer.scale);
+            if (fieldLayer == index) field->DrawCaret(drawList_, layer.scale);
         if (focused)
             for (std::uint32_t i = layer.firstControl; i < layer.endControl; ++i)
                 if (controls_[i].control == focused) {

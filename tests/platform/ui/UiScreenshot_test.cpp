@@ -2,6 +2,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -70,6 +71,75 @@ Ink InkOf(const Frame& f, const ui::UiRect& r) {
         }
     ink.coverage = total ? static_cast<double>(inked) / total : 0;
     return ink;
+}
+
+/// Draws the active scene's interface into an offscreen window and reads it back.
+Frame Draw(TestScene& ts, Window& window, const std::string& file) {
+    Frame f;
+    f.width = window.DrawableWidth();
+    f.height = window.DrawableHeight();
+    auto& module = *ts.GetEngine().GetModule<ui::UiModule>();
+    module.DrawOverlay(ts.GetEngine(), f.width, f.height);
+    ui::UiRenderer::ReadPixels(f.width, f.height, f.rgba);
+    rk::Image picture(f.width, f.height);
+    std::copy(f.rgba.begin(), f.rgba.end(), picture.Data());
+    EXPECT_FALSE(picture.SavePng(std::string(RK_BINARY_DIR) + "/" + file));
+    return f;
+}
+
+std::unique_ptr<Window> OffscreenWindow() {
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.hidden = true;
+    settings.allowOffscreen = true;
+    std::string error;
+    auto window = Window::Create(settings, error);
+    EXPECT_TRUE(window) << error;
+    return window;
+}
+
+TEST(UiScreenshot, OpenListAndEditedFieldDrawOnTop) {
+    auto window = OffscreenWindow();
+    ASSERT_TRUE(window);
+    TestScene ts{TestSceneOptions{UiFixtureDir()}};
+    EnsureUi(ts);
+    ASSERT_FALSE(ts.Load("UiFixture"));
+    ui::UiSystem& ui = *ui::UiSystem::Of(ts.GetScene());  // the loaded scene's own
+    ts.Step(2);
+    const auto rect = [&](const char* object) {
+        ui.UpdateLayout();
+        return ts.GetScene().FindObject(object)->GetComponent<ui::RectTransform>()->ScreenRect();
+    };
+    ui.Click(rect("/Canvas/Name").Center());
+    ui.TypeText("Алиса");
+    ui.PressKey(KeyCode::LeftArrow, true);
+    ui.PressKey(KeyCode::LeftArrow, true);  // the last two letters selected
+    ui.Click(rect("/Canvas/Quality").Center());  // ends the edit, opens the list over the field
+    ui.PressKey(KeyCode::Escape);
+    ui.Click(rect("/Canvas/Name").Center());
+    ui.PressKey(KeyCode::End);
+    ui.PressKey(KeyCode::LeftArrow, true);
+    ui.PressKey(KeyCode::LeftArrow, true);
+    const Frame edited = Draw(ts, *window, "ui-fixture-editing.png");
+    // The selection is drawn behind the last two letters, in the selection colour blended
+    // over the field's light background.
+    const ui::UiRect field = rect("/Canvas/Name/Text");
+    const auto& layout = ts.GetScene().FindObject("/Canvas/Name/Text")->GetComponent<ui::Text>()->Layout();
+    const Vec2 selectionStart = layout.caret[3] + field.Min();
+    const std::uint8_t* px = edited.At(static_cast<int>(selectionStart.x) + 2, static_cast<int>(selectionStart.y) + 3);
+    EXPECT_GT(px[2], px[0] + 10) << "bluish selection expected";
+
+    ui.Click(rect("/Canvas/Quality").Center());
+    const Frame open = Draw(ts, *window, "ui-fixture-open-list.png");
+    ui.UpdateLayout();
+    auto& quality = *ts.GetScene().FindObject("/Canvas/Quality")->GetComponent<ui::Dropdown>();
+    ASSERT_TRUE(quality.IsExpanded());
+    // The last item lies over the name field and shows its own label there.
+    const ui::UiRect last = quality.ListItem(3)->GetComponent<ui::RectTransform>()->ScreenRect();
+    const Ink ink = InkOf(open, {last.x + last.height, last.y, last.width - last.height * 1.2f, last.height});
+    EXPECT_GT(ink.coverage, 0.02);
+    EXPECT_GE(ink.contrast, 4.5);
 }
 
 TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
