@@ -187,7 +187,10 @@ void InputField::OnDisable() {
 }
 
 void InputField::OnLayout() {
-    if (Text* t = textComponent.Get(); t && t->text != text) t->text = text;
+    if (Text* t = textComponent.Get()) {
+        if (t->text != text) t->text = text;
+        t->wrap = multiLine;  // one line runs on rather than breaking
+    }
     if (Graphic* p = placeholder.Get()) {
         const bool show = text.empty() && !editing_;
         if (p->Enabled() != show) p->SetEnabled(show);

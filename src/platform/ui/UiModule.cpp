@@ -3,12 +3,18 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
+#include <SDL.h>
+
 namespace rk::ui {
 
-UiModule::UiModule() = default;
+UiModule::UiModule() {
+    slots_.fill(-1);
+    fingers_.reserve(32);
+}
 
 UiModule::~UiModule() = default;
 
@@ -19,9 +25,49 @@ void UiModule::OnSceneCreated(Scene& scene) {
     system.SetScreenSize(screen_);
 }
 
+void UiModule::HandleEvent(const SDL_Event& event) {
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP) return;
+    const int kind = event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERMOTION ? 1 : 2;
+    fingers_.push_back({kind, static_cast<std::int64_t>(event.tfinger.fingerId), {event.tfinger.x, event.tfinger.y}});
+}
+
+void UiModule::DispatchFingers(UiSystem& system) {
+    for (const FingerEvent& f : fingers_) {
+        // SDL turns the first finger down into the mouse, which the frame's input carries.
+        if (f.kind == 0 && mouseFinger_ < 0) mouseFinger_ = f.finger;
+        if (f.finger == mouseFinger_) {
+            if (f.kind == 2) mouseFinger_ = -1;
+            continue;
+        }
+        const Vec2 position{f.position.x * screen_.x, f.position.y * screen_.y};
+        int slot = -1;
+        for (int i = 1; i < static_cast<int>(slots_.size()); ++i)
+            if (slots_[i] == f.finger) slot = i;
+        if (f.kind == 0 && slot < 0) {
+            for (int i = 1; i < static_cast<int>(slots_.size()) && slot < 0; ++i)
+                if (slots_[i] < 0) slot = i;
+            if (slot < 0) continue;  // more fingers than pointers: the extra ones are ignored
+            slots_[slot] = f.finger;
+            system.PointerDown(position, slot);
+        } else if (slot > 0 && f.kind == 1) {
+            system.PointerMove(position, slot);
+        } else if (slot > 0 && f.kind == 2) {
+            system.PointerUp(position, slot);
+            slots_[slot] = -1;
+        }
+    }
+    fingers_.clear();
+}
+
 void UiModule::BeginFrame(Engine& engine) {
+    if (!events_.Active())
+        if (auto* input = engine.GetModule<InputModule>()) events_ = input->SubscribeEvents([this](const SDL_Event& e) { HandleEvent(e); });
     UiSystem* system = UiSystem::Of(engine.ActiveScene());
-    if (!system) return;
+    if (!system) {
+        fingers_.clear();
+        return;
+    }
+    DispatchFingers(*system);
     system->SetScreenSize(screen_);
     const Input* input = engine.GetModule<Input>();
     if (!input) return;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/ui/DebugGui.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+union SDL_Event;
 
 namespace rk::ui {
 
@@ -14,6 +20,11 @@ class UiRenderer;
 /// the input module has sampled) the frame's pointer and keys go to the active scene's
 /// interface; in step 7 the debug overlay pass runs (OnDebugOverlay of every component that
 /// has one). Headless runs do all of that without drawing.
+///
+/// Touch: the first finger arrives as the pointer of the frame's input (SDL reports it as the
+/// mouse), pointer 0; in windowed runs every further finger held at the same time comes from
+/// SDL's touch events as pointers 1 and up, so a finger on the on-screen stick and another on
+/// a button work together. (Recordings keep the first finger only.)
 ///
 /// Windowed runs draw with DrawOverlay, which the renderer calls once the 3D picture and its
 /// post-effects are in the default framebuffer and before it is read back or presented:
@@ -36,17 +47,31 @@ public:
 
     DebugGui& Gui() { return gui_; }
 
+    /// Takes one SDL event (touch fingers; others are ignored), dispatched at the next frame's
+    /// start. The module subscribes this to the input module's events itself.
+    void HandleEvent(const SDL_Event& event);
+
     void OnSceneCreated(Scene& scene) override;
     void BeginFrame(Engine& engine) override;
     void Render(Engine& engine) override;
 
 private:
+    struct FingerEvent {
+        int kind;  ///< 0 down, 1 move, 2 up
+        std::int64_t finger;
+        Vec2 position;  ///< 0..1 of the window
+    };
     void RunDebugPass(Engine& engine);
+    void DispatchFingers(class UiSystem& system);
 
     Vec2 screen_{1280, 720};
     DebugGui gui_;
     std::unique_ptr<UiRenderer> renderer_;
     bool drawing_ = false;
+    Subscription events_;
+    std::vector<FingerEvent> fingers_;
+    std::int64_t mouseFinger_ = -1;              ///< the finger SDL reports as the mouse
+    std::array<std::int64_t, 10> slots_;          ///< finger of each pointer id (-1: free)
 };
 
 } // namespace rk::ui

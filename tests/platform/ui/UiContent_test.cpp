@@ -18,6 +18,7 @@
 #include "platform/ui/UiFactory.h"
 #include "support/TestTypes.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,6 +206,43 @@ TEST(UiInput, JoystickFollowsItsPointerWhileAnotherFingerPressesAButton) {
     EXPECT_NEAR(f.Object("/Canvas/Stick/Knob").GetComponent<RectTransform>()->ScreenRect().Center().y, centre.y - 100, 1e-3);
     ui.PointerUp(centre + Vec2{0, -300}, 1);
     EXPECT_EQ(stick.Direction(), Vec2(0, 0));
+}
+
+TEST(UiInput, FingersBeyondTheFirstBecomePointersOfTheirOwn) {
+    Fixture f;
+    auto& module = *f.ts.GetEngine().GetModule<UiModule>();
+    auto& stick = *f.Object("/Canvas/Stick").GetComponent<OnScreenJoystick>();
+    const Vec2 centre = f.Centre("/Canvas/Stick");
+    const Vec2 play = f.Centre("/Canvas/Play");
+    const auto finger = [&](Uint32 type, SDL_FingerID id, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / 1280;
+        e.tfinger.y = at.y / 720;
+        module.HandleEvent(e);
+    };
+    // The first finger is the mouse of the frame's input (SDL reports it so): here, on the stick.
+    InputFrame held;
+    held.dt = 0.02f;
+    held.state.pointer = centre + Vec2{90, 0};
+    held.state.held[static_cast<size_t>(KeyCode::Mouse0)] = true;
+    held.state.down[static_cast<size_t>(KeyCode::Mouse0)] = true;
+    InputScript script;
+    script.Append(held);
+    held.state.down.reset();
+    script.Append(held);
+    script.Append(held);
+    f.ts.GetEngine().GetModule<InputModule>()->PlayScript(script);
+    finger(SDL_FINGERDOWN, 7, centre + Vec2{90, 0});
+    f.ts.Step();
+    EXPECT_NEAR(stick.Direction().x, 0.9f, 1e-4);
+    finger(SDL_FINGERDOWN, 9, play);  // a second finger taps the button meanwhile
+    f.ts.Step();
+    finger(SDL_FINGERUP, 9, play);
+    f.ts.Step();
+    EXPECT_EQ(f.Score().total, 1);
+    EXPECT_NEAR(stick.Direction().x, 0.9f, 1e-4);
 }
 
 /// A debug panel in the style of the game's: a centred column of buttons.
