@@ -6,10 +6,10 @@ namespace rk {
 
 GraphicsSettings::GraphicsSettings()
     : levels_{
-          {"Low", 0, 0, 0, 0, false},
-          {"Medium", 1024, 40, 1, 0, true},
-          {"High", 2048, 60, 1, 2, true},
-          {"Ultra", 4096, 80, 2, 4, true},
+          {"Low", 0, 0, 0, 0, false, 1},
+          {"Medium", 1024, 40, 1, 0, true, 2},
+          {"High", 2048, 60, 1, 2, true, 4},
+          {"Ultra", 4096, 80, 2, 4, true, 8},
       } {
     msaaSamples_ = CurrentLevel().msaaSamples;
 }

@@ -13,6 +13,7 @@ struct QualityLevel {
     int shadowFilter = 0;        ///< soft shadow edges: 0 hard, 1 a 3 × 3 filter, 2 a 5 × 5 filter
     int msaaSamples = 0;         ///< multisampling of the scene (0, 2 or 4); an expensive change
     bool postEffects = false;    ///< image effects run (blur and the mobile effect always do)
+    int anisotropy = 1;          ///< texture filtering at grazing angles (1 none .. 8); costly on software renderers
 };
 
 /// The run's graphics settings: the quality levels (Low, Medium, High, Ultra) and the current

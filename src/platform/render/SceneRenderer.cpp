@@ -127,13 +127,18 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
     p.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
     p.Set("uSunDir", sun_.direction.x, sun_.direction.y, sun_.direction.z);
     p.Set("uSunColor", sun_.radiance.x, sun_.radiance.y, sun_.radiance.z);
-    p.Set("uPointCount", static_cast<int>(pointLights_.size()));
+    const auto count = static_cast<GLsizei>(pointLights_.size());
+    p.Set("uPointCount", static_cast<int>(count));
     for (size_t i = 0; i < pointLights_.size(); ++i) {
         const Light& l = *pointLights_[i];
         const Vec3 pos = l.Owner().Position();
         const Vec3 c = Rgb(l.color) * l.intensity;
-        glUniform4f(p.Uniform("uPointPosRange") + static_cast<int>(i), pos.x, pos.y, pos.z, l.range);
-        glUniform3f(p.Uniform("uPointColor") + static_cast<int>(i), c.x, c.y, c.z);
+        pointPosRange_[i] = {pos, l.range};
+        pointColor_[i] = c;
+    }
+    if (count > 0) {
+        glUniform4fv(p.Uniform("uPointPosRange"), count, glm::value_ptr(pointPosRange_[0]));
+        glUniform3fv(p.Uniform("uPointColor"), count, glm::value_ptr(pointColor_[0]));
     }
     const Sky& sky = *currentSky_;
     p.Set("uSkyZenith", sky.zenithColor.r, sky.zenithColor.g, sky.zenithColor.b);
@@ -382,6 +387,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     fogColor_ = Rgb(fogRgba);
     fogParams_ = fogOff ? Vec3(0, 1, 0) : Vec3(fog->start, std::max(fog->end, fog->start + 0.01f), std::clamp(fog->maxOpacity, 0.0f, 1.0f));
 
+    textures_.SetAnisotropy(graphics.CurrentLevel().anisotropy);
     GatherLights(drawables, view);
     ExtractFrustum(view.viewProjection, frustum_);
     DrawShadowMap(drawables, view, graphics, stats);
@@ -415,37 +421,43 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     mobile_.Use();
     mobile_.Set("uTexture", 0);
 
-    // Opaque renderers, one family after the other; see-through ones wait.
+    // Opaque renderers, one family after the other and near to far within each, so hidden
+    // surfaces are rejected by depth before they are shaded; see-through ones wait.
+    opaque_.clear();
     transparent_.clear();
-    for (ShaderFamily family : {ShaderFamily::Desktop, ShaderFamily::Mobile}) {
-        GlProgram& program = family == ShaderFamily::Mobile ? mobile_ : desktop_;
-        program.Use();
-        for (MeshRenderer* r : drawables.renderers.Items()) {
-            if (!r->mesh) continue;
-            Material& material = r->GetMaterial();
-            if (material.shader != family) continue;
-            const glm::mat4 model = ModelMatrix(r->Owner());
-            if (!Visible(*r, model)) {
-                ++stats.culledObjects;
-                continue;
-            }
-            if (material.IsTransparent()) {
-                transparent_.push_back({r, glm::distance(Vec3(model[3]), view.position)});
-                continue;
-            }
-            DrawRenderer(*r, material, stats);
+    for (MeshRenderer* r : drawables.renderers.Items()) {
+        if (!r->mesh) continue;
+        Material& material = r->GetMaterial();
+        const glm::mat4 model = ModelMatrix(r->Owner());
+        if (!Visible(*r, model)) {
+            ++stats.culledObjects;
+            continue;
         }
+        const float distance = glm::distance(Vec3(model[3]), view.position);
+        if (material.IsTransparent()) transparent_.push_back({r, distance});
+        else opaque_.push_back({r, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
+    GlProgram* bound = nullptr;
+    for (const Queued& q : opaque_) {
+        Material& material = q.renderer->GetMaterial();
+        GlProgram& program = ProgramFor(material);
+        if (&program != bound) {
+            program.Use();
+            bound = &program;
+        }
+        DrawRenderer(*q.renderer, material, stats);
     }
 
     DrawSky(view, gameTime, stats);
 
     if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+        std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glEnable(GL_CULL_FACE);
-        for (const Transparent& t : transparent_) {
+        for (const Queued& t : transparent_) {
             Material& material = t.renderer->GetMaterial();
             ProgramFor(material).Use();
             DrawRenderer(*t.renderer, material, stats);

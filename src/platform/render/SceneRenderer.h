@@ -56,9 +56,9 @@ private:
         int shape = 0;       ///< 0 particle, 1 ribbon
         bool additive = false;
     };
-    struct Transparent {
+    struct Queued {
         MeshRenderer* renderer;
-        float distance;
+        float distance;  ///< from the camera (ordering key)
     };
 
     void GatherLights(const RenderScene& drawables, const RenderView& view);
@@ -82,11 +82,14 @@ private:
     // Per frame, kept between frames so that drawing allocates nothing in steady state.
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteBatch> spriteBatches_;
-    std::vector<Transparent> transparent_;
+    std::vector<Queued> opaque_;
+    std::vector<Queued> transparent_;
     std::vector<const Light*> pointLights_;
     std::vector<Sky*> skies_;
     std::vector<Fog*> fogs_;
     glm::vec4 frustum_[6];
+    glm::vec4 pointPosRange_[8];
+    Vec3 pointColor_[8];
     FrameSun sun_;
     const Light* mainLight_ = nullptr;
     bool shadowOn_ = false;

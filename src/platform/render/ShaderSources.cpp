@@ -17,11 +17,14 @@ uniform float uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;     // start, end, strongest share (0: no fog)
 
-vec3 SkyLight(vec3 n) {
-    float y = clamp(n.y, -1.0, 1.0);
-    vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(y)) : mix(uSkyHorizon, uSkyGround, sqrt(-y));
-    return c * uAmbient * 0.45;
+// The sky's colour seen along `dir` (as reflections show it).
+vec3 SkyColor(vec3 dir) {
+    float y = clamp(dir.y, -1.0, 1.0);
+    return y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, y) : mix(uSkyHorizon, uSkyGround, sqrt(-y));
 }
+
+// The light the whole sky gives a surface facing `n`.
+vec3 SkyLight(vec3 n) { return SkyColor(n) * uAmbient * 0.45; }
 
 float FogAmount(float distance) {
     float t = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -50,7 +53,8 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
     float nv = max(dot(n, v), 0.0);
     vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
-    vec3 reflected = SkyLight(reflect(-v, n));
+    // Rough surfaces reflect a wider part of the sky: lean the mirror direction to the normal.
+    vec3 reflected = SkyColor(normalize(mix(reflect(-v, n), n, roughness * roughness))) * uAmbient;
     return albedo * (1.0 - metallic) * SkyLight(n) + fresnel * reflected * (1.0 - 0.7 * roughness);
 }
 )GLSL";
@@ -136,6 +140,7 @@ void main() {
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float len = length(d);
+        if (len >= uPointPosRange[i].w) continue;
         color += ShadeLight(albedo, uMetallic, uRoughness, n, v, d / max(len, 0.0001), uPointColor[i] * PointFalloff(len, uPointPosRange[i].w));
     }
     color += uEmission;
@@ -180,7 +185,7 @@ void main() {
     vec3 f0 = mix(vec3(0.04), uColor.rgb, uMetallic);
     float shininess = exp2(10.0 * (1.0 - clamp(uRoughness, 0.0, 1.0)) + 1.0);
     vec3 h = normalize(l + v);
-    vec3 specular = f0 * SkyLight(reflect(-v, n)) * (1.0 - 0.7 * uRoughness);
+    vec3 specular = f0 * SkyColor(reflect(-v, n)) * uAmbient * (1.0 - 0.7 * uRoughness);
     specular += f0 * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * uSunColor * ndl;
     vDiffuse = diffuse;
     vSpecular = specular;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace rk {
 
 TextureCache::~TextureCache() {
@@ -22,10 +24,29 @@ unsigned TextureCache::Get(const ProceduralTexture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
+    ApplyAnisotropy(id);
     textures_.emplace_back(texture, id);
     return id;
+}
+
+void TextureCache::ApplyAnisotropy(unsigned id) const {
+    if (supported_ <= 1) return;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::clamp(anisotropy_, 1, supported_)));
+}
+
+void TextureCache::SetAnisotropy(int level) {
+    if (supported_ < 0) {
+        supported_ = 1;
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+            GLfloat largest = 1;
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &largest);
+            supported_ = static_cast<int>(largest);
+        }
+    }
+    if (level == anisotropy_) return;
+    anisotropy_ = level;
+    for (const auto& [texture, id] : textures_) ApplyAnisotropy(id);
 }
 
 } // namespace rk

@@ -22,10 +22,16 @@ public:
 
     /// The GL texture of `texture` (pattern None has none: 0).
     unsigned Get(const ProceduralTexture& texture);
+    /// Sets the anisotropic filtering of every texture, made or to be made (1 turns it off).
+    void SetAnisotropy(int level);
 
 private:
+    void ApplyAnisotropy(unsigned id) const;
+
     std::vector<std::pair<ProceduralTexture, unsigned>> textures_;
     std::vector<std::uint8_t> scratch_;
+    int anisotropy_ = 1;
+    int supported_ = -1;  ///< largest level the driver offers; -1 until asked
 };
 
 } // namespace rk
