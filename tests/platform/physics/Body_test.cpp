@@ -63,8 +63,8 @@ TEST(Body, FrozenAxesKeepTheirPositionAndRotation) {
     };
     const Case cases[] = {
         {"free", BodyConstraints::None, {5, 0, 5}, {0, 3, 0}, {1, 0, 0}, {1, 1, 1}, true},
-        {"freeze y", BodyConstraints::FreezePositionY, {5, 0, 5}, {0, 0, 0}, {0, 4, 0}, {1, 0, 1}, true},
-        {"freeze x and z", BodyConstraints::FreezePositionX | BodyConstraints::FreezePositionZ, {5, 0, 5}, {0, 0, 0}, {3, 0, 3}, {0, 1, 0}, true},
+        {"freeze y", BodyConstraints::FreezePositionY, {5, 0, 5}, {0, 3, 0}, {0, 4, 0}, {1, 0, 1}, true},
+        {"freeze x and z", BodyConstraints::FreezePositionX | BodyConstraints::FreezePositionZ, {5, 0, 5}, {3, 0, 0}, {3, 0, 3}, {0, 1, 0}, true},
         {"freeze rotation", BodyConstraints::FreezeRotation, {0, 0, 0}, {3, 3, 3}, {0, 0, 0}, {0, 1, 0}, false},
         {"freeze all", BodyConstraints::FreezeAll, {5, 5, 5}, {3, 3, 3}, {2, 2, 2}, {0, 0, 0}, false},
     };
@@ -89,7 +89,7 @@ TEST(Body, FrozenAxesKeepTheirPositionAndRotation) {
             else EXPECT_GT(moved[axis], 0.01f) << "axis " << axis;
         }
         const float turned = glm::angle(glm::normalize(ball.Rotation() * glm::inverse(startRotation)));
-        if (c.mayRotate) EXPECT_GE(turned, 0.0f);
+        if (c.mayRotate) EXPECT_GT(turned, 0.01f);
         else EXPECT_NEAR(turned, 0, 1e-4f);
     }
 }

@@ -131,9 +131,11 @@ TEST(Notices, LeavingTheWorldEndsPairsWithNoticesToTheOthers) {
         s.Step(5);
         EXPECT_EQ(floorLog.Sequence(), "contact:Ball end:Ball");
         EXPECT_EQ(zoneLog.Sequence(), "enter:Ball exit:Ball");
-        if (c.ball == Case::HearsItsEnds) EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger");
-        if (c.ball == Case::HearsNothing) EXPECT_EQ(ballLog.entries.size(), ballHeardBefore);
-        if (c.ball == Case::Gone) EXPECT_EQ(s.GetScene().FindObject("/Ball"), nullptr);
+        switch (c.ball) {
+        case Case::HearsItsEnds: EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger"); break;
+        case Case::HearsNothing: EXPECT_EQ(ballLog.entries.size(), ballHeardBefore); break;
+        case Case::Gone: EXPECT_EQ(s.GetScene().FindObject("/Ball"), nullptr); break;
+        }
     }
 }
 
