@@ -16,11 +16,12 @@ namespace rk::ui {
 /// Nested groups multiply their alphas and combine their flags.
 class CanvasGroup : public UiElement {
 public:
+    /// A group that changes nothing until its fields are set.
     CanvasGroup() : UiElement(UiKind::Group) {}
 
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
+    float alpha = 1;              ///< multiplies the alpha of every graphic below
+    bool interactable = true;     ///< false: no control below reacts
+    bool blocksRaycasts = true;   ///< false: nothing below catches the pointer
 
     static void Describe(TypeBuilder<CanvasGroup>& t);
 };

@@ -14,12 +14,12 @@ namespace rk::ui {
 /// colorMultiplier. They multiply the graphic's own colour, so fades of that colour and the
 /// state tints never overwrite each other.
 struct ColorBlock {
-    Rgba normalColor{1, 1, 1, 1};
+    Rgba normalColor{1, 1, 1, 1};                   ///< at rest
     Rgba highlightedColor{0.96f, 0.96f, 0.96f, 1};  ///< the pointer is over it
     Rgba pressedColor{0.78f, 0.78f, 0.78f, 1};      ///< held down
     Rgba selectedColor{0.96f, 0.96f, 0.96f, 1};     ///< keyboard focus (shown after a navigation key)
     Rgba disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< not interactable
-    float colorMultiplier = 1;
+    float colorMultiplier = 1;                      ///< scales every tint, alpha included
 
     static void Describe(TypeBuilder<ColorBlock>& t);
 };

@@ -27,19 +27,27 @@ namespace rk::ui {
 /// with tracing on each pass's calls are listed (tests read them).
 class DebugGui {
 public:
+    /// A headless overlay (no drawing until StartDrawing).
     DebugGui();
     ~DebugGui();
     DebugGui(const DebugGui&) = delete;
     DebugGui& operator=(const DebugGui&) = delete;
 
+    /// A row whose items flow to the right; `width` pixels wide (0: as wide as its items).
     void BeginHorizontal(float width = 0);
+    /// Closes the innermost group (a pass closes what is left open at its end).
     void EndHorizontal();
+    /// A column whose items flow downwards; its buttons take `width` when it is set.
     void BeginVertical(float width = 0);
+    /// Closes the innermost group.
     void EndVertical();
+    /// Space that takes an equal share of its row's free width.
     void FlexibleSpace();
+    /// A fixed gap of `pixels` along the group's direction.
     void Space(float pixels);
     /// A labelled button; true in the pass in which it was clicked.
     bool Button(std::string_view label, float width = 0);
+    /// A line of text.
     void Label(std::string_view text);
     /// A line graph of `count` values between `min` and `max`, `size` pixels.
     void Graph(const float* values, int count, float min, float max, Vec2 size);
@@ -51,14 +59,17 @@ public:
     void PressNext(std::string label);
     /// Lists each pass's calls ("BeginHorizontal 0", "Button LowShader", ...) in Trace().
     void SetTracing(bool on) { tracing_ = on; }
+    /// The calls of the last pass while tracing.
     const std::vector<std::string>& Trace() const { return trace_; }
 
     /// Engine side: starts drawing through Dear ImGui (a current GL context is needed);
     /// false with a logged reason when it cannot.
     bool StartDrawing();
+    /// True once StartDrawing succeeded.
     bool Drawing() const { return imgui_; }
     /// Engine side: brackets one pass. `input` feeds the pointer to ImGui (may be null).
     void BeginPass(Vec2 screen, float realDeltaTime, const InputState* input);
+    /// Engine side: ends the pass and, when drawing, draws it.
     void EndPass();
     /// True when the pointer is over a debug control (the interface then leaves it alone).
     bool WantsPointer() const { return wantsPointer_; }

@@ -21,21 +21,26 @@ class Text;
 /// or by SetValue; setting the same value raises nothing. Values are clamped to the options.
 class Dropdown : public Selectable {
 public:
-    std::vector<std::string> options;
-    int value = 0;
-    Ref<Text> captionText;
-    WiredIntEvent onValueChanged;
+    std::vector<std::string> options;   ///< the texts offered, in order; the value indexes them
+    int value = 0;                      ///< index of the chosen option
+    Ref<Text> captionText;              ///< shows the chosen option's text
+    WiredIntEvent onValueChanged;       ///< the new index, after every change
     /// Height of one item in canvas units (0: the dropdown's own height).
     float itemHeight = 0;
-    Rgba listColor{0.97f, 0.97f, 0.97f, 1};
-    Rgba itemTextColor{0.1f, 0.1f, 0.12f, 1};
+    Rgba listColor{0.97f, 0.97f, 0.97f, 1};      ///< background of the open list
+    Rgba itemTextColor{0.1f, 0.1f, 0.12f, 1};    ///< labels and check mark of the list
 
+    /// The chosen index.
     int Value() const { return value; }
+    /// Chooses `index` (clamped); raises onValueChanged when it changed.
     void SetValue(int index);
+    /// Chooses `index` (clamped) without raising onValueChanged.
     void SetValueWithoutNotify(int index);
     /// Removes every option; the value becomes 0 without an event.
     void ClearOptions();
+    /// Appends options in order; the value stays.
     void AddOptions(const std::vector<std::string>& texts);
+    /// Appends one option.
     void AddOption(std::string text);
     /// Shows the current option's text in captionText.
     void RefreshShownValue();
@@ -44,6 +49,7 @@ public:
     void Show();
     /// Closes the list.
     void Hide();
+    /// True while the list is open.
     bool IsExpanded() const { return static_cast<bool>(list_); }
     /// While open: the object of item `index` (its rectangle is where a click chooses it).
     SceneObject* ListItem(int index) const;

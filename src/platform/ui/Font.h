@@ -18,8 +18,8 @@ namespace rk::ui {
 struct GlyphInfo {
     float advance = 0;        ///< pen motion in pixels
     float left = 0, top = 0;  ///< box corner relative to the pen: top is negative above the baseline
-    float width = 0, height = 0;
-    Vec2 uv0{0, 0}, uv1{0, 0};
+    float width = 0, height = 0;  ///< box size in pixels
+    Vec2 uv0{0, 0}, uv1{0, 0};    ///< atlas corners, top left and bottom right
     bool present = false;     ///< the face has a real glyph for the code point (not the missing-glyph box)
 };
 
@@ -51,12 +51,14 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    /// True when the face was read.
     bool Loaded() const { return face_ != nullptr; }
     /// True when the face maps `cp` to a glyph of its own.
     bool HasGlyph(char32_t cp) const;
     /// The glyph of `cp` at `pixelSize`, rasterised into the atlas on first use. A code point
     /// the face lacks gives its missing-glyph box with `present` false.
     const GlyphInfo& Glyph(char32_t cp, int pixelSize);
+    /// The vertical measures at `pixelSize` (estimates for a font without a face).
     LineMetrics Metrics(int pixelSize);
 
     /// Coverage atlas, kAtlasSize × kAtlasSize bytes, row 0 at the top.

@@ -23,16 +23,18 @@ class Canvas;
 /// raycasts. A faded element that must stop reacting is switched off explicitly (see UiFade.h).
 class Graphic : public UiElement {
 public:
-    Rgba color{1, 1, 1, 1};
+    Rgba color{1, 1, 1, 1};  ///< its own colour and alpha (what fades change)
     /// Whether it catches the pointer (covering what lies behind it).
     bool raycastTarget = true;
 
     /// Sets the colour's alpha, keeping red, green and blue.
     void SetAlpha(float alpha) { color.a = alpha; }
+    /// The colour's alpha.
     float Alpha() const { return color.a; }
 
     /// The multiplier a control sets on its target graphic for its state (white: none).
     void SetTint(Rgba tint) { tint_ = tint; }
+    /// The state tint in force.
     Rgba Tint() const { return tint_; }
 
     /// The rectangle in window pixels as of the last layout pass.

@@ -22,13 +22,14 @@ namespace rk::ui {
 /// An interface object without a RectTransform fills its parent's rectangle.
 class RectTransform : public UiElement {
 public:
+    /// A 100 × 100 rectangle centred in its parent.
     RectTransform() : UiElement(UiKind::Rect) {}
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin{0.5f, 0.5f};    ///< top left of the anchor box, fractions of the parent
+    Vec2 anchorMax{0.5f, 0.5f};    ///< bottom right of the anchor box
+    Vec2 pivot{0.5f, 0.5f};        ///< the rectangle's own reference point, fractions of its size
+    Vec2 anchoredPosition{0, 0};   ///< the pivot's offset from the anchor box, units
+    Vec2 sizeDelta{100, 100};      ///< size minus the anchor box's size, units
 
     /// The rectangle in window pixels as of the last layout pass (each frame, and before each
     /// injected pointer event).

@@ -27,19 +27,24 @@ enum class NavDirection : int { Up = 0, Down = 1, Left = 2, Right = 3 };
 /// use the graphic's raycastTarget or a CanvasGroup's blocksRaycasts for that.
 class Selectable : public UiElement, public IPointerHandler {
 public:
-    bool interactable = true;
+    bool interactable = true;  ///< false: shows the disabled tint and ignores the player
     /// Tinted by state; the Graphic on the same object when not authored.
     Ref<Graphic> targetGraphic;
-    ColorBlock colors;
+    ColorBlock colors;  ///< the tint of each state
 
+    /// True when it reacts to the player (see the class comment).
     bool IsInteractable() const;
+    /// The state its tint shows.
     SelectionState State() const;
+    /// A pointer is over it.
     bool IsPointerOver() const { return hovered_ > 0; }
+    /// A pointer that went down over it is still down.
     bool IsPressed() const { return pressed_ > 0; }
 
     /// Gives this control the keyboard focus of its scene's event system (shown as visibly as
     /// the focus it replaces).
     void Select();
+    /// True while it has the focus.
     bool IsSelected() const;
 
     /// The submit key (Return, the gamepad's south button) while focused.
@@ -52,7 +57,7 @@ public:
     }
     /// Focus gained and lost.
     virtual void OnSelect() {}
-    virtual void OnDeselect() {}
+    virtual void OnDeselect() {}  ///< see OnSelect
     /// Called by the layout pass every frame before its children are laid out, to bring the
     /// control's parts (check mark, fill, caption) in line with its value.
     virtual void OnLayout() {}

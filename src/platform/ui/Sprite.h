@@ -15,14 +15,18 @@ namespace rk::ui {
 /// kept for the program's run (Library), so a `const Sprite*` never dangles.
 class Sprite {
 public:
+    /// A sprite of `width` × `height` pixels; `rgba` holds 4 bytes per pixel.
     Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
+    /// The built-in name or the file's stem.
     const std::string& Name() const { return name_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return width_; }    ///< pixels
+    int Height() const { return height_; }  ///< pixels
+    /// RGBA bytes, row 0 at the top.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
     /// Left, top, right and bottom border in pixels (0 for pictures that are not sliced).
     const int* Border() const { return border_; }
+    /// Sets the sliced borders, in pixels.
     void SetBorder(int left, int top, int right, int bottom);
     /// Unique for the program's run; renderers key their textures by it.
     std::uint32_t Id() const { return id_; }
@@ -54,6 +58,7 @@ namespace rk {
 /// Sprite fields are authored as "sprite:Name" (see Sprite::Named); null for none.
 template <>
 struct FieldCodec<const ui::Sprite*, void> {
+    /// Reads "sprite:Name" or null; refuses names of no sprite.
     static void Read(const Json& v, const ui::Sprite*& out, ReadContext& c);
 };
 

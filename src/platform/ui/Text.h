@@ -13,11 +13,11 @@ namespace rk::ui {
 /// (otherwise it runs past the rectangle), "\n" breaking lines. Its hit area is its rectangle.
 class Text : public Graphic {
 public:
-    std::string text;
-    float fontSize = 14;
-    TextAlignment alignment = TextAlignment::UpperLeft;
-    bool wrap = true;
-    float lineSpacing = 1;
+    std::string text;                                    ///< UTF-8
+    float fontSize = 14;                                 ///< canvas units (pixels at scale 1)
+    TextAlignment alignment = TextAlignment::UpperLeft;  ///< place of the lines in the rectangle
+    bool wrap = true;                                    ///< break lines to the rectangle's width
+    float lineSpacing = 1;                               ///< multiple of the font's line height
 
     /// The layout of the last draw or Measure (pixels relative to the rectangle's top left).
     const TextLayout& Layout() const { return layout_; }

@@ -10,11 +10,13 @@ namespace rk::ui {
 /// SetIsOn; setting the same state again raises nothing.
 class Toggle : public Selectable {
 public:
-    bool isOn = true;
-    Ref<Graphic> graphic;
-    WiredBoolEvent onValueChanged;
+    bool isOn = true;                ///< the state (setting it directly raises nothing)
+    Ref<Graphic> graphic;            ///< the check mark, shown while on
+    WiredBoolEvent onValueChanged;   ///< the new state, after every change
 
+    /// The state.
     bool IsOn() const { return isOn; }
+    /// Sets the state; raises onValueChanged when it changed.
     void SetIsOn(bool on);
     /// Changes the state without raising onValueChanged.
     void SetIsOnWithoutNotify(bool on) { isOn = on; }

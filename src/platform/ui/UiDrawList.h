@@ -12,16 +12,16 @@ class Sprite;
 
 /// One corner of interface geometry, in window pixels (origin top left, y down).
 struct UiVertex {
-    float x, y, u, v;
-    std::uint8_t r, g, b, a;
+    float x, y, u, v;          ///< position in pixels, texture coordinate
+    std::uint8_t r, g, b, a;   ///< straight (not premultiplied) colour
     /// 0: colour × sprite texel; 1: colour with alpha × font atlas coverage.
     float textMode;
 };
 
 /// A run of triangles that share one sprite texture (the font atlas is bound beside it).
 struct UiBatch {
-    const Sprite* sprite = nullptr;
-    std::uint32_t firstIndex = 0;
+    const Sprite* sprite = nullptr;  ///< nullptr: plain white
+    std::uint32_t firstIndex = 0;    ///< into Indices()
     std::uint32_t indexCount = 0;
 };
 
@@ -30,6 +30,7 @@ struct UiBatch {
 /// capacity, so a steady interface allocates nothing.
 class UiDrawList {
 public:
+    /// Empties the list, keeping its buffers.
     void Clear();
 
     /// A rectangle of `sprite` (nullptr: plain colour) with texture corners uv0 (top left) and uv1.
@@ -41,9 +42,10 @@ public:
     /// The four edges of `rect`, `thickness` pixels wide, inside it.
     void AddFrame(const UiRect& rect, float thickness, Rgba color);
 
+    /// The corners, the triangles (three indices each) and their runs per texture.
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& Indices() const { return indices_; }
-    const std::vector<UiBatch>& Batches() const { return batches_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }  ///< see Vertices
+    const std::vector<UiBatch>& Batches() const { return batches_; }          ///< see Vertices
 
 private:
     void Use(const Sprite* sprite);

@@ -13,6 +13,7 @@ enum class UiKind : std::uint8_t { Rect = 0, Canvas = 1, Group = 2, Graphic = 3,
 /// Base of the interface components: a component the layout pass recognises by kind.
 class UiElement : public Component {
 public:
+    /// What the layout pass treats it as.
     UiKind Kind() const { return kind_; }
 
 protected:

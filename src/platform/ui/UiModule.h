@@ -32,19 +32,21 @@ class UiRenderer;
 /// module, so it reads the frame's input of the same frame.
 class UiModule : public EngineModule {
 public:
+    /// A module that draws nothing until DrawOverlay is called.
     UiModule();
     ~UiModule() override;
 
     /// The window's drawable size in pixels (headless: 1280 × 720 unless set); every scene's
     /// interface is laid out in it.
     void SetScreenSize(Vec2 pixels);
-    Vec2 ScreenSize() const { return screen_; }
+    Vec2 ScreenSize() const { return screen_; }  ///< see SetScreenSize
 
     /// Draws the active scene's canvases and the debug overlay into the current framebuffer
     /// of `width` × `height` pixels. The first call makes the GL resources (the GL context
     /// must be current); the debug overlay pass then runs here instead of in Render.
     void DrawOverlay(Engine& engine, int width, int height);
 
+    /// The debug overlay's layout calls (see GetDebugGui).
     DebugGui& Gui() { return gui_; }
 
     /// Takes one SDL event (touch fingers; others are ignored), dispatched at the next frame's

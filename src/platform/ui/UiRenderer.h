@@ -19,6 +19,7 @@ class UiDrawList;
 /// after its context, it frees nothing (the context took its objects along).
 class UiRenderer {
 public:
+    /// Makes the shader, buffers and textures in the current GL context (see Error).
     UiRenderer();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;

@@ -41,8 +41,9 @@ class InputField;
 /// an open dropdown. A focus reached from the keyboard is framed in focusColor.
 class UiSystem : public SceneSystem {
 public:
-    static constexpr int kMaxPointers = 10;
+    static constexpr int kMaxPointers = 10;  ///< pointer ids 0..9
 
+    /// The interface of `scene` (made by the UI module for every scene).
     explicit UiSystem(Scene& scene);
     ~UiSystem() override;
 
@@ -51,15 +52,18 @@ public:
 
     /// The window's size in pixels (headless runs: 1280 × 720 unless set).
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
-    Vec2 ScreenSize() const { return screen_; }
+    Vec2 ScreenSize() const { return screen_; }  ///< see SetScreenSize
 
     /// Lays every canvas out now: rectangles, group alphas and flags, control tints.
     void UpdateLayout();
     /// Grows with every layout pass.
     std::uint32_t LayoutStamp() const { return stamp_; }
 
+    /// A pointer moved to `position` (hover changes, drags of a held pointer).
     void PointerMove(Vec2 position, int pointerId = 0);
+    /// A pointer went down at `position` (after moving there).
     void PointerDown(Vec2 position, int pointerId = 0);
+    /// A pointer came up at `position`: OnPointerUp, then a click when still over what it pressed.
     void PointerUp(Vec2 position, int pointerId = 0);
     /// Down then up at the same place.
     void Click(Vec2 position, int pointerId = 0);
@@ -68,11 +72,15 @@ public:
     /// The component that would take a pointer's events at `position`, or nullptr.
     Component* HandlerAt(Vec2 position);
 
+    /// Moves the focus (or lets the focused control use the key).
     void Navigate(NavDirection direction);
+    /// Submits the focused control of a navigable canvas.
     void Submit();
+    /// Closes an open dropdown list.
     void Cancel();
     /// Text typed (UTF-8) and editing keys, for the field being edited.
     void TypeText(std::string_view utf8);
+    /// A key that went down, with the modifiers held.
     void PressKey(KeyCode key, bool shift = false, bool control = false);
     /// Takes one frame's input: the pointer (position, Mouse0 as its button) and the keys.
     void ProcessInput(const InputState& state);
@@ -81,16 +89,18 @@ public:
     Selectable* Selected() const { return selected_.Get(); }
     /// Moves the focus; `byKeyboard` makes it visible.
     void SetSelected(Selectable* selectable, bool byKeyboard);
+    /// True while a focus reached from the keyboard is shown.
     bool FocusVisible() const { return focusVisible_ && selected_; }
-    Rgba focusColor{1.0f, 0.78f, 0.2f, 1};
+    Rgba focusColor{1.0f, 0.78f, 0.2f, 1};  ///< the focus frame
 
     /// Lays out and fills the frame's geometry.
     void BuildDrawList();
+    /// The geometry of the last BuildDrawList.
     const UiDrawList& DrawList() const { return drawList_; }
 
     /// Number of graphics and controls in the last layout (benchmarks, diagnostics).
     size_t GraphicCount() const { return graphics_.size(); }
-    size_t ControlCount() const { return controls_.size(); }
+    size_t ControlCount() const { return controls_.size(); }  ///< see GraphicCount
 
 private:
     struct Group {
