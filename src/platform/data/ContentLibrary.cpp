@@ -290,7 +290,7 @@ void ApplyOverrides(const Json& overrides, SceneObject& instance, ReadContext& c
         Component* component = nullptr;
         if (type)
             for (size_t i = 0; i < target->ComponentCount() && !component; ++i)
-                if (target->ComponentAt(i).Type().type == type->type) component = &target->ComponentAt(i);
+                if (type->kind == TypeInfo::Kind::Component && type->isInstance(target->ComponentAt(i))) component = &target->ComponentAt(i);
         if (!component) context.FailWith("override of \"" + reference + "\": no component " + std::string(typeName) + " there");
         if (!fields.is_object()) context.Fail("an object of fields", fields);
         context.SetComponent(std::string(typeName));

@@ -351,6 +351,7 @@ const TypeInfo& DescribedType() {
             i.kind = TypeInfo::Kind::Component;
             i.componentType = &ComponentTypeOf<T>();
             i.name = i.componentType->name;
+            i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             i.kind = TypeInfo::Kind::Asset;

@@ -66,7 +66,7 @@ std::pair<SceneObject*, Component*> ReadContext::ResolveReference(std::string_vi
     if (!type || type->kind != TypeInfo::Kind::Component) FailWith("unknown component type \"" + std::string(typeName) + "\" in \"" + std::string(reference) + "\"");
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (c.Type().type == type->type) return {&object, &c};
+        if (type->isInstance(c)) return {&object, &c};
     }
     FailWith("no component " + std::string(typeName) + " on \"" + std::string(path) + "\"");
 }

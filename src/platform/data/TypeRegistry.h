@@ -113,6 +113,8 @@ struct TypeInfo {
     std::type_index type = std::type_index(typeid(void));
     const ComponentType* componentType = nullptr;
     std::function<std::unique_ptr<Component>()> makeComponent;
+    /// True for a component of this class or a class derived from it.
+    std::function<bool(const Component&)> isInstance;
     std::function<std::unique_ptr<DataAsset>()> makeAsset;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;

@@ -10,6 +10,7 @@ namespace rk {
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Component<Body>();
+    registry.Component<Collider>(); // abstract: referenced as "/X:Collider", never placed
     registry.Component<SphereCollider>();
     registry.Component<BoxCollider>();
     registry.Component<CapsuleCollider>();

@@ -94,3 +94,22 @@ TEST(PhysicsContent, LayerMasksReadLayerNames) {
 
 } // namespace
 } // namespace rk::test
+
+namespace rk::test {
+namespace {
+
+TEST(PhysicsContent, AReferenceByBaseClassFindsTheConcreteCollider) {
+    struct Holder : Component {
+        Ref<Collider> collider;
+        static void Describe(TypeBuilder<Holder>& t) { t.Field("collider", &Holder::collider); }
+    };
+    PhysicsScene physics;
+    physics.Test().Types().Component<Holder>();
+    physics.Load(R"([ { "name": "Crate", "components": [ { "type": "BoxCollider" }, { "type": "Holder", "collider": "/Crate:Collider" } ] } ])");
+    SceneObject* crate = physics.GetScene().FindObject("/Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetComponent<Holder>()->collider.Get(), crate->GetComponent<BoxCollider>());
+}
+
+} // namespace
+} // namespace rk::test
