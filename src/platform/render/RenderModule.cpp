@@ -128,10 +128,15 @@ void RenderModule::Render(Engine& engine) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (overlay_) overlay_(engine, width, height);
 
     const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && engine.GetTime().FrameCount() >= screenshotFrame_;
     if (keepFrames_ || screenshotDue) {
         lastFrame_.Resize(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame_.Data());
         lastFrame_.FlipRows();

@@ -7,6 +7,7 @@
 #include "platform/render/RenderFrame.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ class Window;
 ///     auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
 ///     if (!render.StartError().empty()) ...                // GL programs did not build
 ///     Subscription s = input.SubscribeEvents([&render](const SDL_Event& e) { render.HandleEvent(e); });
+///     render.SetOverlay([&ui](Engine& e, int w, int h) { ui.DrawOverlay(e, w, h); });  // interface on top
 ///     render.ScheduleScreenshot(file, frames);             // optional: save frame N and quit
 ///     while (!engine.QuitRequested()) engine.RunFrame(render.PaceFrame());
 class RenderModule : public EngineModule {
@@ -56,6 +58,10 @@ public:
     /// Empty, or why the renderer could not start (the window then shows nothing).
     const std::string& StartError() const { return startError_; }
 
+    /// What to draw over the finished 3D picture (the interface and the debug overlay): called
+    /// every drawn frame with the default framebuffer bound and its size in pixels, before the
+    /// frame is read back for a screenshot and presented.
+    void SetOverlay(std::function<void(Engine& engine, int width, int height)> draw) { overlay_ = std::move(draw); }
     /// Window keys (full-screen toggle); hand it every SDL event of the frame.
     void HandleEvent(const SDL_Event& event);
     /// The frame limiter: waits as the target frame rate asks (vertical sync off) and returns
@@ -102,6 +108,7 @@ private:
     std::uint64_t framesDrawn_ = 0;
     int glErrors_ = 0;
     std::vector<Camera*> cameras_;
+    std::function<void(Engine&, int, int)> overlay_;
 };
 
 } // namespace rk

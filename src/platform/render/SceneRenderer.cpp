@@ -387,6 +387,13 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     fogColor_ = Rgb(fogRgba);
     fogParams_ = fogOff ? Vec3(0, 1, 0) : Vec3(fog->start, std::max(fog->end, fog->start + 0.01f), std::clamp(fog->maxOpacity, 0.0f, 1.0f));
 
+    // Whatever drew over the last frame (the interface) may have left state behind.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlendEquation(GL_FUNC_ADD);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (GLuint unit = 0; unit < 3; ++unit) glBindSampler(unit, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     textures_.SetAnisotropy(graphics.CurrentLevel().anisotropy);
     GatherLights(drawables, view);
     ExtractFrustum(view.viewProjection, frustum_);

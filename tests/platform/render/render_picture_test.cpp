@@ -212,6 +212,20 @@ TEST_F(RenderPictureTest, ScreenshotSavesTheRequestedFrameAndAsksToQuit) {
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 
+TEST_F(RenderPictureTest, OverlayDrawsEveryFrameOverTheFinishedPicture) {
+    int calls = 0, width = 0, height = 0;
+    fixture.Render().SetOverlay([&](Engine& engine, int w, int h) {
+        EXPECT_EQ(&engine, &fixture.GetEngine());
+        ++calls;
+        width = w;
+        height = h;
+    });
+    fixture.Draw(3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(width, RenderFixture::kWidth);
+    EXPECT_EQ(height, RenderFixture::kHeight);
+}
+
 TEST_F(RenderPictureTest, ScreenshotIntoAMissingFolderReportsWhy) {
     fixture.Render().ScheduleScreenshot("/nonexistent-folder/shot.png", 1);
     fixture.Draw();
