@@ -19,23 +19,28 @@ DebugGui::DebugGui() = default;
 
 DebugGui::~DebugGui() {
     if (imgui_) {
+        ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
         // The backend frees GL objects: only while a context is current (it may be gone already).
         if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
     }
 }
 
 bool DebugGui::StartDrawing() {
     if (imgui_) return true;
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     if (!ImGui_ImplOpenGL3_Init("#version 330")) {
         Log::Error("debug overlay: the OpenGL backend of Dear ImGui did not start; the overlay is not drawn");
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
+        context_ = nullptr;
+        ImGui::SetCurrentContext(previous);
         return false;
     }
     imgui_ = true;
@@ -61,6 +66,7 @@ void DebugGui::BeginPass(Vec2 screen, float realDeltaTime, const InputState* inp
     inPass_ = true;
     if (tracing_) trace_.clear();
     if (!imgui_) return;
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(screen.x, screen.y);
     io.DeltaTime = realDeltaTime > 0 ? realDeltaTime : 1.0f / 60.0f;

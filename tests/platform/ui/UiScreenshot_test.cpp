@@ -4,6 +4,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/PerformanceOverlay.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
@@ -162,7 +163,10 @@ TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
 
     auto& module = *ts.GetEngine().GetModule<ui::UiModule>();
     module.SetScreenSize({static_cast<float>(f.width), static_cast<float>(f.height)});
-    ts.Step(2);
+    // The performance overlay, drawn by the debug overlay pass over the interface.
+    auto& monitor = ts.GetScene().CreateObject("Monitor").AddComponent<ui::PerformanceOverlay>();
+    monitor.position = {700, 560};
+    ts.Step(30);
     module.DrawOverlay(ts.GetEngine(), f.width, f.height);
     ui::UiRenderer::ReadPixels(f.width, f.height, f.rgba);
 
@@ -202,6 +206,10 @@ TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
     const ui::UiRect dial = rect("/Canvas/Cooldown");
     EXPECT_TRUE(f.Near({dial.Center().x + dial.width * 0.3f, dial.Center().y}, {0.95f, 0.6f, 0.2f, 1}));
     EXPECT_TRUE(f.Near({dial.Center().x - dial.width * 0.3f, dial.Center().y - 2}, {0.11f, 0.13f, 0.18f, 1}));
+    // The overlay's readout shows in the empty part of the window.
+    const Ink readout = InkOf(f, {700, 560, 260, 150});
+    EXPECT_GT(readout.coverage, 0.02);
+    EXPECT_GE(readout.contrast, 4.5);
     // Buttons in their colour beside their labels.
     const ui::UiRect play = rect("/Canvas/Play");
     EXPECT_TRUE(f.Near({play.x + 12, play.Center().y}, {0.16f, 0.36f, 0.78f, 1}));
