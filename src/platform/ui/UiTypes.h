@@ -9,4 +9,9 @@ class TypeRegistry;
 /// PerformanceOverlay.
 void RegisterUiTypes(TypeRegistry& registry);
 
+namespace ui {
+/// The same function, reachable beside the toolkit's classes.
+using rk::RegisterUiTypes;
+} // namespace ui
+
 } // namespace rk
