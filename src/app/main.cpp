@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowedRun.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,5 @@ int main(int argc, char** argv) {
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
     if (options.dataDir.empty()) options.dataDir = rk::DefaultDataDir();
     if (options.headless) return rk::RunHeadless(options);
-    std::cerr << "rollkey: this build has no window yet; play a scene with `rollkey --headless --scene 0`\n";
-    return 1;
+    return rk::RunWindowed(options);
 }

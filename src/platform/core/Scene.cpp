@@ -89,7 +89,7 @@ SceneSystem& Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
 
 bool Scene::Visible(const Component& c, FindInactive inactive) {
     if (c.destroyed_) return false;
-    return inactive == FindInactive::Yes || c.owner_->activeInHierarchy_;
+    return inactive == FindInactive::Yes || c.owner_->ActiveInTree();
 }
 
 const std::vector<Component*>* Scene::Registry(const std::type_info& type) const {

@@ -36,6 +36,13 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     /// Active itself and every parent active: only then do its components run.
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Active itself and every parent active, judged by the flags alone: also true for an
+    /// object of a scene being loaded whose creation calls have not run yet (searches use it).
+    bool ActiveInTree() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (!o->activeSelf_) return false;
+        return !destroyed_;
+    }
     /// Activates or deactivates the object; components get OnCreate/OnEnable or OnDisable at
     /// once, and deactivation stops the routines of its components (and its children's).
     void SetActive(bool active);
@@ -103,7 +110,7 @@ public:
     /// when `includeInactive`.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && scene_) return nullptr;
+        if (!includeInactive && !ActiveInTree()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (const auto& child : children_)
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;

@@ -204,3 +204,26 @@ TEST(Lifecycle, PhysicsStepsFollowGameTime) {
 
 } // namespace
 } // namespace rk::test
+
+namespace rk::test {
+namespace {
+
+TEST(Lifecycle, CreationCallsOfALoadedSceneFindObjectsLoadedAfterThem) {
+    struct Seeker : Component {
+        Recorder* found = nullptr;
+        void OnCreate() override { found = GetScene().Find<Recorder>(); }
+    };
+    TestScene t;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(std::make_unique<SceneObject>("First"));
+    roots.back()->AddComponent<Seeker>();
+    roots.push_back(std::make_unique<SceneObject>("Later"));
+    roots.back()->AddComponent<Recorder>();
+    roots.push_back(std::make_unique<SceneObject>("Hidden"));
+    roots.back()->SetActiveSelfUnattached(false);
+    t.GetScene().AttachAll(std::move(roots));
+    EXPECT_EQ(t.GetScene().FindObject("/First")->GetComponent<Seeker>()->found, t.GetScene().FindObject("/Later")->GetComponent<Recorder>());
+}
+
+} // namespace
+} // namespace rk::test
