@@ -20,9 +20,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// Every allocation of this program is counted, so the frame benchmarks can report how many a steady frame makes (the engine's rule: none).
+namespace {
+long long allocations = 0;
+}
+// Out of line, so the compiler pairs them as replaced operators, not as malloc and free.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rk::test {
 namespace {
@@ -74,12 +89,15 @@ struct FadingCanvas {
 void UiFrameFading500(benchmark::State& state) {
     FadingCanvas c;
     int frame = 0;
+    for (int warm = 0; warm < 3; ++warm) c.ui->BuildDrawList();
+    const long long before = allocations;
     for (auto _ : state) {
         c.Fade(frame++);
         c.ui->PointerMove({static_cast<float>(frame % 1280), 360});
         c.ui->BuildDrawList();
         benchmark::DoNotOptimize(c.ui->DrawList().Vertices().data());
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
     state.counters["widgets"] = static_cast<double>(c.ui->GraphicCount());
     state.counters["vertices"] = static_cast<double>(c.ui->DrawList().Vertices().size());
 }
@@ -103,10 +121,16 @@ BENCHMARK(UiHitTest500)->Unit(benchmark::kMicrosecond);
 void UiEngineFrameTweened500(benchmark::State& state) {
     FadingCanvas c;
     for (Graphic* g : c.graphics) FadeAlpha(c.ts.GetEngine().Tweens(), *g, 0.1f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    for (int warm = 0; warm < 3; ++warm) {
+        c.ts.GetEngine().RunFrame(1.0f / 60.0f);
+        c.ui->BuildDrawList();
+    }
+    const long long before = allocations;
     for (auto _ : state) {
         c.ts.GetEngine().RunFrame(1.0f / 60.0f);
         c.ui->BuildDrawList();
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(UiEngineFrameTweened500)->Unit(benchmark::kMicrosecond);
 

@@ -199,6 +199,34 @@ TEST(UiControls, ToggleFlipsOnClickAndRaisesItsChange) {
     EXPECT_FLOAT_EQ(check.DrawnAlpha(), 0.0f);  // the check mark shows only while on
 }
 
+TEST(UiControls, SliderFollowsDragsAndKeysAndRaisesItsValue) {
+    Screen s;
+    s.canvas.navigation = true;
+    Image& track = MakeImage(s.S(), "Volume", s.root, {0, 0}, {100, 100}, {400, 40}, {0.3f, 0.3f, 0.3f, 1});
+    track.Owner().GetComponent<RectTransform>()->pivot = {0, 0};
+    Slider& slider = track.Owner().AddComponent<Slider>();
+    RectTransform& fill = MakeStretched(s.S(), "Fill", &track.Owner());
+    fill.Owner().AddComponent<Image>().raycastTarget = false;
+    slider.fillRect = Ref<RectTransform>(&fill);
+    std::vector<float> values;
+    slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
+
+    s.ui.PointerDown({200, 120});  // a quarter along
+    s.ui.PointerMove({700, 120});  // dragged past the end: clamped to the maximum
+    s.ui.PointerUp({700, 120});
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0], 0.25f, 1e-5);
+    EXPECT_FLOAT_EQ(values[1], 1.0f);
+    s.ui.PressKey(KeyCode::LeftArrow);  // focused by the press: a tenth of the range down
+    EXPECT_NEAR(slider.Value(), 0.9f, 1e-5);
+    s.ui.UpdateLayout();
+    EXPECT_NEAR(fill.ScreenRect().width, 0.9f * 400, 1e-3);
+    slider.wholeNumbers = true;
+    slider.maxValue = 10;
+    slider.SetValue(3.4f);
+    EXPECT_FLOAT_EQ(slider.Value(), 3);
+}
+
 TEST(UiControls, DropdownOpensAListAndAChoiceRaisesItsIndex) {
     Screen s;
     Image& back = MakeImage(s.S(), "Quality", s.root, {0, 0}, {100, 100}, {300, 50}, {1, 1, 1, 1});
