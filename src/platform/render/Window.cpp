@@ -28,12 +28,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Once started, the video system and its GL driver stay for the rest of the run: closing
+    // a window does not stop them, since restarting them per window is slow and unloading the
+    // GL driver strands memory it still holds.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    static bool glLibraryHeld = false;
+    if (!glLibraryHeld) glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     std::unique_ptr<Window> w(new Window());
-    w->videoStarted_ = true;  // the destructor stops the video system again on every path
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((w->driver_ == "offscreen" || w->driver_ == "dummy") && !settings.allowOffscreen && !driverChosen) {
         error = "no display to open a window on (SDL found only its " + w->driver_ + " driver); run with --headless to play without a window";
@@ -73,7 +77,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

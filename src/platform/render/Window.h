@@ -24,7 +24,8 @@ struct WindowSettings {
 
 /// The game window with its OpenGL 3.3 core context (through libepoxy). High-DPI aware: the
 /// drawable size in pixels may exceed the window's size in screen units. F11 or Alt+Enter
-/// toggles full screen (see HandleEvent).
+/// toggles full screen (see HandleEvent). SDL's video system, started by the first window,
+/// stays up for the rest of the run.
 class Window {
 public:
     /// Opens a window; nullptr and `error` set to a one-line reason when it cannot (no display,
@@ -62,7 +63,6 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
-    bool videoStarted_ = false;
     int vsyncRequested_ = -1;
     int vsyncInForce_ = 0;
     std::string driver_;
