@@ -1,6 +1,9 @@
 #include "UiTestKit.h"
 
+#include "app/AppSetup.h"
 #include "platform/render/Image.h"
+#include "platform/render/RenderModule.h"
+#include "support/TestTypes.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Font.h"
@@ -141,6 +144,38 @@ TEST(UiScreenshot, OpenListAndEditedFieldDrawOnTop) {
     const Ink ink = InkOf(open, {last.x + last.height, last.y, last.width - last.height * 1.2f, last.height});
     EXPECT_GT(ink.coverage, 0.02);
     EXPECT_GE(ink.contrast, 4.5);
+}
+
+TEST(UiScreenshot, WindowedFrameShowsTheInterfaceOverTheScene) {
+    // The windowed loop's way: the renderer draws the scene, then the interface as its overlay,
+    // before the frame is read back or presented.
+    TypeRegistry types;
+    RegisterAllTypes(types);
+    RegisterTestTypes(types);
+    EngineConfig config;
+    config.assetsDir = UiFixtureDir();
+    config.headless = false;
+    Engine engine(config, types);
+    auto window = OffscreenWindow();
+    ASSERT_TRUE(window);
+    engine.AddModule(std::make_unique<InputModule>());
+    auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
+    ASSERT_EQ(render.StartError(), "");
+    auto& ui = static_cast<ui::UiModule&>(engine.AddModule(std::make_unique<ui::UiModule>()));
+    render.SetOverlay([&ui](Engine& e, int width, int height) { ui.DrawOverlay(e, width, height); });
+    render.SetKeepFrames(true);
+    ASSERT_FALSE(engine.Scenes().LoadNow("UiFixture"));
+    engine.RunFrame(1.0f / 60);
+    engine.RunFrame(1.0f / 60);
+
+    const rk::Image& frame = render.LastFrame();
+    ASSERT_EQ(frame.Width(), 1280);
+    const ui::UiRect play = engine.ActiveScene().FindObject("/Canvas/Play")->GetComponent<ui::RectTransform>()->ScreenRect();
+    const rk::Image::Pixel p = frame.At(static_cast<int>(play.x + 12), static_cast<int>(play.Center().y));
+    EXPECT_NEAR(p.r, 0.16 * 255, 12);
+    EXPECT_NEAR(p.g, 0.36 * 255, 12);
+    EXPECT_NEAR(p.b, 0.78 * 255, 12);
+    EXPECT_FALSE(frame.SavePng(std::string(RK_BINARY_DIR) + "/ui-fixture-windowed.png"));
 }
 
 TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
