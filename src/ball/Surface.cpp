@@ -1,0 +1,18 @@
+#include "ball/Surface.h"
+
+#include "platform/core/Random.h"
+
+namespace rk {
+
+Ref<AudioClip> SurfaceData::HitClip(Random& random) const {
+    if (hitClips.empty()) return {};
+    return hitClips[static_cast<size_t>(random.Range(0, static_cast<int>(hitClips.size())))];
+}
+
+void SurfaceData::Describe(TypeBuilder<SurfaceData>& t) {
+    t.Field("hitClips", &SurfaceData::hitClips).Field("particleHit", &SurfaceData::particleHit).Field("frictionForce", &SurfaceData::frictionForce);
+}
+
+void Surface::Describe(TypeBuilder<Surface>& t) { t.Field("surfaceData", &Surface::surfaceData); }
+
+} // namespace rk
