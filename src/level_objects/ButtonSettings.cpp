@@ -1,0 +1,12 @@
+#include "level_objects/ButtonSettings.h"
+
+namespace rk {
+
+void ButtonSettings::Describe(TypeBuilder<ButtonSettings>& t) {
+    t.Field("Green", &ButtonSettings::green)
+        .Field("Red", &ButtonSettings::red)
+        .Field("Yellow", &ButtonSettings::yellow)
+        .Field("InvokeType", &ButtonSettings::invokeType);
+}
+
+} // namespace rk

@@ -1,0 +1,7 @@
+#include "level_objects/PlatformState.h"
+
+namespace rk {
+
+void PlatformState::Describe(TypeBuilder<PlatformState>& t) { t.Field("isFinished", &PlatformState::isFinished); }
+
+} // namespace rk
