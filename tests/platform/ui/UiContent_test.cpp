@@ -72,6 +72,24 @@ TEST(UiContent, AuthoredWidgetsCallTheirWiredListeners) {
     EXPECT_FALSE(f.Object("/Canvas/Name/Placeholder").GetComponent<Text>()->Enabled());
 }
 
+TEST(UiContent, AnEditAndAnOpenListEndWithTheirScene) {
+    Fixture f;
+    f.Ui().Click(f.Centre("/Canvas/Name"));
+    f.Ui().TypeText("Ян");
+    ASSERT_TRUE(f.Object("/Canvas/Name").GetComponent<InputField>()->IsFocused());
+    ASSERT_FALSE(f.ts.Load("UiFixture"));
+    f.ts.Step();
+    EXPECT_EQ(f.Object("/Canvas/Name").GetComponent<InputField>()->text, "");
+    EXPECT_EQ(f.Ui().Selected(), nullptr);
+
+    f.Object("/Canvas/Quality").GetComponent<Dropdown>()->Show();
+    ASSERT_NE(f.ts.GetScene().FindObject("/Quality List"), nullptr);
+    ASSERT_FALSE(f.ts.Load("UiFixture"));
+    f.ts.Step();
+    EXPECT_EQ(f.ts.GetScene().FindObject("/Quality List"), nullptr);
+    EXPECT_FALSE(f.Object("/Canvas/Quality").GetComponent<Dropdown>()->IsExpanded());
+}
+
 TEST(UiContent, AuthoredSpritesAreBuiltInOrFilesAndUnknownOnesAreRefused) {
     Fixture f;
     EXPECT_EQ(f.Object("/Canvas/Cooldown").GetComponent<ui::Image>()->sprite, Sprite::Builtin("Circle"));
