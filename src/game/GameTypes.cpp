@@ -5,6 +5,7 @@ namespace rk {
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterBallTypes(registry);
     RegisterBallControlTypes(registry);
+    RegisterBallFeedbackTypes(registry);
     RegisterInputEventTypes(registry);
     RegisterLevelObjectTypes(registry);
     RegisterCameraTypes(registry);

@@ -10,6 +10,7 @@ void RegisterGameTypes(TypeRegistry& registry);
 /// One registration function per game folder (defined in that folder).
 void RegisterBallTypes(TypeRegistry& registry);
 void RegisterBallControlTypes(TypeRegistry& registry);
+void RegisterBallFeedbackTypes(TypeRegistry& registry);
 void RegisterInputEventTypes(TypeRegistry& registry);
 void RegisterLevelObjectTypes(TypeRegistry& registry);
 void RegisterCameraTypes(TypeRegistry& registry);
