@@ -160,7 +160,7 @@ int InputField::CaretIndexAt(Vec2 position) {
     if (!t) return Length();
     const TextLayout& layout = t->Measure();
     const UiRect r = t->ScreenRect();
-    return static_cast<int>(layout.CaretIndexAt({position.x - std::round(r.x), position.y - std::round(r.y)}));
+    return static_cast<int>(layout.CaretIndexAt({position.x - std::round(r.x - t->Scroll()), position.y - std::round(r.y)}));
 }
 
 void InputField::OnPointerDown(const PointerEvent& e) {
@@ -190,6 +190,21 @@ void InputField::OnLayout() {
     if (Text* t = textComponent.Get()) {
         if (t->text != text) t->text = text;
         t->wrap = multiLine;  // one line runs on rather than breaking
+        if (!multiLine) {
+            // Scroll a line longer than the field so that the caret stays in view.
+            const TextLayout& layout = t->Measure();
+            const float width = t->ScreenRect().width;
+            float scroll = t->Scroll();
+            const float lineWidth = layout.lines.empty() ? 0 : layout.lines[0].left + layout.lines[0].width;
+            const float caretX = layout.caret.empty() ? 0 : layout.caret[static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(layout.caret.size()) - 1))].x;
+            if (lineWidth <= width) scroll = 0;
+            else {
+                if (caretX - scroll > width - 2) scroll = caretX - width + 2;
+                if (caretX - scroll < 0) scroll = caretX;
+                scroll = std::clamp(scroll, 0.0f, lineWidth - width + 2);
+            }
+            t->SetScroll(scroll, true);
+        }
     }
     if (Graphic* p = placeholder.Get()) {
         const bool show = text.empty() && !editing_;
@@ -203,7 +218,7 @@ void InputField::DrawSelection(UiDrawList& list) const {
     const TextLayout& layout = t->Layout();
     if (layout.caret.empty()) return;
     const UiRect r = t->ScreenRect();
-    const float ox = std::round(r.x), oy = std::round(r.y);
+    const float ox = std::round(r.x - t->Scroll()), oy = std::round(r.y);
     const int last = static_cast<int>(layout.caret.size()) - 1;
     const int lo = std::clamp(std::min(anchor_, caret_), 0, last), hi = std::clamp(std::max(anchor_, caret_), 0, last);
     for (int i = lo; i < hi; ++i) {
@@ -211,7 +226,8 @@ void InputField::DrawSelection(UiDrawList& list) const {
         // A selected line break shows as a short block at the end of its line.
         const bool sameLine = layout.caretLine[static_cast<size_t>(i)] == layout.caretLine[static_cast<size_t>(i + 1)];
         const float right = sameLine ? b.x : a.x + layout.lineHeight * 0.25f;
-        list.AddQuad({ox + a.x, oy + a.y, right - a.x, layout.lineHeight}, {0, 0}, {1, 1}, selectionColor, nullptr);
+        const float x0 = std::max(ox + a.x, r.x), x1 = std::min(ox + right, r.Right());
+        if (x1 > x0) list.AddQuad({x0, oy + a.y, x1 - x0, layout.lineHeight}, {0, 0}, {1, 1}, selectionColor, nullptr);
     }
 }
 
@@ -223,7 +239,7 @@ void InputField::DrawCaret(UiDrawList& list, float scale) const {
     if (std::fmod(GetTime().RealTime() - caretTime_, 1.0) >= 0.6) return;  // blinks: 0.6 s on, 0.4 s off
     const UiRect r = t->ScreenRect();
     const Vec2 c = layout.caret[static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(layout.caret.size()) - 1))];
-    list.AddQuad({std::round(r.x) + c.x, std::round(r.y) + c.y, std::max(1.0f, std::round(scale * 2)), layout.lineHeight}, {0, 0}, {1, 1},
+    list.AddQuad({std::round(r.x - t->Scroll()) + c.x, std::round(r.y) + c.y, std::max(1.0f, std::round(scale * 2)), layout.lineHeight}, {0, 0}, {1, 1},
                  caretColor, nullptr);
 }
 

@@ -41,8 +41,22 @@ const TextLayout& Text::Measure() {
 
 void Text::Draw(UiDrawList& list, const UiRect& rect, Rgba drawColor, float scale) {
     Refresh(rect, scale);
-    const float ox = std::round(rect.x), oy = std::round(rect.y);
-    for (const PlacedGlyph& g : layout_.glyphs) list.AddGlyph({ox + g.x, oy + g.y, g.width, g.height}, g.uv0, g.uv1, drawColor);
+    const float ox = std::round(rect.x - scroll_), oy = std::round(rect.y);
+    for (const PlacedGlyph& g : layout_.glyphs) {
+        UiRect quad{ox + g.x, oy + g.y, g.width, g.height};
+        Vec2 uv0 = g.uv0, uv1 = g.uv1;
+        if (clip_) {
+            // Cut the quad to the rectangle, moving its atlas corners in proportion.
+            const float left = std::max(quad.x, rect.x), right = std::min(quad.Right(), rect.Right());
+            if (right <= left) continue;
+            const float du = (uv1.x - uv0.x) / quad.width;
+            uv0.x += (left - quad.x) * du;
+            uv1.x -= (quad.Right() - right) * du;
+            quad.x = left;
+            quad.width = right - left;
+        }
+        list.AddGlyph(quad, uv0, uv1, drawColor);
+    }
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {

@@ -25,6 +25,14 @@ public:
     /// included) and returns the layout.
     const TextLayout& Measure();
 
+    /// Shifts the drawn text left by `pixels` and cuts glyphs to the rectangle (a one-line
+    /// input field scrolls its text this way); 0 and false by default.
+    void SetScroll(float pixels, bool clip) {
+        scroll_ = pixels;
+        clip_ = clip;
+    }
+    float Scroll() const { return scroll_; }  ///< see SetScroll
+
     void Draw(UiDrawList& list, const UiRect& rect, Rgba drawColor, float scale) override;
 
     static void Describe(TypeBuilder<Text>& t);
@@ -38,6 +46,8 @@ private:
     float laidWidth_ = -1, laidHeight_ = -1, laidSpacing_ = -1;
     TextAlignment laidAlignment_ = TextAlignment::UpperLeft;
     bool laidWrap_ = false;
+    float scroll_ = 0;
+    bool clip_ = false;
 };
 
 } // namespace rk::ui

@@ -227,6 +227,35 @@ TEST(UiControls, SliderFollowsDragsAndKeysAndRaisesItsValue) {
     EXPECT_FLOAT_EQ(slider.Value(), 3);
 }
 
+TEST(UiControls, ALongLineScrollsInsideItsField) {
+    Screen s;
+    Image& back = MakeImage(s.S(), "Name", s.root, {0.5f, 0.5f}, {0, 0}, {200, 50}, {1, 1, 1, 1});
+    InputField& field = back.Owner().AddComponent<InputField>();
+    Text& shown = MakeText(s.S(), "Text", &back.Owner(), {0.5f, 0.5f}, {0, 0}, {180, 50}, "", 24, {0, 0, 0, 1});
+    shown.raycastTarget = false;
+    field.textComponent = Ref<Text>(&shown);
+    s.ui.Click({640, 360});
+    s.ui.TypeText("Александр Сергеевич Пушкин");
+    const auto inside = [&] {
+        s.ui.BuildDrawList();
+        s.ui.BuildDrawList();  // the scroll follows the caret of the previous layout
+        const UiRect r = shown.ScreenRect();
+        int glyphs = 0;
+        for (const UiVertex& v : s.ui.DrawList().Vertices()) {
+            if (v.textMode < 0.5f) continue;
+            ++glyphs;
+            EXPECT_GE(v.x, r.x - 1e-3);
+            EXPECT_LE(v.x, r.Right() + 1e-3);
+        }
+        return glyphs;
+    };
+    EXPECT_GT(inside(), 0);
+    EXPECT_GT(shown.Scroll(), 0);  // the end is shown, where the caret is
+    s.ui.PressKey(KeyCode::Home);
+    EXPECT_GT(inside(), 0);
+    EXPECT_FLOAT_EQ(shown.Scroll(), 0);
+}
+
 TEST(UiControls, DropdownOpensAListAndAChoiceRaisesItsIndex) {
     Screen s;
     Image& back = MakeImage(s.S(), "Quality", s.root, {0, 0}, {100, 100}, {300, 50}, {1, 1, 1, 1});
