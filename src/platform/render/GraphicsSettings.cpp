@@ -7,7 +7,7 @@ namespace rk {
 GraphicsSettings::GraphicsSettings()
     : levels_{
           {"Low", 0, 0, 0, 0, false, 1},
-          {"Medium", 1024, 40, 1, 0, true, 2},
+          {"Medium", 1024, 40, 1, 0, true, 1},
           {"High", 2048, 60, 1, 2, true, 4},
           {"Ultra", 4096, 80, 2, 4, true, 8},
       } {

@@ -112,11 +112,15 @@ float Shadow(vec3 n, vec3 l) {
     vec4 s = uShadowViewProj * vec4(p, 1.0);
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // Each tap compares a bilinear 2 × 2 footprint: filter 1 takes 2 × 2 taps half a texel
+    // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4).
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float lit = 0.0, taps = 0.0;
-    for (int y = -uShadowFilter; y <= uShadowFilter; ++y)
-        for (int x = -uShadowFilter; x <= uShadowFilter; ++x) {
-            lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - 0.0015));
+    int taps1d = uShadowFilter + 1;
+    for (int y = 0; y < taps1d; ++y)
+        for (int x = 0; x < taps1d; ++x) {
+            vec2 offset = (vec2(x, y) - 0.5 * float(taps1d - 1)) * texel;
+            lit += texture(uShadowMap, vec3(c.xy + offset, c.z - 0.0015));
             taps += 1.0;
         }
     lit /= taps;
