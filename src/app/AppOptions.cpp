@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "platform/engine/Engine.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +80,15 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
     }
     if (out.frames && out.seconds) return "give --frames or --seconds, not both";
     return std::nullopt;
+}
+
+EngineConfig EngineConfigOf(const AppOptions& options, bool headless) {
+    EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.headless = headless;
+    return config;
 }
 
 std::string DefaultDataDir() {

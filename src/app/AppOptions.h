@@ -7,6 +7,8 @@
 
 namespace rk {
 
+struct EngineConfig;
+
 /// The command line of `rollkey`.
 struct AppOptions {
     bool headless = false;
@@ -27,6 +29,8 @@ struct AppOptions {
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);
 /// The usage text printed by --help and after a bad argument.
 const char* AppUsage();
+/// The engine set-up the options ask for (content folder, data folder, seed).
+EngineConfig EngineConfigOf(const AppOptions& options, bool headless);
 /// $XDG_DATA_HOME/rollkey, or ~/.local/share/rollkey.
 std::string DefaultDataDir();
 

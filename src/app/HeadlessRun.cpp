@@ -59,11 +59,7 @@ RunSummary Summarise(Engine& engine, long frames, double wallSeconds) {
 int RunHeadless(const AppOptions& options) {
     TypeRegistry types;
     RegisterAllTypes(types);
-    EngineConfig config;
-    config.assetsDir = options.assetsDir;
-    config.dataDir = options.dataDir;
-    config.seed = options.seed;
-    config.headless = true;
+    const EngineConfig config = EngineConfigOf(options, true);
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(config, types);

@@ -26,11 +26,7 @@ int RunWindowed(const AppOptions& options) {
 
     TypeRegistry types;
     RegisterAllTypes(types);
-    EngineConfig config;
-    config.assetsDir = options.assetsDir;
-    config.dataDir = options.dataDir;
-    config.seed = options.seed;
-    config.headless = false;
+    const EngineConfig config = EngineConfigOf(options, false);
     try {
         Engine engine(config, types);
         Subscription windowEvents = AddWindowedModules(engine, std::move(window));
