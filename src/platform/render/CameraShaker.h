@@ -39,10 +39,10 @@ public:
     /// after every frame's updates with the frame's game time).
     void Advance(float dt);
 
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnLateFrame() override;
+    void OnCreate() override;     // seeds the shakes' noise from the engine's seed
+    void OnEnable() override;     // becomes the shared instance
+    void OnDisable() override;    // stops being it
+    void OnLateFrame() override;  // Advance with the frame's game time
 
     static void Describe(TypeBuilder<CameraShaker>& t);
 

@@ -21,13 +21,16 @@ public:
     /// compile or link log, prefixed with `name`, when it fails.
     std::optional<std::string> Build(const std::string& name, std::initializer_list<const char*> vertexParts,
                                      std::initializer_list<const char*> fragmentParts);
+    /// Makes it the program in use.
     void Use() const;
+    /// GL's name of the program (0 before a successful Build).
     unsigned Id() const { return id_; }
 
     /// The location of uniform `name` (-1 when the program has none); `name` must outlive the
     /// program (string literals do).
     int Uniform(const char* name);
 
+    /// Sets a uniform of the program in use (int, float, vec2, vec3 or vec4).
     void Set(const char* name, int value);
     void Set(const char* name, float value);
     void Set(const char* name, float x, float y);

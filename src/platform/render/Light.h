@@ -25,8 +25,8 @@ public:
     /// World direction the light travels in (directional lights).
     Vec3 Direction() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;   // joins the scene's lights
+    void OnDisable() override;  // leaves them
 
     static void Describe(TypeBuilder<Light>& t);
 };

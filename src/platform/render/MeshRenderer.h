@@ -34,9 +34,9 @@ public:
     /// the renderer its own current material changes nothing.
     void SetMaterial(const Material& source);
 
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;   // makes the renderer's own material copy
+    void OnEnable() override;   // joins the scene's drawables
+    void OnDisable() override;  // leaves them
 
     static void Describe(TypeBuilder<MeshRenderer>& t);
 

@@ -98,10 +98,10 @@ public:
     /// updates with the frame's game time).
     void Simulate(float dt);
 
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnLateFrame() override;
+    void OnCreate() override;     // reserves the particles, seeds the random numbers
+    void OnEnable() override;     // joins the scene's drawables; plays when playOnAwake
+    void OnDisable() override;    // leaves them
+    void OnLateFrame() override;  // Simulate with the frame's game time
 
     static void Describe(TypeBuilder<ParticleSystem>& t);
 

@@ -85,8 +85,8 @@ public:
     /// GL errors seen after drawn frames so far (the first one of a run is logged).
     int GlErrorCount() const { return glErrors_; }
 
-    void OnSceneCreated(Scene& scene) override;
-    void Render(Engine& engine) override;
+    void OnSceneCreated(Scene& scene) override;  // adds the scene's RenderScene
+    void Render(Engine& engine) override;        // draws, overlays, reads back, presents (windowed)
 
 private:
     RenderView ViewOf(Scene& scene, int width, int height);

@@ -20,16 +20,20 @@ public:
     /// The render scene of `scene`, or nullptr when the scene has none (no render module).
     static RenderScene* Of(const Scene& scene) { return scene.GetSystem<RenderScene>(); }
 
+    /// The members of one kind, in the order they joined.
     template <class T>
     class List {
     public:
+        /// Joins (once; adding a member again changes nothing).
         void Add(T* item) {
             if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
         }
+        /// Leaves (nothing when not a member).
         void Remove(T* item) {
             auto it = std::find(items_.begin(), items_.end(), item);
             if (it != items_.end()) items_.erase(it);
         }
+        /// The members now.
         const std::vector<T*>& Items() const { return items_; }
 
     private:

@@ -54,10 +54,10 @@ public:
     /// Forgets every point.
     void Clear() { count_ = 0; }
 
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnLateFrame() override;
+    void OnCreate() override;     // reserves the points
+    void OnEnable() override;     // joins the scene's drawables
+    void OnDisable() override;    // leaves them
+    void OnLateFrame() override;  // keeps the object's place, forgets old points
 
     static void Describe(TypeBuilder<TrailRenderer>& t);
 
