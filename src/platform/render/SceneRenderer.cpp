@@ -71,6 +71,9 @@ std::optional<std::string> SceneRenderer::Init() {
     if (auto e = shadow_.Build("shadow", {kShadowVertex}, {kShadowFragment})) return e;
     if (auto e = sky_.Build("sky", {kFullScreenVertex}, {kSkyFragment})) return e;
     if (auto e = sprite_.Build("sprite", {kSpriteVertex}, {kSpriteFragment})) return e;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    maxSamples_ = maxSamples;
     glGenVertexArrays(1, &emptyVertexArray_);
     glGenVertexArrays(1, &spriteVertexArray_);
     glGenBuffers(1, &spriteVertexBuffer_);
@@ -399,7 +402,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     ExtractFrustum(view.viewProjection, frustum_);
     DrawShadowMap(drawables, view, graphics, stats);
 
-    const int samples = graphics.MsaaSamples();
+    const int samples = std::min(graphics.MsaaSamples(), maxSamples_);
     resolved_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, 0);
     RenderTarget& target = samples > 0 ? multisampled_ : resolved_;
     if (samples > 0) multisampled_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, samples);

@@ -78,6 +78,7 @@ private:
     unsigned emptyVertexArray_ = 0;
     unsigned spriteVertexArray_ = 0, spriteVertexBuffer_ = 0, spriteIndexBuffer_ = 0;
     size_t spriteQuadCapacity_ = 0;
+    int maxSamples_ = 0;  ///< the driver's multisampling limit
 
     // Per frame, kept between frames so that drawing allocates nothing in steady state.
     std::vector<SpriteVertex> spriteVertices_;
