@@ -19,7 +19,8 @@ struct QualityLevel {
 /// The run's graphics settings: the quality levels (Low, Medium, High, Ultra) and the current
 /// one, the vertical sync count, the target frame rate and the screen's refresh rate. Plain
 /// state, the same with or without a window; the window and renderer apply it every frame.
-/// None of it is saved: every start begins at High with vertical sync every frame and no cap.
+/// None of it is saved: every start begins at High (Medium when the window's GL renderer is a
+/// CPU rasteriser), with vertical sync every frame and no frame rate cap.
 class GraphicsSettings {
 public:
     GraphicsSettings();

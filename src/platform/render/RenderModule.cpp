@@ -33,6 +33,9 @@ RenderModule::RenderModule(std::unique_ptr<Window> window) : window_(std::move(w
         renderer_.reset();
     }
     graphics_.SetScreenRefreshRate(window_->RefreshRate());
+    // A CPU rasteriser manages High's multisampling and texture filtering at a few frames per
+    // second (see bench/render_bench.cpp); it starts at Medium, which keeps the shadows.
+    if (window_->SoftwareRenderer()) graphics_.SetQualityLevel(1);
 }
 
 RenderModule::~RenderModule() {

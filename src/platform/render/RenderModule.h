@@ -42,7 +42,7 @@ class RenderModule : public EngineModule {
 public:
     /// Headless: state only, nothing drawn.
     RenderModule();
-    /// Windowed: draws into `window` (which it keeps).
+    /// Windowed: draws into `window` (which it keeps); starts at Medium quality on a CPU rasteriser.
     explicit RenderModule(std::unique_ptr<Window> window);
     ~RenderModule() override;
 

@@ -79,6 +79,10 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
+bool Window::SoftwareRenderer() const {
+    return glDescription_.find("llvmpipe") != std::string::npos || glDescription_.find("softpipe") != std::string::npos;
+}
+
 void Window::Present() { SDL_GL_SwapWindow(window_); }
 
 int Window::DrawableWidth() const {

@@ -56,6 +56,8 @@ public:
     const std::string& Driver() const { return driver_; }
     /// The GL version and renderer strings.
     const std::string& GlDescription() const { return glDescription_; }
+    /// True when the GL renderer rasterises on the CPU (Mesa's llvmpipe or softpipe).
+    bool SoftwareRenderer() const;
 
 private:
     Window() = default;

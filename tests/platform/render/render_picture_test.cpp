@@ -212,6 +212,11 @@ TEST_F(RenderPictureTest, ScreenshotSavesTheRequestedFrameAndAsksToQuit) {
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 
+TEST_F(RenderPictureTest, StartsAtHighOnAGpuAndAtMediumOnACpuRasteriser) {
+    const bool software = fixture.Render().GetWindow()->SoftwareRenderer();
+    EXPECT_EQ(fixture.Render().Graphics().CurrentLevel().name, software ? "Medium" : "High");
+}
+
 TEST_F(RenderPictureTest, OverlayDrawsEveryFrameOverTheFinishedPicture) {
     int calls = 0, width = 0, height = 0;
     fixture.Render().SetOverlay([&](Engine& engine, int w, int h) {
