@@ -257,11 +257,47 @@ struct FieldCodec<const ObjectTemplate*> {
 };
 
 namespace detail {
+/// The names of an event's argument types, for messages ("nothing", "a text", "a text and an integer").
+template <class... Args>
+std::string PassedNames() {
+    if constexpr (sizeof...(Args) == 0) return "nothing";
+    else {
+        std::string names;
+        ((names += (names.empty() ? "" : " and ") + ParameterName<std::remove_cvref_t<Args>>()), ...);
+        return names;
+    }
+}
+
+/// Makes the call of an authored listener whose method takes two arguments: the event must pass
+/// exactly those two types; a fixed "arg" cannot stand for two values.
+template <class... Args>
+typename WiredEvent<Args...>::Handler BindTwoArgumentListener(ReadContext& c, Object& target, const TypeInfo& type,
+                                                              const MethodInfo& method, const Json* fixed, const std::string& call) {
+    using Handler = typename WiredEvent<Args...>::Handler;
+    const std::string takes = method.parameterName + " and " + method.secondParameterName;
+    if (fixed) c.FailWith(type.name + "." + call + " takes " + takes + ", which one fixed \"arg\" cannot give; bind it to an event that passes them");
+    if constexpr (sizeof...(Args) == 2) {
+        using First = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
+        using Second = std::remove_cvref_t<std::tuple_element_t<1, std::tuple<Args...>>>;
+        if (*method.parameter == std::type_index(typeid(First)) && *method.secondParameter == std::type_index(typeid(Second))) {
+            auto invoke = method.callTwo;
+            return Handler([invoke, &target](Args... args) {
+                auto passed = std::forward_as_tuple(args...);
+                const First* first = &std::get<0>(passed);
+                const Second* second = &std::get<1>(passed);
+                invoke(target, first, second);
+            });
+        }
+    }
+    c.FailWith(type.name + "." + call + " takes " + takes + ", but the event passes " + PassedNames<Args...>() + "; bind another method");
+}
+
 /// Makes the call of one authored listener; the target exists (resolution has run).
 template <class... Args>
 typename WiredEvent<Args...>::Handler BindListener(ReadContext& c, Object& target, const TypeInfo& type,
                                                    const MethodInfo& method, const Json* fixed, const std::string& call) {
     using Handler = typename WiredEvent<Args...>::Handler;
+    if (method.secondParameter) return BindTwoArgumentListener<Args...>(c, target, type, method, fixed, call);
     if (fixed) {
         if (!method.parameter) c.FailWith(type.name + "." + call + " takes no argument, but \"arg\" is given");
         if (!method.readArgument) c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", which cannot be authored");
@@ -284,7 +320,7 @@ typename WiredEvent<Args...>::Handler BindListener(ReadContext& c, Object& targe
         }
         c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + ParameterName<Passed>() + "; give a fixed \"arg\" or bind another method");
     } else {
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes nothing; give a fixed \"arg\"");
+        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + PassedNames<Args...>() + "; give a fixed \"arg\"");
     }
 }
 

@@ -94,14 +94,19 @@ struct FieldInfo {
     std::function<void(void* instance, const Json& value, ReadContext& context)> read;
 };
 
-/// A method that scene data may bind to a wired event: no argument, or one.
+/// A method that scene data may bind to a wired event: no argument, one, or two. A method of
+/// two arguments binds only to an event passing those two types, and takes no fixed "arg".
 struct MethodInfo {
     std::string name;
-    std::optional<std::type_index> parameter; ///< decayed type of its one argument
+    std::optional<std::type_index> parameter; ///< decayed type of its (first) argument
     std::string parameterName;                ///< for messages
     std::function<void(Object& target, const void* argument)> call;
     /// Reads a fixed "arg" for the parameter; boxed.
     std::function<std::shared_ptr<void>(const Json&, ReadContext&)> readArgument;
+    std::optional<std::type_index> secondParameter; ///< decayed type of the second argument, if it takes two
+    std::string secondParameterName;                ///< for messages
+    /// Calls a method of two arguments (set exactly when secondParameter is).
+    std::function<void(Object& target, const void* first, const void* second)> callTwo;
 };
 
 /// What the registry knows of one class: its content name, fields and bindable methods
@@ -172,6 +177,22 @@ public:
                 return boxed;
             };
         }
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    /// A method with two arguments: bound to an event carrying those two types, in that order.
+    template <class C, class P1, class P2>
+    TypeBuilder& Method(std::string name, void (C::*method)(P1, P2)) {
+        using First = std::remove_cvref_t<P1>;
+        using Second = std::remove_cvref_t<P2>;
+        MethodInfo m{std::move(name), std::type_index(typeid(First)), detail::ParameterName<First>(), nullptr, nullptr};
+        m.secondParameter = std::type_index(typeid(Second));
+        m.secondParameterName = detail::ParameterName<Second>();
+        m.callTwo = [method](Object& target, const void* first, const void* second) {
+            (dynamic_cast<T&>(target).*method)(*const_cast<First*>(static_cast<const First*>(first)),
+                                              *const_cast<Second*>(static_cast<const Second*>(second)));
+        };
         info_.methods.push_back(std::move(m));
         return *this;
     }
