@@ -12,8 +12,9 @@ class Component;
 
 /// The guide shapes that level objects show in the debug overlay pass (force directions of
 /// wind zones and spawners, robot markers): one collection per scene, off by default. While
-/// `enabled`, each object adds its shapes in its OnDebugOverlay and each shape is also listed
-/// as a line of the debug overlay; the collection holds the shapes of the latest pass.
+/// `enabled`, each object adds its shapes in its OnDebugOverlay; they are drawn as lines over
+/// the picture, seen through the scene's camera, and each is also listed as a line of text of
+/// the debug overlay; the collection holds the shapes of the latest pass.
 class LevelDebugShapes : public SceneSystem {
 public:
     /// A segment in world space.
@@ -45,6 +46,8 @@ public:
 
 private:
     void BeginPassIfNew(const Component& source);
+    /// Draws a world segment through the scene's camera (parts behind it are not drawn).
+    static void Draw(const Component& source, Vec3 from, Vec3 to, Rgba color);
     std::vector<struct Line> lines_;
     std::vector<struct Cube> cubes_;
     std::uint64_t frame_ = 0;

@@ -1,6 +1,7 @@
 #include "level_objects/DestroyAudio.h"
 #include "level_objects/DestroyParticles.h"
 #include "level_objects/LevelDebugShapes.h"
+#include "platform/ui/DebugGui.h"
 #include "level_objects/LevelObjectScene.h"
 #include "level_objects/LightTimeController.h"
 #include "level_objects/ParticleDestroyer.h"
@@ -151,6 +152,29 @@ TEST(LevelDebugShapes, OffByDefaultAndShownWhenSwitchedOn) {
     ASSERT_EQ(shapes.Lines().size(), 1u);
     EXPECT_EQ(shapes.Lines()[0].from, Vec3(0, 1, 0));
     EXPECT_EQ(shapes.Lines()[0].to, Vec3(1, 1, 0));
+}
+
+TEST(LevelDebugShapes, ShapesAreDrawnThroughTheCamera) {
+    LevelObjectScene s;
+    s.Load(R"([ { "name": "Eye", "position": [0, 1, -10], "components": [ { "type": "Camera" } ] },
+                { "name": "Behind", "position": [0, 1, -20] } ])");
+    struct Guide : Component {
+        void OnDebugOverlay() override {
+            LevelDebugShapes& shapes = LevelDebugShapes::Of(GetScene());
+            if (!shapes.enabled) return;
+            shapes.Line(*this, {-1, 1, 0}, {1, 1, 0}, {1, 0, 0, 1});
+            shapes.Line(*this, {0, 1, 0}, {0, 1, -20}, {1, 0, 0, 1}); // ends behind the camera: not drawn
+            shapes.Cube(*this, {0, 1, 0}, 2, {0, 1, 0, 1});
+        }
+    };
+    s.Create("Guide").AddComponent<Guide>();
+    ui::DebugGui& gui = ui::GetDebugGui(*s.GetScene().Find<Guide>());
+    gui.SetTracing(true);
+    LevelDebugShapes::Of(s.GetScene()).enabled = true;
+    s.Step(2);
+    const auto& trace = gui.Trace();
+    const auto lines = std::count_if(trace.begin(), trace.end(), [](const std::string& call) { return call.starts_with("Line "); });
+    EXPECT_EQ(lines, 1 + 12);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/DebugGui.h"
 
+#include <cstdio>
+
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -216,6 +218,17 @@ void DebugGui::Graph(const float* values, int count, float min, float max, Vec2 
     BeforeItem();
     if (imgui_) ImGui::PlotLines("##graph", values, count, 0, nullptr, min, max, ImVec2(size.x, size.y));
     AfterItem();
+}
+
+void DebugGui::ScreenLine(Vec2 from, Vec2 to, Rgba color, float thickness) {
+    if (tracing_) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0f,%.0f %.0f,%.0f", from.x, from.y, to.x, to.y);
+        Record("Line", text);
+    }
+    if (!imgui_) return;
+    const ImU32 packed = ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
+    ImGui::GetBackgroundDrawList()->AddLine(ImVec2(from.x, from.y), ImVec2(to.x, to.y), packed, thickness);
 }
 
 DebugGui& GetDebugGui(const Component& component) {

@@ -52,6 +52,10 @@ public:
     /// A line graph of `count` values between `min` and `max`, `size` pixels.
     void Graph(const float* values, int count, float min, float max, Vec2 size);
 
+    /// A line between two screen points (pixels, origin top left), drawn over the 3D picture
+    /// and under the overlay's panels: world guides projected by their caller.
+    void ScreenLine(Vec2 from, Vec2 to, Rgba color, float thickness = 1.5f);
+
     /// The screen width in pixels, for rows "as wide as the screen".
     float ScreenWidth() const { return screen_.x; }
 
