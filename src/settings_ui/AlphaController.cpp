@@ -1,0 +1,14 @@
+#include "settings_ui/AlphaController.h"
+
+namespace rk {
+
+void AlphaController::Describe(TypeBuilder<AlphaController>& t) {
+    t.Field("Image", &AlphaController::image).Field("Text", &AlphaController::text);
+}
+
+void AlphaController::OnCreate() {
+    if (auto* own = GetComponent<ui::Image>()) image = Ref<ui::Image>(own);
+    if (auto* own = GetComponent<ui::Text>()) text = Ref<ui::Text>(own);
+}
+
+} // namespace rk

@@ -1,0 +1,46 @@
+#include "settings_ui/MenuController.h"
+
+#include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+
+namespace rk {
+
+namespace {
+constexpr float kOpenBlurSize = 10;
+/// Share of the distance to the blur's goal size covered each frame, whatever the frame's length.
+constexpr float kBlurStep = 0.05f;
+/// A closing blur at or below this size snaps to 0 and is switched off.
+constexpr float kBlurOffSize = 0.01f;
+} // namespace
+
+void MenuController::Describe(TypeBuilder<MenuController>& t) {
+    t.Field("blur", &MenuController::blur)
+        .Field("controllButton", &MenuController::controllButton)
+        .Field("uiColorControllers", &MenuController::uiColorControllers);
+}
+
+void MenuController::OnFrame() {
+    if (GetInput(*this).GetKeyDown(controllButton)) {
+        menuState = !menuState;
+        for (const Ref<UIColorController>& widget : uiColorControllers)
+            if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);
+    }
+    Time& time = GetEngine().GetTime();
+    if (menuState) {
+        if (blur) {
+            blur->SetEnabled(true);
+            blur->blurSize += (kOpenBlurSize - blur->blurSize) * kBlurStep;
+        }
+        time.SetTimeScale(0);
+        return;
+    }
+    if (blur) blur->blurSize += (0 - blur->blurSize) * kBlurStep;
+    time.SetTimeScale(1);
+    if (blur && blur->blurSize <= kBlurOffSize) {
+        blur->blurSize = 0;
+        blur->SetEnabled(false);
+    }
+}
+
+} // namespace rk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/ImageEffects.h"
+#include "settings_ui/UIColorController.h"
+
+#include <vector>
+
+namespace rk {
+
+/// The pause menu, opened and closed by a key. Open: its widgets fade in, the blur grows
+/// towards size 10 and game time stands still. Closed: its widgets fade out, game time runs
+/// at scale 1 and the blur shrinks towards 0, switching off once at most 0.01. The time scale
+/// is written every frame in both states, so while this component runs it overrides any
+/// other scale (from the next frame on, as every scale change does).
+class MenuController : public Component {
+public:
+    Ref<Blur> blur;                      ///< authored: the blur whose size and switch are driven
+    KeyCode controllButton = KeyCode::Tab;  ///< authored: the key that opens and closes the menu
+    std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the menu's widgets
+
+    /// True while the menu is open.
+    bool MenuState() const { return menuState; }
+
+    void OnFrame() override;  // the key, the blur and the time scale
+
+    static void Describe(TypeBuilder<MenuController>& t);
+
+private:
+    bool menuState = false;
+};
+
+} // namespace rk
