@@ -2,8 +2,11 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "settings_ui/AlphaController.h"
+#include "settings_ui/LanguageSelector.h"
 #include "settings_ui/MenuController.h"
 #include "settings_ui/OptimizedWorldCanvas.h"
+#include "settings_ui/TextTranslator.h"
+#include "settings_ui/Translator.h"
 #include "settings_ui/UIArrayAlphaController.h"
 #include "settings_ui/UIColorController.h"
 #include "settings_ui/UIMain.h"
@@ -19,6 +22,9 @@ void RegisterSettingsUiTypes(TypeRegistry& registry) {
     registry.Component<AlphaController>();
     registry.Component<OptimizedWorldCanvas>();
     registry.Component<UITweenUser>();
+    registry.Component<Translator>();
+    registry.Component<TextTranslator>();
+    registry.Component<LanguageSelector>();
 }
 
 } // namespace rk
