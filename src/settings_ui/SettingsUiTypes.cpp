@@ -5,6 +5,7 @@
 #include "settings_ui/LanguageSelector.h"
 #include "settings_ui/MenuController.h"
 #include "settings_ui/OptimizedWorldCanvas.h"
+#include "settings_ui/SettingsPanel.h"
 #include "settings_ui/TextTranslator.h"
 #include "settings_ui/Translator.h"
 #include "settings_ui/UIArrayAlphaController.h"
@@ -25,6 +26,7 @@ void RegisterSettingsUiTypes(TypeRegistry& registry) {
     registry.Component<Translator>();
     registry.Component<TextTranslator>();
     registry.Component<LanguageSelector>();
+    registry.Component<SettingsPanel>();
 }
 
 } // namespace rk
