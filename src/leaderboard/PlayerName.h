@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <string>
+
+namespace rk {
+
+template <class T>
+class TypeBuilder;
+
+/// The player-name input: shows the stored name in the input field of its own object at
+/// creation, and stores a confirmed name (SetName, bound in scene data to the field's events).
+class PlayerName : public Component {
+public:
+    /// The name every reader uses when none has been stored.
+    static constexpr const char* kDefaultName = "Player";
+
+    void OnCreate() override;  // puts the stored name (or "Player") in the input field
+
+    /// Logs "NAME <name>" and stores `name` under "PlayerName". An empty name is not stored
+    /// (the service takes no empty name): the previous one, or "Player", stays in use.
+    void SetName(std::string name);
+
+    /// The stored player name, or "Player" when none has been stored.
+    static std::string StoredName();
+    /// True once a name has been stored.
+    static bool HasStoredName();
+
+    static void Describe(TypeBuilder<PlayerName>& t);
+};
+
+} // namespace rk

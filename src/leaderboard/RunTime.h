@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+
+namespace rk {
+
+/// How the leaderboard turns run times into numbers and texts: truncation towards zero, and
+/// "minutes:seconds" with neither number padded.
+class RunTime {
+public:
+    RunTime() = delete;
+
+    /// `value` truncated towards zero, held within ±INT_MAX (a NaN gives 0), so that the result
+    /// can always be negated.
+    static int Truncate(float value);
+    /// Writes "<minutes>:<seconds>" into `out`, reusing its storage.
+    static void WriteMinutesSeconds(long long minutes, long long seconds, std::string& out);
+    /// "<minutes>:<seconds>" of a whole number of seconds, each part truncated towards zero.
+    static std::string FromWholeSeconds(long long totalSeconds);
+};
+
+} // namespace rk
