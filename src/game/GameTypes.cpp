@@ -10,6 +10,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterLevelObjectTypes(registry);
     RegisterCameraTypes(registry);
     RegisterAudioSettingsTypes(registry);
+    RegisterLeaderboardTypes(registry);
 }
 
 } // namespace rk

@@ -15,5 +15,6 @@ void RegisterInputEventTypes(TypeRegistry& registry);
 void RegisterLevelObjectTypes(TypeRegistry& registry);
 void RegisterCameraTypes(TypeRegistry& registry);
 void RegisterAudioSettingsTypes(TypeRegistry& registry);
+void RegisterLeaderboardTypes(TypeRegistry& registry);
 
 } // namespace rk

@@ -12,19 +12,6 @@ namespace rk::test {
 std::string FixtureContentDir() { return std::string(RK_SOURCE_DIR) + "/tests/fixtures/content"; }
 std::string ShippedContentDir() { return std::string(RK_SOURCE_DIR) + "/assets"; }
 
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device device;
-    path_ = std::filesystem::temp_directory_path() /
-            ("rollkey-test-" + std::to_string(device()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 TestScene::TestScene(TestSceneOptions options) : types_(std::make_unique<TypeRegistry>()) {
     RegisterAllTypes(*types_);
     RegisterTestTypes(*types_);

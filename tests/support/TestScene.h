@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,20 +16,6 @@ namespace rk::test {
 std::string FixtureContentDir();
 /// The shipped content folder (assets/).
 std::string ShippedContentDir();
-
-/// A fresh folder under the system's temporary directory, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct TestSceneOptions {
     std::string assetsDir = FixtureContentDir();

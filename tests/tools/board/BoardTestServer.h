@@ -2,6 +2,7 @@
 
 #include "board/BoardServer.h"
 #include "board/BoardStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,26 +17,6 @@
 #include <string>
 
 namespace rk::test {
-
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rk-board-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// A loopback port that was free a moment ago and that nobody listens on now.
 inline int UnusedLoopbackPort() {
