@@ -14,16 +14,16 @@
 namespace rk {
 
 std::optional<SynthClip> WavFile::Read(const std::string& path, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec source;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &source, &data, &length)) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    const int channels = spec.channels == 1 ? 1 : 2;
+    const int channels = source.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), kAudioSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), kAudioSampleRate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return std::nullopt;
