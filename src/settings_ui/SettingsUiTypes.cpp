@@ -2,6 +2,19 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "settings_ui/AlphaController.h"
+#include "settings_ui/BlomUser.h"
+#include "settings_ui/DebugGraphicSettings.h"
+#include "settings_ui/GraphicSettingsApplyer.h"
+#include "settings_ui/MaxFPSChanger.h"
+#include "settings_ui/MonitorActiveChanger.h"
+#include "settings_ui/MonitorToggle.h"
+#include "settings_ui/PostProcessingChanger.h"
+#include "settings_ui/PostProcessingSettings.h"
+#include "settings_ui/QualityLevelChanger.h"
+#include "settings_ui/QualityLevelChangerDebug.h"
+#include "settings_ui/SelectabelMaterialObject.h"
+#include "settings_ui/ShaderSelecter.h"
+#include "settings_ui/ShaderSelecterToggle.h"
 #include "settings_ui/LanguageSelector.h"
 #include "settings_ui/MenuController.h"
 #include "settings_ui/OptimizedWorldCanvas.h"
@@ -27,6 +40,19 @@ void RegisterSettingsUiTypes(TypeRegistry& registry) {
     registry.Component<TextTranslator>();
     registry.Component<LanguageSelector>();
     registry.Component<SettingsPanel>();
+    registry.Asset<PostProcessingSettings>();
+    registry.Component<PostProcessingChanger>();
+    registry.Component<GraphicSettingsApplyer>();
+    registry.Component<QualityLevelChanger>();
+    registry.Component<QualityLevelChangerDebug>();
+    registry.Component<BlomUser>();
+    registry.Component<ShaderSelecter>();
+    registry.Component<ShaderSelecterToggle>();
+    registry.Component<SelectabelMaterialObject>();
+    registry.Component<MaxFPSChanger>();
+    registry.Component<MonitorToggle>();
+    registry.Component<MonitorActiveChanger>();
+    registry.Component<DebugGraphicSettings>();
 }
 
 } // namespace rk

@@ -1,0 +1,19 @@
+#include "settings_ui/MonitorToggle.h"
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Toggle.h"
+
+namespace rk {
+
+void MonitorToggle::Describe(TypeBuilder<MonitorToggle>& t) { (void)t; }
+
+void MonitorToggle::OnCreate() {
+    monitor = Ref<ui::PerformanceOverlay>(GetScene().Find<ui::PerformanceOverlay>());
+    if (auto* toggle = GetComponent<ui::Toggle>()) toggle->onValueChanged.AddListener(this, &MonitorToggle::SetMonitorActive);
+}
+
+void MonitorToggle::SetMonitorActive(bool active) {
+    if (monitor) monitor->Owner().SetActive(active);
+}
+
+} // namespace rk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/PerformanceOverlay.h"
+
+namespace rk {
+
+/// The performance overlay toggle on its own object: every change shows or hides the
+/// overlay's object (the overlay active at creation). Nothing is saved.
+class MonitorToggle : public Component {
+public:
+    void OnCreate() override;  // finds the overlay and listens to the toggle
+
+    static void Describe(TypeBuilder<MonitorToggle>& t);
+
+private:
+    void SetMonitorActive(bool active);
+
+    Ref<ui::PerformanceOverlay> monitor;
+};
+
+} // namespace rk
