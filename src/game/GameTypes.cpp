@@ -11,6 +11,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterCameraTypes(registry);
     RegisterAudioSettingsTypes(registry);
     RegisterLeaderboardTypes(registry);
+    RegisterSettingsUiTypes(registry);
 }
 
 } // namespace rk

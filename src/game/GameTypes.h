@@ -16,5 +16,6 @@ void RegisterLevelObjectTypes(TypeRegistry& registry);
 void RegisterCameraTypes(TypeRegistry& registry);
 void RegisterAudioSettingsTypes(TypeRegistry& registry);
 void RegisterLeaderboardTypes(TypeRegistry& registry);
+void RegisterSettingsUiTypes(TypeRegistry& registry);
 
 } // namespace rk
