@@ -30,7 +30,9 @@ Engine::~Engine() {
         scene_.reset();
     }
     tweens_.reset();
-    modules_.clear();
+    // Last added first: a module may depend on those added before it (the interface on the
+    // renderer's GL context, the renderer on the window).
+    while (!modules_.empty()) modules_.pop_back();
     if (PrefsStore::Current() == prefs_.get()) PrefsStore::SetCurrent(nullptr);
 }
 

@@ -179,10 +179,7 @@ TEST(UiScreenshot, WindowedFrameShowsTheInterfaceOverTheScene) {
 }
 
 TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
-    TestScene ts{TestSceneOptions{UiFixtureDir()}};
-    EnsureUi(ts);
-    ASSERT_FALSE(ts.Load("UiFixture"));
-
+    // The window (and its GL context) outlives the engine, whose interface frees GL objects.
     WindowSettings settings;
     settings.width = 1280;
     settings.height = 720;
@@ -195,6 +192,9 @@ TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
     f.width = window->DrawableWidth();
     f.height = window->DrawableHeight();
     ASSERT_EQ(f.width, 1280) << window->Driver();
+    TestScene ts{TestSceneOptions{UiFixtureDir()}};
+    EnsureUi(ts);
+    ASSERT_FALSE(ts.Load("UiFixture"));
 
     auto& module = *ts.GetEngine().GetModule<ui::UiModule>();
     module.SetScreenSize({static_cast<float>(f.width), static_cast<float>(f.height)});
