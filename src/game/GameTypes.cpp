@@ -12,6 +12,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterAudioSettingsTypes(registry);
     RegisterLeaderboardTypes(registry);
     RegisterSettingsUiTypes(registry);
+    RegisterEconomyTypes(registry);
 }
 
 } // namespace rk

@@ -17,5 +17,6 @@ void RegisterCameraTypes(TypeRegistry& registry);
 void RegisterAudioSettingsTypes(TypeRegistry& registry);
 void RegisterLeaderboardTypes(TypeRegistry& registry);
 void RegisterSettingsUiTypes(TypeRegistry& registry);
+void RegisterEconomyTypes(TypeRegistry& registry);
 
 } // namespace rk
