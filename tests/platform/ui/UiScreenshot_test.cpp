@@ -241,9 +241,10 @@ TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
     const ui::UiRect dial = rect("/Canvas/Cooldown");
     EXPECT_TRUE(f.Near({dial.Center().x + dial.width * 0.3f, dial.Center().y}, {0.95f, 0.6f, 0.2f, 1}));
     EXPECT_TRUE(f.Near({dial.Center().x - dial.width * 0.3f, dial.Center().y - 2}, {0.11f, 0.13f, 0.18f, 1}));
-    // The overlay's readout shows in the empty part of the window.
+    // The overlay's readout shows in the empty part of the window (its digits and graph vary
+    // with the measured frame times, so only clear ink is asked for; the empty region has none).
     const Ink readout = InkOf(f, {700, 560, 260, 150});
-    EXPECT_GT(readout.coverage, 0.02);
+    EXPECT_GT(readout.coverage, 0.01);
     EXPECT_GE(readout.contrast, 4.5);
     // Buttons in their colour beside their labels.
     const ui::UiRect play = rect("/Canvas/Play");
