@@ -19,12 +19,11 @@ std::string ResolveSetting(ReadContext& context, std::string_view key);
 int ResolveLayer(ReadContext& context, const Json& value);
 
 namespace detail {
-std::string Demangle(const char* name);
 
 template <class T>
 std::string PrettyTypeName() {
     if constexpr (std::is_base_of_v<Component, T>) return ComponentTypeOf<T>().name;
-    else return Demangle(typeid(T).name());
+    else return TypeNameOf(typeid(T));
 }
 template <class P>
 std::string ParameterName() {

@@ -3,7 +3,6 @@
 #include "platform/data/ContentLibrary.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 
 namespace rk {
 
@@ -139,15 +138,6 @@ std::vector<std::string> TypeRegistry::Names() const {
 }
 
 namespace detail {
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = status == 0 && demangled ? demangled : name;
-    std::free(demangled);
-    const size_t colon = result.rfind("::");
-    return colon == std::string::npos ? result : result.substr(colon + 2);
-}
 
 std::pair<std::string_view, std::string_view> SplitReference(std::string_view reference) {
     const size_t colon = reference.rfind(':');
