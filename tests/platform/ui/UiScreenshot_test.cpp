@@ -180,14 +180,8 @@ TEST(UiScreenshot, WindowedFrameShowsTheInterfaceOverTheScene) {
 
 TEST(UiScreenshot, FixtureInterfaceDrawsRealGlyphsWithReadableContrast) {
     // The window (and its GL context) outlives the engine, whose interface frees GL objects.
-    WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.hidden = true;
-    settings.allowOffscreen = true;
-    std::string error;
-    auto window = Window::Create(settings, error);
-    ASSERT_TRUE(window) << error;
+    auto window = OffscreenWindow();
+    ASSERT_TRUE(window);
     Frame f;
     f.width = window->DrawableWidth();
     f.height = window->DrawableHeight();
