@@ -14,7 +14,7 @@ namespace rk::ui {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -31,7 +31,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vText;
@@ -43,20 +43,6 @@ void main() {
     else fragColor = vColor * texture(uSprite, vUv);
 }
 )";
-
-unsigned Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("interface shader: ") + log;
-    }
-    return s;
-}
 
 unsigned MakeTexture(GLint internalFormat, int w, int h, GLenum format, const void* pixels) {
     GLuint t = 0;
@@ -74,21 +60,10 @@ unsigned MakeTexture(GLint internalFormat, int w, int h, GLenum format, const vo
 } // namespace
 
 UiRenderer::UiRenderer() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error_);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error_);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked && error_.empty()) error_ = "interface shader: link failed";
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uSprite"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uFont"), 1);
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    if (auto failed = program_.Build("interface shader", {kVertexShader}, {kFragmentShader})) error_ = *failed;
+    program_.Use();
+    program_.Set("uSprite", 0);
+    program_.Set("uFont", 1);
     glUseProgram(0);
 
     glGenVertexArrays(1, &vao_);
@@ -121,7 +96,6 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 unsigned UiRenderer::TextureOf(std::uint32_t spriteId, const void* spritePtr) {
@@ -150,8 +124,8 @@ void UiRenderer::Draw(const UiDrawList& list, Vec2 screen) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
 
-    glUseProgram(program_);
-    glUniform2f(screenUniform_, screen.x, screen.y);
+    program_.Use();
+    program_.Set("uScreen", screen.x, screen.y);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const size_t vBytes = list.Vertices().size() * sizeof(UiVertex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/GlProgram.h"
+
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -40,9 +42,9 @@ private:
     void UploadAtlas(Font& font);
 
     std::string error_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
     unsigned white_ = 0, atlas_ = 0;
-    int screenUniform_ = -1;
     std::uint32_t atlasVersion_ = 0;
     size_t vboBytes_ = 0, eboBytes_ = 0;
     std::unordered_map<std::uint32_t, unsigned> sprites_;
