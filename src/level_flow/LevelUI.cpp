@@ -1,0 +1,25 @@
+#include "level_flow/LevelUI.h"
+
+#include "level_flow/LevelData.h"
+#include "level_flow/LevelUISettings.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/Image.h"
+
+namespace rk {
+
+void LevelUI::Describe(TypeBuilder<LevelUI>& t) {
+    t.Field("levelData", &LevelUI::levelData).Field("lockImage", &LevelUI::lockImage).Field("settings", &LevelUI::settings);
+}
+
+void LevelUI::OnCreate() {
+    ui::Image* image = lockImage.Get();
+    if (!levelData || !image || !settings) return;
+    if (levelData->Completed()) {
+        image->sprite = settings->Completed();
+        image->color = settings->ColorCompleted();
+        return;
+    }
+    image->sprite = levelData->Unlocked() ? settings->Unlocked() : settings->Locked();
+}
+
+} // namespace rk

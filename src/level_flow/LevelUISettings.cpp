@@ -1,0 +1,15 @@
+#include "level_flow/LevelUISettings.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/Sprite.h"
+
+namespace rk {
+
+void LevelUISettings::Describe(TypeBuilder<LevelUISettings>& t) {
+    t.Field("Locked", &LevelUISettings::locked_)
+        .Field("Unlocked", &LevelUISettings::unlocked_)
+        .Field("Completed", &LevelUISettings::completed_)
+        .Field("ColorCompleted", &LevelUISettings::colorCompleted_);
+}
+
+} // namespace rk

@@ -1,0 +1,18 @@
+#include "level_flow/StaticObjectSaver.h"
+
+#include "level_flow/StatickObjectList.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace rk {
+
+void StaticObjectSaver::Describe(TypeBuilder<StaticObjectSaver>& t) {
+    t.Field("staticList", &StaticObjectSaver::staticList).Method("DoneAction", &StaticObjectSaver::DoneAction);
+}
+
+bool StaticObjectSaver::ActionDone() const { return staticList && staticList->GetSavedInfo(*this); }
+
+void StaticObjectSaver::DoneAction() {
+    if (staticList) staticList->SaveCompleteInfo(*this);
+}
+
+} // namespace rk

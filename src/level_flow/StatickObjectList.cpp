@@ -1,0 +1,27 @@
+#include "level_flow/StatickObjectList.h"
+
+#include "level_flow/StaticObjectSaver.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/prefs/PrefsStore.h"
+#include "save/SaveKeys.h"
+
+#include <algorithm>
+
+namespace rk {
+
+void StatickObjectList::Describe(TypeBuilder<StatickObjectList>& t) { t.Field("staticObjects", &StatickObjectList::staticObjects); }
+
+int StatickObjectList::IndexOf(const StaticObjectSaver& staticObject) const {
+    const auto found = std::find(staticObjects.begin(), staticObjects.end(), staticObject.Owner().Name());
+    return found == staticObjects.end() ? -1 : static_cast<int>(found - staticObjects.begin());
+}
+
+bool StatickObjectList::GetSavedInfo(const StaticObjectSaver& staticObject) const {
+    return PrefsStore::Current()->GetInt(SaveKeys::StatickObjectKey(IndexOf(staticObject))) == 1;
+}
+
+void StatickObjectList::SaveCompleteInfo(const StaticObjectSaver& staticObject) const {
+    PrefsStore::Current()->SetInt(SaveKeys::StatickObjectKey(IndexOf(staticObject)), 1);
+}
+
+} // namespace rk
