@@ -2,6 +2,7 @@
 
 #include "ball/BallUserControl.h"
 #include "leaderboard/ScoreManager.h"
+#include "leaderboard/Timer.h"
 #include "level_flow/Key.h"
 #include "level_flow/UIController.h"
 #include "level_flow/WinController.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "settings_ui/UIColorController.h"
+
+#include <glm/geometric.hpp>
 
 #include <optional>
 
@@ -68,6 +71,9 @@ TEST(WinController, WinRoutineTimingFollowsGameTime) {
         l.s.At<Body>("/Ball").SetPosition(LevelFlowScene::kAtKey);
         const double touched = l.RunUntil([&] { return l.Win().IsCompleted(); });
         ASSERT_TRUE(l.Win().IsCompleted());
+        // The time went up in the frame of the touch, and the timer stopped there.
+        EXPECT_TRUE(l.submitted.has_value());
+        const float runTime = l.s.At<Timer>("/Level").seconds;
         constexpr double kFrame = 0.021;  // a wait ends in the first frame at or after its end
         const double shown = l.RunUntil([&] { return l.WinTextTarget() == 1; }) - touched;
         EXPECT_GE(shown, 0.5 - 1e-6);
@@ -78,6 +84,7 @@ TEST(WinController, WinRoutineTimingFollowsGameTime) {
         const double board = l.RunUntil([&] { return l.s.Object("/Win/Close")->ActiveSelf(); }) - touched;
         EXPECT_GE(board, 2.75 - 1e-6);
         EXPECT_LT(board, 2.75 + 3 * kFrame * scale);
+        EXPECT_EQ(l.s.At<Timer>("/Level").seconds, runTime);
     }
 }
 
@@ -115,7 +122,7 @@ TEST(WinController, DeadZonesSendTheBallBackToItsStart) {
     l.s.Object("/ClosedPit")->SetActive(true);
     l.s.Test().Step(1);
     l.s.MoveBall(LevelFlowScene::kInClosedPit);
-    EXPECT_NE(l.s.Object("/Ball")->Position(), LevelFlowScene::kBallStart);
+    EXPECT_LT(glm::distance(l.s.Object("/Ball")->Position(), LevelFlowScene::kInClosedPit), 0.1f);
 }
 
 TEST(WinController, WithoutAKeyTheLevelCannotBeWon) {
