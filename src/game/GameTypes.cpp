@@ -13,6 +13,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterLeaderboardTypes(registry);
     RegisterSettingsUiTypes(registry);
     RegisterEconomyTypes(registry);
+    RegisterLevelFlowTypes(registry);
 }
 
 } // namespace rk

@@ -18,5 +18,6 @@ void RegisterAudioSettingsTypes(TypeRegistry& registry);
 void RegisterLeaderboardTypes(TypeRegistry& registry);
 void RegisterSettingsUiTypes(TypeRegistry& registry);
 void RegisterEconomyTypes(TypeRegistry& registry);
+void RegisterLevelFlowTypes(TypeRegistry& registry);
 
 } // namespace rk
