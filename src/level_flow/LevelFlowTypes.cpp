@@ -3,6 +3,7 @@
 #include "level_flow/Key.h"
 #include "level_flow/LevelCollider.h"
 #include "level_flow/LevelCompletedText.h"
+#include "level_flow/LevelController.h"
 #include "level_flow/LevelData.h"
 #include "level_flow/LevelUI.h"
 #include "level_flow/LevelUISettings.h"
@@ -23,6 +24,10 @@ void RegisterLevelFlowTypes(TypeRegistry& registry) {
     registry.Component<LevelCollider>();
     registry.Component<StaticObjectSaver>();
     registry.Component<Key>();
+    registry.Component<LoadScreen>();
+    registry.Component<LevelController>();
+    registry.Component<InutpLevelController>();
+    registry.Component<SceneLoadingUI>();
     registry.Component<WinController>();
     registry.Component<WinControllerUI>();
     registry.Component<LevelCompletedText>();

@@ -341,10 +341,22 @@ struct FieldCodec<WiredEvent<Args...>> {
             c.Defer([&out, target, call, fixed](ReadContext& rc) {
                 auto [object, component] = rc.ResolveReference(target);
                 const TypeInfo& type = detail::TypeOfTarget(rc, *object, component);
-                const MethodInfo& method = detail::FindBindableMethod(rc, type, call);
+                detail::FindBindableMethod(rc, type, call); // refuses an unknown name
                 Object& receiver = component ? static_cast<Object&>(*component) : static_cast<Object&>(*object);
-                out.AddAuthored({receiver.GetAnchor(), target + " " + call,
-                                 detail::BindListener<Args...>(rc, receiver, type, method, fixed.get(), call)});
+                // Overloads share a name: the first whose argument fits the event (or the fixed
+                // "arg") is bound; when none fits, the first one's refusal is the message.
+                std::optional<ContentError> firstRefusal;
+                for (const MethodInfo& method : type.methods) {
+                    if (method.name != call) continue;
+                    try {
+                        out.AddAuthored({receiver.GetAnchor(), target + " " + call,
+                                         detail::BindListener<Args...>(rc, receiver, type, method, fixed.get(), call)});
+                        return;
+                    } catch (const ContentError& refusal) {
+                        if (!firstRefusal) firstRefusal = refusal;
+                    }
+                }
+                throw *firstRefusal;
             });
         }
     }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/KeyCode.h"
+
+#include <string>
+#include <vector>
+
+namespace rk {
+
+namespace ui {
+class Canvas;
+class Image;
+} // namespace ui
+
+/// The load screen of a scene: hides every other canvas, fades itself in and shows the
+/// loading progress on its bar.
+class LoadScreen : public Component {
+public:
+    Ref<ui::Image> progress;                    ///< bar whose fill amount shows the progress
+    std::vector<Ref<ui::Canvas>> otherCanvases; ///< every active canvas of the scene, found at creation
+    Ref<ui::Canvas> current;                    ///< the load screen's own canvas, found at creation
+
+    void OnCreate() override;
+    /// Deactivates the objects of the other canvases that still exist, then fades this screen in.
+    void Show();
+    /// Sets the bar's fill amount to `amount`.
+    void SetProgress(float amount);
+
+    static void Describe(TypeBuilder<LoadScreen>& t);
+};
+
+/// Switches scenes: reloads this one, loads the next in the scene list, or one by index
+/// (through the load screen) or by name (directly). Bound to buttons and events in scene data.
+class LevelController : public Component {
+public:
+    Ref<LoadScreen> ui;  ///< the load screen of this scene
+
+    /// Loads the active scene again by its index, directly (the switch happens at the next frame).
+    void ReloadScene();
+    /// Loads the scene after the active one in the list, through the load screen.
+    void LoadNextScene();
+    /// Loads scene `sceneIndex` through the load screen.
+    void LoadScene(int sceneIndex);
+    /// Loads the scene named `sceneName` directly, without the load screen.
+    void LoadScene(std::string sceneName);
+
+    static void Describe(TypeBuilder<LevelController>& t);
+
+private:
+    TimedRoutine LoadThroughScreen(int sceneIndex);
+};
+
+/// Two keys beside a LevelController: one reloads the level, the other loads the next scene.
+class InutpLevelController : public Component {
+public:
+    KeyCode reloadSceneKey = KeyCode::R;
+    KeyCode loadNextSceneKey = KeyCode::N;
+    Ref<LevelController> levelController;  ///< found on its own object at creation
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    static void Describe(TypeBuilder<InutpLevelController>& t);
+};
+
+/// The start-up scene's loader: before its first frame it starts loading `sceneId` and shows
+/// the progress on its bar every frame until the load is done.
+class SceneLoadingUI : public Component {
+public:
+    int sceneId = 0;            ///< scene index to load
+    float amount = 0;           ///< last progress read, 0..1
+    Ref<ui::Image> progress;    ///< the progress bar
+
+    void OnStart() override;
+
+    static void Describe(TypeBuilder<SceneLoadingUI>& t);
+
+private:
+    TimedRoutine Load();
+};
+
+} // namespace rk
