@@ -66,8 +66,8 @@ SceneRenderer::~SceneRenderer() {
 
 std::optional<std::string> SceneRenderer::Init() {
     using namespace shaders;
-    if (auto e = desktop_.Build("desktop", {kLighting, kDesktopVertex}, {kLighting, kDesktopFragment})) return e;
-    if (auto e = mobile_.Build("mobile", {kLighting, kMobileVertex}, {kLighting, kMobileFragment})) return e;
+    if (auto e = desktop_.Build("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex}, {kLighting, kDesktopFragment})) return e;
+    if (auto e = mobile_.Build("mobile", {kLighting, kMeshVertexInputs, kMobileVertex}, {kLighting, kMobileFragment})) return e;
     if (auto e = shadow_.Build("shadow", {kShadowVertex}, {kShadowFragment})) return e;
     if (auto e = sky_.Build("sky", {kFullScreenVertex}, {kSkyFragment})) return e;
     if (auto e = sprite_.Build("sprite", {kSpriteVertex}, {kSpriteFragment})) return e;

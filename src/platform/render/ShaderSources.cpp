@@ -59,13 +59,16 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
 }
 )GLSL";
 
-const char* const kDesktopVertex = R"GLSL(
+const char* const kMeshVertexInputs = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+)GLSL";
+
+const char* const kDesktopVertex = R"GLSL(
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -154,12 +157,6 @@ void main() {
 )GLSL";
 
 const char* const kMobileVertex = R"GLSL(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform float uMetallic;
 uniform float uRoughness;

@@ -6,6 +6,8 @@ namespace rk::shaders {
 // sun, point lights, fog, surface shading); post-effect programs share kFullScreenVertex.
 
 extern const char* const kLighting;
+/// The mesh attributes and transforms both lit vertex programs read.
+extern const char* const kMeshVertexInputs;
 extern const char* const kDesktopVertex;
 extern const char* const kDesktopFragment;
 extern const char* const kMobileVertex;
