@@ -229,31 +229,21 @@ std::string KeyList(const std::string_view (&keys)[N]) {
     return list;
 }
 
+/// Reads `key` of `value`, when present, as a V and hands it to `apply`.
+template <class V, class F>
+void ReadOptional(const Json& value, const char* key, ReadContext& context, F&& apply) {
+    if (!value.contains(key)) return;
+    context.SetField(key);
+    V read{};
+    FieldCodec<V>::Read(value[key], read, context);
+    apply(read);
+}
+
 void ReadPose(const Json& value, SceneObject& object, ReadContext& context) {
-    if (value.contains("position")) {
-        context.SetField("position");
-        Vec3 p;
-        FieldCodec<Vec3>::Read(value["position"], p, context);
-        object.SetLocalPosition(p);
-    }
-    if (value.contains("rotation")) {
-        context.SetField("rotation");
-        Quat r;
-        FieldCodec<Quat>::Read(value["rotation"], r, context);
-        object.SetLocalRotation(r);
-    }
-    if (value.contains("scale")) {
-        context.SetField("scale");
-        Vec3 s;
-        FieldCodec<Vec3>::Read(value["scale"], s, context);
-        object.SetLocalScale(s);
-    }
-    if (value.contains("active")) {
-        context.SetField("active");
-        bool active = true;
-        FieldCodec<bool>::Read(value["active"], active, context);
-        object.SetActiveSelfUnattached(active);
-    }
+    ReadOptional<Vec3>(value, "position", context, [&](Vec3 p) { object.SetLocalPosition(p); });
+    ReadOptional<Quat>(value, "rotation", context, [&](Quat r) { object.SetLocalRotation(r); });
+    ReadOptional<Vec3>(value, "scale", context, [&](Vec3 scale) { object.SetLocalScale(scale); });
+    ReadOptional<bool>(value, "active", context, [&](bool active) { object.SetActiveSelfUnattached(active); });
     context.SetField("");
 }
 
@@ -267,12 +257,7 @@ void ReadComponent(const Json& value, SceneObject& object, ReadContext& context)
     if (!type->makeComponent) context.FailWith(typeName + " is abstract and cannot be placed");
     context.SetComponent(typeName);
     std::unique_ptr<Component> component = type->makeComponent();
-    if (value.contains("enabled")) {
-        context.SetField("enabled");
-        bool enabled = true;
-        FieldCodec<bool>::Read(value["enabled"], enabled, context);
-        component->SetEnabled(enabled);
-    }
+    ReadOptional<bool>(value, "enabled", context, [&](bool enabled) { component->SetEnabled(enabled); });
     detail::ReadFields(*type, component.get(), value, context, {"type", "enabled"});
     object.AddComponent(std::move(component), *type->componentType);
     context.SetComponent("");
@@ -350,12 +335,7 @@ std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context,
         if (!Allowed(key, kPlainObjectKeys)) context.FailWith("unknown key \"" + key + "\" of an object (use " + KeyList(kPlainObjectKeys) + ", or template)");
     auto object = std::make_unique<SceneObject>(name);
     if (templateRoot) context.SetRelativeRoot(object.get());
-    if (value.contains("tag")) {
-        context.SetField("tag");
-        std::string tag;
-        FieldCodec<std::string>::Read(value["tag"], tag, context);
-        object->SetTag(tag);
-    }
+    ReadOptional<std::string>(value, "tag", context, [&](std::string tag) { object->SetTag(std::move(tag)); });
     if (value.contains("layer")) {
         context.SetField("layer");
         object->SetLayer(ResolveLayer(context, value["layer"]));
