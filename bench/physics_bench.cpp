@@ -4,6 +4,7 @@
 // Bullet: placing moved objects, writing poses back and the notice pair diff. Then the cost of
 // one ground ray and one sphere overlap in the same world.
 
+#include "platform/core/BareServices.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -25,7 +26,7 @@ using namespace rk;
 /// A scene with a physics world and the level-like objects.
 class LevelWorld {
 public:
-    LevelWorld(int boxes, bool sleeping) : scene_("bench", -1, SceneContext{nullptr, &time_, &random_}) {
+    LevelWorld(int boxes, bool sleeping) : scene_("bench", -1, services_) {
         LayerList layers;
         layers.names = {"Default", "Ground", "Player", "Triggers"};
         scene_.AddSystem(std::make_unique<PhysicsWorld>(scene_, layers));
@@ -83,8 +84,7 @@ public:
     Body& Ball() { return *ball_; }
 
 private:
-    Time time_;
-    Random random_{1};
+    BareServices services_{1};
     Scene scene_;
     PhysicsWorld* world_ = nullptr;
     Body* ball_ = nullptr;

@@ -95,7 +95,7 @@ private:
         o.SetLocalScale(scale);
         auto& r = o.AddComponent<MeshRenderer>();
         r.mesh = Mesh::Builtin(mesh);
-        r.SetMaterial(MaterialLibrary::For(engine_->Content()).Get(material));
+        r.SetMaterial(engine_->Content().Shared<MaterialLibrary>().Get(material));
         return o;
     }
 

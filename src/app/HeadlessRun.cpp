@@ -1,12 +1,13 @@
 #include "app/HeadlessRun.h"
 
 #include "app/AppSetup.h"
+#include "level_flow/WinController.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentError.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/NetModule.h"
 #include "platform/input/InputModule.h"
+#include "platform/setup/PlatformSetup.h"
 
 #include <chrono>
 #include <cmath>
@@ -43,7 +44,7 @@ RunSummary Summarise(Engine& engine, long frames, double wallSeconds) {
     s.frames = frames;
     s.gameSeconds = engine.GetTime().GameTime();
     s.wallSeconds = wallSeconds;
-    s.won = engine.LevelCompleted();
+    s.won = LevelCompleted(scene);
     for (size_t i = 0; i < scene.RootCount() && !s.hasBall; ++i) {
         if (const SceneObject* ball = FindPlayer(scene.Root(i))) {
             const Vec3 p = ball->Position();
@@ -64,7 +65,7 @@ int RunHeadless(const AppOptions& options) {
     try {
         engine = std::make_unique<Engine>(config, types);
         AddHeadlessModules(*engine);
-        engine->AddModule(std::make_unique<NetModule>());
+        AddNetModule(*engine);
         if (auto error = engine->Scenes().LoadNow(options.scene)) {
             std::cerr << *error << "\n";
             return 2;

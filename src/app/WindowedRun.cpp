@@ -7,6 +7,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
+#include "platform/setup/PlatformSetup.h"
 
 #include <iostream>
 

@@ -10,7 +10,7 @@ namespace rk {
 void BallCameraEffector::OnContact(const ContactInfo& contact) {
     const float speed = glm::length(contact.relativeVelocity);
     if (!(speed > minRelativeVelocity)) return;
-    CameraShaker* shaker = CameraShaker::Instance();
+    CameraShaker* shaker = CameraShaker::Of(GetScene());
     if (!shaker) return;
     shaker->ShakeOnce(speed * magnitudeMultiplay, speed * roughnessMultiplay, speed * fadeInTimeMultiplay, speed * fadeOutTimeMultiplay);
 }

@@ -6,7 +6,7 @@
 namespace rk {
 
 /// Shakes the camera when the ball hits anything hard: each contact faster than
-/// `minRelativeVelocity` asks the shared CameraShaker for one shake whose strength, roughness
+/// `minRelativeVelocity` asks the scene's CameraShaker for one shake whose strength, roughness
 /// and fades grow in proportion to the impact speed. Without a camera shaker nothing happens.
 class BallCameraEffector : public Component {
 public:

@@ -1,7 +1,7 @@
 #include "economy/Wallet.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/prefs/PrefsStore.h"
+#include "platform/core/Services.h"
+#include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ void Wallet::Describe(TypeBuilder<Wallet>& t) {
     t.Field("infinityCoins", &Wallet::infinityCoins).Method("IncreaseCoins", &Wallet::IncreaseCoins).Method("DecreaseCoins", &Wallet::DecreaseCoins);
 }
 
-void Wallet::OnCreate() { coins_ = infinityCoins ? INT_MAX : GetEngine().Prefs().GetInt(SaveKeys::kCoins); }
+void Wallet::OnCreate() { coins_ = infinityCoins ? INT_MAX : SaveSystem::Of(*this).LoadInt(SaveKeys::kCoins); }
 
 void Wallet::IncreaseCoins(int amount) { Change(amount); }
 
@@ -24,7 +24,7 @@ void Wallet::Change(long long delta) {
     coins_ = static_cast<int>(std::clamp(static_cast<long long>(coins_) + delta, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
     if (OnCoinsIncreased.HasSubscribers()) OnCoinsIncreased.Raise(coins_);
     // Saved after the listeners ran, with the balance as it is then.
-    GetEngine().Prefs().SetInt(SaveKeys::kCoins, coins_);
+    SaveSystem::Of(*this).SaveInt(SaveKeys::kCoins, coins_);
 }
 
 } // namespace rk

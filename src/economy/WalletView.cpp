@@ -1,7 +1,7 @@
 #include "economy/WalletView.h"
 
 #include "economy/Wallet.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFade.h"
@@ -32,7 +32,7 @@ void WalletView::OnStart() {
 void WalletView::UpdateText(int coins) {
     if (ui::Text* flash = coinsFadeText.Get()) {
         // A new flash does not cancel one still running: both act on the label's alpha.
-        TweenManager& tweens = GetEngine().Tweens();
+        TweenManager& tweens = GetServices().Tweens();
         tweens.NewSequence()
             .Append(ui::FadeAlpha(tweens, *flash, 1, duration))
             .AppendInterval(0.25f)

@@ -3,6 +3,7 @@
 #include "leaderboard/PlayerName.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 
@@ -10,7 +11,7 @@ void InputNameCanvas::Describe(TypeBuilder<InputNameCanvas>& t) {
     t.Field("canvases", &InputNameCanvas::canvases).Method("SetActiveCanvases", &InputNameCanvas::SetActiveCanvases);
 }
 
-void InputNameCanvas::OnCreate() { SetActiveCanvases(PlayerName::HasStoredName()); }
+void InputNameCanvas::OnCreate() { SetActiveCanvases(PlayerName::HasStoredName(SaveSystem::Of(*this))); }
 
 void InputNameCanvas::SetActiveCanvases(bool isSaved) {
     Owner().SetActive(!isSaved);

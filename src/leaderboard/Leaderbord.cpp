@@ -4,8 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/NetModule.h"
+#include "platform/core/Services.h"
 #include "platform/net/LeaderboardClient.h"
 #include "platform/net/LeaderboardEntry.h"
 
@@ -29,8 +28,7 @@ void Leaderbord::Describe(TypeBuilder<Leaderbord>& t) {
 void Leaderbord::OnStart() { GetLeaderbord(""); }
 
 LeaderboardClient* Leaderbord::Client() {
-    NetModule* net = GetEngine().GetModule<NetModule>();
-    LeaderboardClient* client = net ? net->Leaderboard() : nullptr;
+    LeaderboardClient* client = GetServices().Leaderboard();
     if (!client && !reportedOff_) {
         reportedOff_ = true;
         Log::Info("leaderboard: no leaderboard service is configured; the board on " + Owner().Path() + " stays as it is");

@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/InputField.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"
@@ -11,24 +10,21 @@ namespace rk {
 
 void PlayerName::Describe(TypeBuilder<PlayerName>& t) { t.Method("SetName", &PlayerName::SetName); }
 
-bool PlayerName::HasStoredName() {
-    const PrefsStore* store = PrefsStore::Current();
-    return store && store->HasKey(SaveKeys::kPlayerName);
-}
+bool PlayerName::HasStoredName(const SaveSystem& save) { return save.HasKey(SaveKeys::kPlayerName); }
 
-std::string PlayerName::StoredName() {
-    return HasStoredName() ? SaveSystem::LoadString(SaveKeys::kPlayerName) : std::string(kDefaultName);
+std::string PlayerName::StoredName(const SaveSystem& save) {
+    return HasStoredName(save) ? save.LoadString(SaveKeys::kPlayerName) : std::string(kDefaultName);
 }
 
 void PlayerName::OnCreate() {
     // Without notifying: showing the current name is not the player confirming one.
-    if (auto* field = GetComponent<ui::InputField>()) field->SetTextWithoutNotify(StoredName());
+    if (auto* field = GetComponent<ui::InputField>()) field->SetTextWithoutNotify(StoredName(SaveSystem::Of(*this)));
 }
 
 void PlayerName::SetName(std::string name) {
     Log::Info("NAME " + name);
     if (name.empty()) return;
-    SaveSystem::SaveString(SaveKeys::kPlayerName, name);
+    SaveSystem::Of(*this).SaveString(SaveKeys::kPlayerName, name);
 }
 
 } // namespace rk

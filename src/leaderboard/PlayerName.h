@@ -6,6 +6,8 @@
 
 namespace rk {
 
+class SaveSystem;
+
 template <class T>
 class TypeBuilder;
 
@@ -23,9 +25,9 @@ public:
     void SetName(std::string name);
 
     /// The stored player name, or "Player" when none has been stored.
-    static std::string StoredName();
+    static std::string StoredName(const SaveSystem& save);
     /// True once a name has been stored.
-    static bool HasStoredName();
+    static bool HasStoredName(const SaveSystem& save);
 
     static void Describe(TypeBuilder<PlayerName>& t);
 };

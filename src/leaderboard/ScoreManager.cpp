@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TypeRegistry.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 
@@ -15,7 +16,7 @@ void ScoreManager::Describe(TypeBuilder<ScoreManager>& t) {
 }
 
 void ScoreManager::OnCreate() {
-    playerName = PlayerName::StoredName();
+    playerName = PlayerName::StoredName(SaveSystem::Of(*this));
     Log::Info("NAME " + playerName);
 }
 

@@ -3,6 +3,7 @@
 #include "level_flow/LevelData.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 
@@ -13,7 +14,7 @@ void LevelCollider::Describe(TypeBuilder<LevelCollider>& t) {
 void LevelCollider::OnCreate() {
     Collider* barrier = collider.Get();
     if (!levelData || !barrier) return;
-    barrier->Owner().SetActive(!levelData->Unlocked());
+    barrier->Owner().SetActive(!levelData->Unlocked(SaveSystem::Of(*this)));
 }
 
 } // namespace rk

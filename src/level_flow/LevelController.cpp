@@ -1,7 +1,8 @@
 #include "level_flow/LevelController.h"
 
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/scenes/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Canvas.h"
@@ -35,19 +36,19 @@ void LevelController::Describe(TypeBuilder<LevelController>& t) {
         .Method("LoadScene", static_cast<void (LevelController::*)(std::string)>(&LevelController::LoadScene));
 }
 
-void LevelController::ReloadScene() { GetEngine().Scenes().LoadScene(GetScene().BuildIndex()); }
+void LevelController::ReloadScene() { GetServices().Scenes().LoadScene(GetScene().BuildIndex()); }
 
 void LevelController::LoadNextScene() { LoadScene(GetScene().BuildIndex() + 1); }
 
 void LevelController::LoadScene(int sceneIndex) { StartRoutine(LoadThroughScreen(sceneIndex)); }
 
-void LevelController::LoadScene(std::string sceneName) { GetEngine().Scenes().LoadScene(sceneName); }
+void LevelController::LoadScene(std::string sceneName) { GetServices().Scenes().LoadScene(sceneName); }
 
 TimedRoutine LevelController::LoadThroughScreen(int sceneIndex) {
     if (LoadScreen* screen = ui.Get()) screen->Show();
     co_await WaitSeconds(1.75f);
     // The new scene replaces this one once loaded, ending this routine with it.
-    std::shared_ptr<AsyncSceneLoad> load = GetEngine().Scenes().LoadSceneAsync(sceneIndex);
+    std::shared_ptr<AsyncSceneLoad> load = GetServices().Scenes().LoadSceneAsync(sceneIndex);
     while (!load->IsDone()) {
         if (LoadScreen* screen = ui.Get()) screen->SetProgress(load->Progress());
         co_await NextFrame();
@@ -75,7 +76,7 @@ void SceneLoadingUI::Describe(TypeBuilder<SceneLoadingUI>& t) {
 void SceneLoadingUI::OnStart() { StartRoutine(Load()); }
 
 TimedRoutine SceneLoadingUI::Load() {
-    std::shared_ptr<AsyncSceneLoad> load = GetEngine().Scenes().LoadSceneAsync(sceneId);
+    std::shared_ptr<AsyncSceneLoad> load = GetServices().Scenes().LoadSceneAsync(sceneId);
     while (!load->IsDone()) {
         amount = load->Progress();
         if (ui::Image* bar = progress.Get()) bar->fillAmount = amount;

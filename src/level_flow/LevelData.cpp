@@ -18,27 +18,27 @@ std::string LevelData::UnlockKey() const { return SaveKeys::LevelUnlockKey(Name(
 
 std::string LevelData::CompleteKey() const { return SaveKeys::LevelCompleteKey(Name()); }
 
-bool LevelData::Unlocked() const {
+bool LevelData::Unlocked(const SaveSystem& save) const {
     const std::string key = UnlockKey();
-    return key == kFirstLevelUnlockKey || SaveSystem::LoadBool(key);
+    return key == kFirstLevelUnlockKey || save.LoadBool(key);
 }
 
-bool LevelData::Completed() const { return SaveSystem::LoadBool(CompleteKey()); }
+bool LevelData::Completed(const SaveSystem& save) const { return save.LoadBool(CompleteKey()); }
 
-void LevelData::Unlock() {
+void LevelData::Unlock(const SaveSystem& save) {
     const std::string key = UnlockKey();
-    if (SaveSystem::LoadBool(key)) {
+    if (save.LoadBool(key)) {
         Log::Error("Level is completed, why unlock?");
         return;
     }
-    SaveSystem::SaveBool(key, true);
+    save.SaveBool(key, true);
 }
 
-void LevelData::Complete() {
-    if (!SaveSystem::LoadBool(UnlockKey())) Unlock();
-    if (!SaveSystem::LoadBool(UnlockKey())) return;
-    SaveSystem::SaveBool(CompleteKey(), true);
-    if (nextLevel) SaveSystem::SaveBool(nextLevel->UnlockKey(), true);
+void LevelData::Complete(const SaveSystem& save) {
+    if (!save.LoadBool(UnlockKey())) Unlock(save);
+    if (!save.LoadBool(UnlockKey())) return;
+    save.SaveBool(CompleteKey(), true);
+    if (nextLevel) save.SaveBool(nextLevel->UnlockKey(), true);
 }
 
 } // namespace rk

@@ -4,6 +4,7 @@
 #include "level_flow/LevelUISettings.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Image.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 
@@ -14,12 +15,13 @@ void LevelUI::Describe(TypeBuilder<LevelUI>& t) {
 void LevelUI::OnCreate() {
     ui::Image* image = lockImage.Get();
     if (!levelData || !image || !settings) return;
-    if (levelData->Completed()) {
+    const SaveSystem save = SaveSystem::Of(*this);
+    if (levelData->Completed(save)) {
         image->sprite = settings->Completed();
         image->color = settings->ColorCompleted();
         return;
     }
-    image->sprite = levelData->Unlocked() ? settings->Unlocked() : settings->Locked();
+    image->sprite = levelData->Unlocked(save) ? settings->Unlocked() : settings->Locked();
 }
 
 } // namespace rk

@@ -2,6 +2,7 @@
 
 #include "level_flow/StatickObjectList.h"
 #include "platform/data/TypeRegistry.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 
@@ -9,10 +10,10 @@ void StaticObjectSaver::Describe(TypeBuilder<StaticObjectSaver>& t) {
     t.Field("staticList", &StaticObjectSaver::staticList).Method("DoneAction", &StaticObjectSaver::DoneAction);
 }
 
-bool StaticObjectSaver::ActionDone() const { return staticList && staticList->GetSavedInfo(*this); }
+bool StaticObjectSaver::ActionDone() const { return staticList && staticList->GetSavedInfo(SaveSystem::Of(*this), *this); }
 
 void StaticObjectSaver::DoneAction() {
-    if (staticList) staticList->SaveCompleteInfo(*this);
+    if (staticList) staticList->SaveCompleteInfo(SaveSystem::Of(*this), *this);
 }
 
 } // namespace rk

@@ -2,8 +2,8 @@
 
 #include "level_flow/StaticObjectSaver.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PrefsStore.h"
 #include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <algorithm>
 
@@ -16,12 +16,12 @@ int StatickObjectList::IndexOf(const StaticObjectSaver& staticObject) const {
     return found == staticObjects.end() ? -1 : static_cast<int>(found - staticObjects.begin());
 }
 
-bool StatickObjectList::GetSavedInfo(const StaticObjectSaver& staticObject) const {
-    return PrefsStore::Current()->GetInt(SaveKeys::StatickObjectKey(IndexOf(staticObject))) == 1;
+bool StatickObjectList::GetSavedInfo(const SaveSystem& save, const StaticObjectSaver& staticObject) const {
+    return save.LoadInt(SaveKeys::StatickObjectKey(IndexOf(staticObject))) == 1;
 }
 
-void StatickObjectList::SaveCompleteInfo(const StaticObjectSaver& staticObject) const {
-    PrefsStore::Current()->SetInt(SaveKeys::StatickObjectKey(IndexOf(staticObject)), 1);
+void StatickObjectList::SaveCompleteInfo(const SaveSystem& save, const StaticObjectSaver& staticObject) const {
+    save.SaveInt(SaveKeys::StatickObjectKey(IndexOf(staticObject)), 1);
 }
 
 } // namespace rk

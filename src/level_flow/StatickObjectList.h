@@ -7,6 +7,7 @@
 
 namespace rk {
 
+class SaveSystem;
 class StaticObjectSaver;
 template <class T>
 class TypeBuilder;
@@ -23,9 +24,9 @@ public:
     std::vector<std::string> staticObjects;  ///< authored: the names of the saving objects, in order
 
     /// True when the member's flag holds exactly the integer 1.
-    bool GetSavedInfo(const StaticObjectSaver& staticObject) const;
+    bool GetSavedInfo(const SaveSystem& save, const StaticObjectSaver& staticObject) const;
     /// Stores the integer 1 under the member's key.
-    void SaveCompleteInfo(const StaticObjectSaver& staticObject) const;
+    void SaveCompleteInfo(const SaveSystem& save, const StaticObjectSaver& staticObject) const;
     /// The member's position in the list, or -1.
     int IndexOf(const StaticObjectSaver& staticObject) const;
 

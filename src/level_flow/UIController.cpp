@@ -1,6 +1,7 @@
 #include "level_flow/UIController.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
@@ -10,14 +11,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
     t.Field("winButtons", &UIController::winButtons).Method("ShowWinIcon", &UIController::ShowWinIcon);
 }
 
-Ref<UIController>& UIController::InstanceRef() {
-    static Ref<UIController> instance;
-    return instance;
-}
-
-UIController* UIController::Instance() { return InstanceRef().Get(); }
-
-void UIController::OnCreate() { InstanceRef() = Ref<UIController>(this); }
+UIController* UIController::Of(const Scene& scene) { return scene.Find<UIController>(FindInactive::Yes); }
 
 void UIController::ShowWinIcon() {
     Log::Info("WinUIShowed");

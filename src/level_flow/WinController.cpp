@@ -9,9 +9,9 @@
 #include "level_objects/DeadZone.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/ui/Button.h"
+#include "save/SaveSystem.h"
 #include "settings_ui/UIArrayAlphaController.h"
 
 namespace rk {
@@ -47,7 +47,7 @@ void WinController::ResetBall() {
 void WinController::Complete() {
     // The routine's first step submits the run time now, while the ball still rolls.
     StartRoutine(WinRoutine());
-    if (currentLevel) currentLevel->Complete();
+    if (currentLevel) currentLevel->Complete(SaveSystem::Of(*this));
     if (BallUserControl* control = player_.Get()) {
         control->SetEnabled(false);
         if (Body* body = control->GetComponent<Body>()) body->SetVelocity({0, 0, 0});
@@ -55,7 +55,6 @@ void WinController::Complete() {
     for (const Ref<UIArrayAlphaController>& group : canvases)
         if (UIArrayAlphaController* g = group.Get()) g->SetArrayAlpha(0);
     isCompleted_ = true;
-    GetEngine().SetLevelCompleted(true);
 }
 
 TimedRoutine WinController::WinRoutine() {
@@ -68,11 +67,16 @@ TimedRoutine WinController::WinRoutine() {
     if (LeaderbordUI* board = GetScene().Find<LeaderbordUI>(FindInactive::Yes)) {
         board->Show();
         if (ui::Button* close = board->Close()) {
-            close->onClick.AddListener([] {
-                if (UIController* controller = UIController::Instance()) controller->ShowWinIcon();
+            close->onClick.AddListener([scene = &GetScene()] {
+                if (UIController* controller = UIController::Of(*scene)) controller->ShowWinIcon();
             });
         }
     }
+}
+
+bool LevelCompleted(const Scene& scene) {
+    const WinController* win = scene.Find<WinController>(FindInactive::Yes);
+    return win && win->IsCompleted();
 }
 
 } // namespace rk

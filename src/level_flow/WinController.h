@@ -50,4 +50,8 @@ private:
     std::vector<Subscription> deadZoneSubscriptions_;
 };
 
+/// True once the level played by `scene` was completed (its WinController says so): what a
+/// headless run reports as won.
+bool LevelCompleted(const Scene& scene);
+
 } // namespace rk

@@ -1,6 +1,6 @@
 #include "level_objects/MovingPlatform.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/tween/TweenManager.h"
 
 namespace rk {
@@ -11,7 +11,7 @@ void MovingPlatform::OnCreate() {
     const Vec3 start = startPoint->Position();
     const Vec3 end = endPoint->Position();
     self.SetPosition(start);
-    TweenManager& tweens = GetEngine().Tweens();
+    TweenManager& tweens = GetServices().Tweens();
     auto get = [&self] { return self.Position(); };
     auto set = [&self](Vec3 p) { self.SetPosition(p); };
     loop_ = tweens.NewSequence();

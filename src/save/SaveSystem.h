@@ -7,40 +7,52 @@
 
 namespace rk {
 
-/// The typed layer over the running engine's preference store (`PrefsStore::Current()`): the
-/// game's booleans and colours in their one saved encoding, and plain ints, floats and texts.
-/// It holds no state; every save is in the store, and so on disk, when the call returns.
-/// Calling it while no store is current is a programming error and stops the program.
+class Component;
+class PrefsStore;
+
+/// The typed layer over one engine's preference store, and the one path from game code to it:
+/// the game's booleans and colours in their one saved encoding, and plain ints, floats and
+/// texts. It holds nothing but the store it writes to; every save is in the store, and so on
+/// disk, when the call returns. A component takes the layer of its own engine with Of(*this).
 class SaveSystem {
 public:
-    SaveSystem() = delete;
+    /// The layer over `store`, which must outlive it.
+    explicit SaveSystem(PrefsStore& store) : store_(&store) {}
+    /// The layer over the store of the engine that runs `component`'s scene.
+    static SaveSystem Of(const Component& component);
 
     /// Stores the integer 1 for true, 0 for false.
-    static void SaveBool(std::string_view name, bool data);
+    void SaveBool(std::string_view name, bool data) const;
     /// True only when the key holds exactly the integer 1; absent, 0, 2 or another type read false.
-    static bool LoadBool(std::string_view name);
+    bool LoadBool(std::string_view name) const;
 
     /// Stores the integer as it is.
-    static void SaveInt(std::string_view name, int data);
+    void SaveInt(std::string_view name, int data) const;
     /// The stored integer; 0 when absent or not an integer.
-    static int LoadInt(std::string_view name);
+    int LoadInt(std::string_view name) const;
 
     /// Stores the float as it is.
-    static void SaveFloat(std::string_view name, float data);
+    void SaveFloat(std::string_view name, float data) const;
     /// The stored float; 0 when absent or not a float.
-    static float LoadFloat(std::string_view name);
+    float LoadFloat(std::string_view name) const;
 
     /// Stores the text as it is.
-    static void SaveString(std::string_view name, std::string_view data);
+    void SaveString(std::string_view name, std::string_view data) const;
     /// The stored text; "" when absent or not a text.
-    static std::string LoadString(std::string_view name);
+    std::string LoadString(std::string_view name) const;
 
     /// Stores the four float keys name+"r", name+"g", name+"b", name+"a", in that order; no
     /// key under the bare name.
-    static void SaveColor(std::string_view name, Rgba color);
+    void SaveColor(std::string_view name, Rgba color) const;
     /// Reads the four component keys; an absent component reads 0, so a colour never saved
     /// reads (0, 0, 0, 0).
-    static Rgba LoadColor(std::string_view name);
+    Rgba LoadColor(std::string_view name) const;
+
+    /// True when the key holds a value of any type (keys whose absence means a default).
+    bool HasKey(std::string_view name) const;
+
+private:
+    PrefsStore* store_;
 };
 
 } // namespace rk

@@ -1,6 +1,7 @@
 #include "settings_ui/MaxFPSChanger.h"
 
-#include "platform/render/RenderModule.h"
+#include "platform/core/Services.h"
+#include "platform/render/GraphicsSettings.h"
 
 namespace rk {
 
@@ -14,7 +15,7 @@ void MaxFPSChanger::Describe(TypeBuilder<MaxFPSChanger>& t) {
 }
 
 void MaxFPSChanger::OnCreate() {
-    GraphicsSettings& graphics = RenderModule::GraphicsOf(GetEngine());
+    GraphicsSettings& graphics = GetServices().Graphics();
     graphics.SetVSyncCount(0);
     const int refresh = graphics.ScreenRefreshRate();
     graphics.SetTargetFrameRate(setCurrentFPS ? currentFPS : (refresh == 0 ? kFallbackFrameRate : refresh));

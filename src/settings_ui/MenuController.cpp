@@ -1,7 +1,8 @@
 #include "settings_ui/MenuController.h"
 
 #include "platform/core/Time.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace rk {
@@ -26,7 +27,7 @@ void MenuController::OnFrame() {
         for (const Ref<UIColorController>& widget : uiColorControllers)
             if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);
     }
-    Time& time = GetEngine().GetTime();
+    Time& time = GetServices().GetTime();
     if (menuState) {
         if (blur) {
             blur->SetEnabled(true);

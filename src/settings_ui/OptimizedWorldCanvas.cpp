@@ -1,6 +1,7 @@
 #include "settings_ui/OptimizedWorldCanvas.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/UiFade.h"
 
 namespace rk {
@@ -22,7 +23,7 @@ void OptimizedWorldCanvas::SetAlpha(float amount) {
 }
 
 void OptimizedWorldCanvas::Fade(ui::Graphic& graphic, float amount) {
-    ui::FadeAlpha(GetEngine().Tweens(), graphic, amount, duration);
+    ui::FadeAlpha(GetServices().Tweens(), graphic, amount, duration);
     if (amount != 0) {
         if (canvas) canvas->SetEnabled(true);
     } else {

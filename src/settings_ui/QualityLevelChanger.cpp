@@ -1,6 +1,7 @@
 #include "settings_ui/QualityLevelChanger.h"
 
-#include "platform/render/RenderModule.h"
+#include "platform/core/Services.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/ui/Dropdown.h"
 
 namespace rk {
@@ -10,13 +11,13 @@ void QualityLevelChanger::Describe(TypeBuilder<QualityLevelChanger>& t) { (void)
 void QualityLevelChanger::OnCreate() {
     auto* dropdown = GetComponent<ui::Dropdown>();
     if (!dropdown) return;
-    GraphicsSettings& graphics = RenderModule::GraphicsOf(GetEngine());
+    GraphicsSettings& graphics = GetServices().Graphics();
     dropdown->ClearOptions();
     dropdown->AddOptions(graphics.LevelNames());
     dropdown->onValueChanged.AddListener(this, &QualityLevelChanger::OnSelected);
     dropdown->SetValue(graphics.QualityLevelIndex());
 }
 
-void QualityLevelChanger::OnSelected(int level) { RenderModule::GraphicsOf(GetEngine()).SetQualityLevel(level, true); }
+void QualityLevelChanger::OnSelected(int level) { GetServices().Graphics().SetQualityLevel(level, true); }
 
 } // namespace rk

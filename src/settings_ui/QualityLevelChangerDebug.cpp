@@ -1,6 +1,7 @@
 #include "settings_ui/QualityLevelChangerDebug.h"
 
-#include "platform/render/RenderModule.h"
+#include "platform/core/Services.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/ui/DebugGui.h"
 
 namespace rk {
@@ -13,7 +14,7 @@ void QualityLevelChangerDebug::Describe(TypeBuilder<QualityLevelChangerDebug>& t
 
 void QualityLevelChangerDebug::OnDebugOverlay() {
     ui::DebugGui& gui = ui::GetDebugGui(*this);
-    GraphicsSettings& graphics = RenderModule::GraphicsOf(GetEngine());
+    GraphicsSettings& graphics = GetServices().Graphics();
     const auto& levels = graphics.Levels();
     gui.BeginHorizontal(gui.ScreenWidth());
     gui.FlexibleSpace();

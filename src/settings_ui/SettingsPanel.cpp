@@ -1,6 +1,6 @@
 #include "settings_ui/SettingsPanel.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
 
@@ -36,7 +36,7 @@ void SettingsPanel::SetGame() { Show(0, 0, 1); }
 
 void SettingsPanel::Hide() {
     // Tied to the panel, so a panel destroyed meanwhile is never called.
-    GetEngine().Tweens().NewSequence().AppendInterval(duration).AppendCallback([this] { SetCanvasEnabled(false); }).SetTarget(*this);
+    GetServices().Tweens().NewSequence().AppendInterval(duration).AppendCallback([this] { SetCanvasEnabled(false); }).SetTarget(*this);
     graphics.SetAplha(0, duration);
     audio.SetAplha(0, duration);
     game.SetAplha(0, duration);

@@ -1,8 +1,8 @@
 #include "settings_ui/ShaderSelecter.h"
 
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
-#include "platform/prefs/PrefsStore.h"
+#include "platform/core/Services.h"
+#include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
 #include "settings_ui/SelectabelMaterialObject.h"
 
@@ -10,12 +10,12 @@ namespace rk {
 
 void ShaderSelecter::Describe(TypeBuilder<ShaderSelecter>& t) { t.Method("UpdateShaders", &ShaderSelecter::UpdateShaders); }
 
-void ShaderSelecter::OnStart() { UpdateShaders(GetEngine().Prefs().GetInt(SaveKeys::kUsePCShaders) == 1); }
+void ShaderSelecter::OnStart() { UpdateShaders(SaveSystem::Of(*this).LoadInt(SaveKeys::kUsePCShaders) == 1); }
 
 void ShaderSelecter::UpdateShaders(bool pcShaders) {
     isPC = pcShaders;
     for (SelectabelMaterialObject* object : GetScene().FindAll<SelectabelMaterialObject>()) object->SetMaterial(isPC);
-    GetEngine().Prefs().SetInt(SaveKeys::kUsePCShaders, isPC ? 1 : 0);
+    SaveSystem::Of(*this).SaveInt(SaveKeys::kUsePCShaders, isPC ? 1 : 0);
 }
 
 } // namespace rk

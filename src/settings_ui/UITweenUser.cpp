@@ -1,6 +1,6 @@
 #include "settings_ui/UITweenUser.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFade.h"
@@ -30,7 +30,7 @@ void UITweenUser::OnCreate() {
 void UITweenUser::OnStart() { SetAlpha(startAlpha); }
 
 void UITweenUser::SetAlpha(float amount) {
-    TweenManager& tweens = GetEngine().Tweens();
+    TweenManager& tweens = GetServices().Tweens();
     for (const Ref<ui::Text>& text : texts)
         if (text) ui::FadeAlpha(tweens, *text, amount, duration);
     for (const Ref<ui::Image>& image : images)

@@ -13,7 +13,7 @@
 #include "leaderboard/Timer.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/engine/NetModule.h"
+#include "platform/setup/NetModule.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
 #include "platform/prefs/PrefsStore.h"

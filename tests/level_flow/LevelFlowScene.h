@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/prefs/PrefsStore.h"
+#include "save/SaveSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,8 @@ public:
     TestScene& Test() { return *scene_; }
     Scene& GetScene() { return scene_->GetScene(); }
     PrefsStore& Prefs() { return scene_->GetEngine().Prefs(); }
+    /// The save layer over the engine's store (level records read and write through it).
+    SaveSystem Save() { return SaveSystem(Prefs()); }
 
     /// Loads a scene of the folder; fails the test when it does not load.
     void Load(const std::string& name) {

@@ -49,9 +49,9 @@ TEST(WinController, ReachingTheKeyCompletesTheLevel) {
     // All in the frame of the touch: the time is submitted, the record saved, control taken.
     EXPECT_TRUE(l.submitted.has_value());
     EXPECT_TRUE(l.Win().IsCompleted());
-    EXPECT_TRUE(l.s.Test().GetEngine().LevelCompleted());
-    EXPECT_TRUE(l.s.Level("Level1").Completed());
-    EXPECT_TRUE(l.s.Level("Level2").Unlocked());
+    EXPECT_TRUE(LevelCompleted(l.s.Test().GetScene()));
+    EXPECT_TRUE(l.s.Level("Level1").Completed(l.s.Save()));
+    EXPECT_TRUE(l.s.Level("Level2").Unlocked(l.s.Save()));
     EXPECT_FALSE(l.s.At<BallUserControl>("/Ball").Enabled());
     EXPECT_EQ(l.s.At<Body>("/Ball").Velocity(), Vec3(0, 0, 0));
     EXPECT_EQ(l.s.At<UIColorController>("/Hud/Name").currentColorAlpha, 0);
@@ -98,13 +98,13 @@ TEST(WinController, ClosingTheBoardShowsTheWinButtons) {
     l.s.At<ui::Button>("/Win/Close").onClick.Invoke();
     EXPECT_TRUE(log.Has("WinUIShowed"));
     EXPECT_TRUE(l.s.Object("/Win/Next")->ActiveSelf());
-    EXPECT_EQ(UIController::Instance(), &l.s.At<UIController>("/Level"));
+    EXPECT_EQ(UIController::Of(l.s.Test().GetScene()), &l.s.At<UIController>("/Level"));
 }
 
 TEST(UIController, NoWinButtonsIsLoggedAndShowsNothing) {
     Level l(LevelFlowOptions{.withWinButtons = false});
     LogCapture log;
-    UIController::Instance()->ShowWinIcon();
+    UIController::Of(l.s.Test().GetScene())->ShowWinIcon();
     EXPECT_TRUE(log.Has("WinUIShowed"));
     ASSERT_TRUE(log.Has("winButtons.Length == 0"));
     EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
@@ -131,7 +131,7 @@ TEST(WinController, WithoutAKeyTheLevelCannotBeWon) {
     l.s.Test().Advance(3);
     EXPECT_FALSE(l.Win().IsCompleted());
     EXPECT_FALSE(l.submitted.has_value());
-    EXPECT_FALSE(l.s.Level("Level1").Completed());
+    EXPECT_FALSE(l.s.Level("Level1").Completed(l.s.Save()));
 }
 
 TEST(Key, TellsItsListenersOnceAndGoes) {

@@ -13,10 +13,10 @@ const ui::Sprite* Icon(const char* name) { return ui::Sprite::Builtin(name); }
 
 TEST(LevelData, FreshInstallOpensOnlyTheFirstLevel) {
     LevelFlowScene s;
-    EXPECT_TRUE(s.Level("Level0").Unlocked());
-    EXPECT_FALSE(s.Level("Level0").Completed());
-    EXPECT_FALSE(s.Level("Level1").Unlocked());
-    EXPECT_FALSE(s.Level("Level2").Unlocked());
+    EXPECT_TRUE(s.Level("Level0").Unlocked(s.Save()));
+    EXPECT_FALSE(s.Level("Level0").Completed(s.Save()));
+    EXPECT_FALSE(s.Level("Level1").Unlocked(s.Save()));
+    EXPECT_FALSE(s.Level("Level2").Unlocked(s.Save()));
     EXPECT_FALSE(s.Prefs().HasKey("Level0Unlock"));
     EXPECT_EQ(s.Level("Level1").UnlockKey(), "Level1Unlock");
     EXPECT_EQ(s.Level("Level1").CompleteKey(), "Level1Complete");
@@ -26,18 +26,18 @@ TEST(LevelData, UnlockSavesOnceAndThenComplains) {
     LevelFlowScene s;
     LogCapture log;
     // The first level counts as open without a key, yet its flag is still saved the first time.
-    s.Level("Level0").Unlock();
+    s.Level("Level0").Unlock(s.Save());
     EXPECT_EQ(s.Prefs().GetInt("Level0Unlock"), 1);
     EXPECT_FALSE(log.Has("Level is completed, why unlock?"));
-    s.Level("Level1").Unlock();
-    EXPECT_TRUE(s.Level("Level1").Unlocked());
+    s.Level("Level1").Unlock(s.Save());
+    EXPECT_TRUE(s.Level("Level1").Unlocked(s.Save()));
     EXPECT_FALSE(log.Has("Level is completed, why unlock?"));
 
-    s.Level("Level1").Unlock();
+    s.Level("Level1").Unlock(s.Save());
     EXPECT_TRUE(log.Has("Level is completed, why unlock?"));
     EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
     EXPECT_EQ(s.Prefs().GetInt("Level1Unlock"), 1);
-    EXPECT_FALSE(s.Level("Level1").Completed());
+    EXPECT_FALSE(s.Level("Level1").Completed(s.Save()));
 }
 
 TEST(LevelData, CompletingSavesOwnFlagsThenUnlocksTheNext) {
@@ -52,19 +52,19 @@ TEST(LevelData, CompletingSavesOwnFlagsThenUnlocksTheNext) {
         SCOPED_TRACE(c.name);
         LevelFlowScene s;
         LevelData& level = s.Level(c.level);
-        if (c.unlockedBefore) level.Unlock();
+        if (c.unlockedBefore) level.Unlock(s.Save());
         LogCapture log;
-        level.Complete();
+        level.Complete(s.Save());
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(s.Prefs().GetInt(level.UnlockKey()), 1);
-        EXPECT_TRUE(level.Completed());
+        EXPECT_TRUE(level.Completed(s.Save()));
         if (c.next) {
-            EXPECT_TRUE(s.Level(c.next).Unlocked());
+            EXPECT_TRUE(s.Level(c.next).Unlocked(s.Save()));
         }
         // Completing again rewrites the same values and stays quiet.
-        level.Complete();
+        level.Complete(s.Save());
         EXPECT_TRUE(log.Lines().empty());
-        EXPECT_TRUE(level.Completed());
+        EXPECT_TRUE(level.Completed(s.Save()));
     }
 }
 
@@ -73,9 +73,9 @@ TEST(LevelData, OnlyAStoredOneCountsAsSet) {
     s.Prefs().SetInt("Level1Unlock", 2);
     s.Prefs().SetInt("Level1Complete", 2);
     s.Prefs().SetString("Level2Unlock", "1");
-    EXPECT_FALSE(s.Level("Level1").Unlocked());
-    EXPECT_FALSE(s.Level("Level1").Completed());
-    EXPECT_FALSE(s.Level("Level2").Unlocked());
+    EXPECT_FALSE(s.Level("Level1").Unlocked(s.Save()));
+    EXPECT_FALSE(s.Level("Level1").Completed(s.Save()));
+    EXPECT_FALSE(s.Level("Level2").Unlocked(s.Save()));
 }
 
 TEST(LevelMap, IconsAndBarriersFollowTheSavedRecords) {
@@ -113,7 +113,7 @@ TEST(LevelMap, IconsAndBarriersFollowTheSavedRecords) {
 TEST(LevelMap, EvaluatesOnceAtCreation) {
     LevelFlowScene s;
     s.Load("Map");
-    s.Level("Level1").Complete();
+    s.Level("Level1").Complete(s.Save());
     s.Test().Step(3);
     EXPECT_EQ(s.At<ui::Image>("/Map/Icon1").sprite, Icon("Ring"));
     EXPECT_TRUE(s.Object("/Map/Barrier1")->ActiveSelf());

@@ -35,7 +35,7 @@ public:
         Engine& engine = scene_.GetEngine();
         if (!engine.GetModule<PhysicsModule>()) engine.AddModule(std::make_unique<PhysicsModule>());
         if (!scene_.Types().Find("MeshRenderer")) RegisterRenderTypes(scene_.Types());
-        if (!RenderModule::Of(engine)) engine.AddModule(std::make_unique<RenderModule>());
+        if (!engine.GetModule<RenderModule>()) engine.AddModule(std::make_unique<RenderModule>());
         engine.NewEmptyScene("Test");
     }
 

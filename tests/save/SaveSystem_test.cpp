@@ -25,7 +25,6 @@ protected:
         Reopen();
     }
     void TearDown() override {
-        PrefsStore::SetCurrent(nullptr);
         store_.reset();
         fs::remove_all(dir_);
     }
@@ -36,7 +35,6 @@ protected:
     void Reopen() {
         store_.reset();
         store_ = PrefsStore::Open(File());
-        PrefsStore::SetCurrent(store_.get());
     }
 
     /// Every key in the store file, read through a connection of its own.
@@ -54,6 +52,8 @@ protected:
     }
 
     PrefsStore& Store() { return *store_; }
+    /// The save layer over the open store.
+    SaveSystem Save() { return SaveSystem(*store_); }
 
     fs::path dir_;
     std::unique_ptr<PrefsStore> store_;
@@ -63,8 +63,8 @@ TEST_F(SaveSystemTest, BoolIsTheIntegerOneOrZeroAndReadsTrueOnlyForOne) {
     struct Case { const char* name; std::function<void(PrefsStore&)> write; bool expected; };
     const Case cases[] = {
         {"never saved", [](PrefsStore&) {}, false},
-        {"saved true", [](PrefsStore&) { SaveSystem::SaveBool("Flag", true); }, true},
-        {"saved false", [](PrefsStore&) { SaveSystem::SaveBool("Flag", false); }, false},
+        {"saved true", [](PrefsStore& s) { SaveSystem(s).SaveBool("Flag", true); }, true},
+        {"saved false", [](PrefsStore& s) { SaveSystem(s).SaveBool("Flag", false); }, false},
         {"integer 1", [](PrefsStore& s) { s.SetInt("Flag", 1); }, true},
         {"integer 2", [](PrefsStore& s) { s.SetInt("Flag", 2); }, false},
         {"integer -1", [](PrefsStore& s) { s.SetInt("Flag", -1); }, false},
@@ -76,11 +76,11 @@ TEST_F(SaveSystemTest, BoolIsTheIntegerOneOrZeroAndReadsTrueOnlyForOne) {
         fs::remove(File());
         Reopen();
         c.write(Store());
-        EXPECT_EQ(SaveSystem::LoadBool("Flag"), c.expected);
+        EXPECT_EQ(Save().LoadBool("Flag"), c.expected);
     }
 
-    SaveSystem::SaveBool("On", true);
-    SaveSystem::SaveBool("Off", false);
+    Save().SaveBool("On", true);
+    Save().SaveBool("Off", false);
     EXPECT_EQ(Store().GetInt("On"), 1);
     EXPECT_EQ(Store().GetInt("Off"), 0);
     EXPECT_TRUE(Store().HasKey("Off"));
@@ -88,38 +88,38 @@ TEST_F(SaveSystemTest, BoolIsTheIntegerOneOrZeroAndReadsTrueOnlyForOne) {
 
 TEST_F(SaveSystemTest, ColorIsFourComponentKeysAndNoBareKey) {
     const Rgba color{0.1f, 0.2f, 0.3f, 0.4f};
-    SaveSystem::SaveColor("N", color);
+    Save().SaveColor("N", color);
     EXPECT_EQ(KeysOnDisk(), (std::set<std::string>{"Nr", "Ng", "Nb", "Na"}));
     EXPECT_FALSE(Store().HasKey("N"));
     EXPECT_EQ(Store().GetFloat("Nr"), 0.1f);
     EXPECT_EQ(Store().GetFloat("Ng"), 0.2f);
     EXPECT_EQ(Store().GetFloat("Nb"), 0.3f);
     EXPECT_EQ(Store().GetFloat("Na"), 0.4f);
-    EXPECT_EQ(SaveSystem::LoadColor("N"), color);
+    EXPECT_EQ(Save().LoadColor("N"), color);
 
-    EXPECT_EQ(SaveSystem::LoadColor("Never"), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(Save().LoadColor("Never"), (Rgba{0, 0, 0, 0}));
     Store().SetFloat("Halfg", 0.5f);
-    EXPECT_EQ(SaveSystem::LoadColor("Half"), (Rgba{0, 0.5f, 0, 0}));
+    EXPECT_EQ(Save().LoadColor("Half"), (Rgba{0, 0.5f, 0, 0}));
 }
 
 TEST_F(SaveSystemTest, PlainValuesAreStoredAsTheyAreAndRestoredNextRun) {
     const Rgba trail{1.0f, 0.25f, 0.0f, 0.75f};
-    SaveSystem::SaveInt(SaveKeys::kCoins, 42);
-    SaveSystem::SaveFloat("Volume", -12.5f);
-    SaveSystem::SaveString(SaveKeys::kPlayerName, "Игрок 'один'");
-    SaveSystem::SaveColor(SaveKeys::kTrailColor, trail);
-    SaveSystem::SaveBool(SaveKeys::LevelUnlockKey("Level1"), true);
+    Save().SaveInt(SaveKeys::kCoins, 42);
+    Save().SaveFloat("Volume", -12.5f);
+    Save().SaveString(SaveKeys::kPlayerName, "Игрок 'один'");
+    Save().SaveColor(SaveKeys::kTrailColor, trail);
+    Save().SaveBool(SaveKeys::LevelUnlockKey("Level1"), true);
 
     Reopen();
     EXPECT_EQ(Store().GetInt("Coins"), 42);
-    EXPECT_EQ(SaveSystem::LoadInt(SaveKeys::kCoins), 42);
+    EXPECT_EQ(Save().LoadInt(SaveKeys::kCoins), 42);
     EXPECT_EQ(Store().GetFloat("Volume"), -12.5f);
-    EXPECT_EQ(SaveSystem::LoadFloat("Volume"), -12.5f);
+    EXPECT_EQ(Save().LoadFloat("Volume"), -12.5f);
     EXPECT_EQ(Store().GetString("PlayerName"), "Игрок 'один'");
-    EXPECT_EQ(SaveSystem::LoadString(SaveKeys::kPlayerName), "Игрок 'один'");
+    EXPECT_EQ(Save().LoadString(SaveKeys::kPlayerName), "Игрок 'один'");
     EXPECT_TRUE(Store().HasKey(SaveKeys::ColorComponentKey(SaveKeys::kTrailColor, 'r')));
-    EXPECT_EQ(SaveSystem::LoadColor(SaveKeys::kTrailColor), trail);
-    EXPECT_TRUE(SaveSystem::LoadBool("Level1Unlock"));
+    EXPECT_EQ(Save().LoadColor(SaveKeys::kTrailColor), trail);
+    EXPECT_TRUE(Save().LoadBool("Level1Unlock"));
 }
 
 TEST_F(SaveSystemTest, KeysAreSpelledAsTheSavedDataExpects) {
@@ -149,32 +149,25 @@ TEST_F(SaveSystemTest, KeysAreSpelledAsTheSavedDataExpects) {
 }
 
 TEST_F(SaveSystemTest, FirstLaunchReadsNothingSaved) {
-    EXPECT_EQ(SaveSystem::LoadInt(SaveKeys::kCoins), 0);
+    EXPECT_EQ(Save().LoadInt(SaveKeys::kCoins), 0);
     EXPECT_FALSE(Store().HasKey(SaveKeys::kHeards));
-    EXPECT_EQ(SaveSystem::LoadInt(SaveKeys::kAbilityId), 0);
+    EXPECT_EQ(Save().LoadInt(SaveKeys::kAbilityId), 0);
     for (const std::string& bought :
          {SaveKeys::MarketAbilityKey("Jump"), SaveKeys::MarketParticlesColorKey("Red"),
           SaveKeys::MarketTrailColorKey("Red"), SaveKeys::MarketBallMaterialKey("Gold"),
           SaveKeys::LevelUnlockKey("Level1"), SaveKeys::LevelCompleteKey("Level0")}) {
         SCOPED_TRACE(bought);
-        EXPECT_FALSE(SaveSystem::LoadBool(bought));
+        EXPECT_FALSE(Save().LoadBool(bought));
     }
     EXPECT_FALSE(Store().HasKey(SaveKeys::kMarketTraning));
-    EXPECT_EQ(SaveSystem::LoadString(SaveKeys::kBallMaterial), "");
-    EXPECT_EQ(SaveSystem::LoadColor(SaveKeys::kParticlesColor), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(Save().LoadString(SaveKeys::kBallMaterial), "");
+    EXPECT_EQ(Save().LoadColor(SaveKeys::kParticlesColor), (Rgba{0, 0, 0, 0}));
     EXPECT_FALSE(Store().HasKey(SaveKeys::ColorComponentKey(SaveKeys::kTrailColor, 'r')));
-    EXPECT_EQ(SaveSystem::LoadInt(SaveKeys::StatickObjectKey(0)), 0);
-    EXPECT_EQ(SaveSystem::LoadInt(SaveKeys::kUsePCShaders), 0);
-    EXPECT_EQ(SaveSystem::LoadInt(SaveKeys::kLanguage), 0);
+    EXPECT_EQ(Save().LoadInt(SaveKeys::StatickObjectKey(0)), 0);
+    EXPECT_EQ(Save().LoadInt(SaveKeys::kUsePCShaders), 0);
+    EXPECT_EQ(Save().LoadInt(SaveKeys::kLanguage), 0);
     EXPECT_FALSE(Store().HasKey(SaveKeys::kPlayerName));
     EXPECT_TRUE(KeysOnDisk().empty());
-}
-
-TEST(SaveSystemDeathTest, UseWithNoStoreStopsWithAMessage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    PrefsStore::SetCurrent(nullptr);
-    EXPECT_DEATH(SaveSystem::SaveInt(SaveKeys::kCoins, 1), "no PrefsStore is current");
-    EXPECT_DEATH(SaveSystem::LoadColor(SaveKeys::kTrailColor), "no PrefsStore is current");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ TEST(MaxFPSChanger, SwitchesVSyncOffAndTargetsTheScreenOrTheAuthoredRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsUiScene s;
-        GraphicsSettings& graphics = RenderModule::GraphicsOf(s.E());
+        GraphicsSettings& graphics = s.E().Graphics();
         graphics.SetScreenRefreshRate(c.refresh);
         auto& o = s.Create("FrameRate");
         o.SetActive(false);

@@ -1,6 +1,7 @@
 #include "support/TestScene.h"
 
 #include "app/AppSetup.h"
+#include "platform/setup/PlatformSetup.h"
 #include "support/TestTypes.h"
 
 #include <atomic>

@@ -1,34 +1,28 @@
 #include "platform/audio/AudioModule.h"
 
+#include "platform/audio/AudioContent.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioScene.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace rk {
 
-AudioModule::AudioModule(AudioModuleOptions options) : options_(options), mixer_(options.voices) {}
+AudioModule::AudioModule(AudioModuleOptions options) : options_(options) {}
 
 AudioModule::~AudioModule() {
     device_.reset();
-    if (Mixer::Installed() == &mixer_) Mixer::SetCurrent(nullptr);
-    if (ClipLibrary::Installed() == &clips_) ClipLibrary::SetCurrent(nullptr);
 }
 
-void AudioModule::OnAttach(Engine& engine) {
-    ContentLibrary& content = engine.Content();
-    if (std::filesystem::exists(std::filesystem::path(content.AssetsDir()) / "mixer.json"))
-        mixer_.LoadLayout(content.ReadJson("mixer.json"), content.DisplayPath("mixer.json"));
-    else
-        mixer_.AddDefaultGroups();
-    Mixer::SetCurrent(&mixer_);
-    ClipLibrary::SetCurrent(&clips_);
-    if (!engine.Config().headless && options_.openDevice) {
+void AudioModule::OnAttach(ModuleHost& host) {
+    mixer_ = &host.Content().Shared<AudioContent>().GetMixer();
+    host.OfferMixer(*mixer_);
+    if (!host.Config().headless && options_.openDevice) {
         std::string error;
         device_ = AudioDevice::Open(error);
         if (device_) Log::Info("Audio: playing through the " + device_->Driver() + " driver");
@@ -36,13 +30,13 @@ void AudioModule::OnAttach(Engine& engine) {
     }
 }
 
-void AudioModule::OnSceneCreated(Scene& scene) { scene.AddSystem(std::make_unique<AudioScene>(scene, mixer_)); }
+void AudioModule::OnSceneCreated(Scene& scene) { scene.AddSystem(std::make_unique<AudioScene>(scene, *mixer_)); }
 
 std::string AudioModule::DeviceDriver() const { return device_ ? device_->Driver() : std::string(); }
 
-void AudioModule::EndFrame(Engine& engine) {
-    if (auto* audio = engine.ActiveScene().GetSystem<AudioScene>()) audio->UpdateSpatial();
-    const float frameSeconds = engine.GetTime().UnscaledDeltaTime();
+void AudioModule::EndFrame(ModuleHost& host) {
+    if (auto* audio = host.ActiveScene().GetSystem<AudioScene>()) audio->UpdateSpatial();
+    const float frameSeconds = host.GetTime().UnscaledDeltaTime();
     if (device_) {
         FeedDevice(frameSeconds);
         return;
@@ -50,7 +44,7 @@ void AudioModule::EndFrame(Engine& engine) {
     pendingFrames_ += static_cast<double>(frameSeconds) * kAudioSampleRate;
     const auto whole = static_cast<size_t>(pendingFrames_);
     pendingFrames_ -= static_cast<double>(whole);
-    if (whole > 0) mixer_.Advance(whole);
+    if (whole > 0) mixer_->Advance(whole);
 }
 
 void AudioModule::FeedDevice(float frameSeconds) {
@@ -62,7 +56,7 @@ void AudioModule::FeedDevice(float frameSeconds) {
     const size_t chunk = buffer_.size() / kAudioOutputChannels;
     while (queued < target) {
         const size_t frames = std::min(chunk, target - queued);
-        mixer_.Render(buffer_.data(), frames);
+        mixer_->Render(buffer_.data(), frames);
         if (!device_->Queue(buffer_.data(), frames)) break;
         queued += frames;
     }

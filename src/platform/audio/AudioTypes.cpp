@@ -2,8 +2,8 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
-#include "platform/audio/Mixer.h"
+#include "platform/audio/AudioContent.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace rk {
@@ -23,7 +23,7 @@ void FieldCodec<Ref<AudioClip>>::Read(const Json& value, Ref<AudioClip>& out, Re
         context.Fail("a clip reference such as \"clip:Coin\"", value);
     const std::string_view name = std::string_view(value.get_ref<const std::string&>()).substr(kPrefix.size());
     std::string error;
-    AudioClip* clip = ClipLibrary::Current().Get(name, context.Library(), error);
+    AudioClip* clip = context.Library().Shared<AudioContent>().Clips().Get(name, context.Library(), error);
     if (!clip) context.FailWith(error);
     out = Ref<AudioClip>(clip);
 }
@@ -37,7 +37,7 @@ void FieldCodec<Ref<MixerGroup>>::Read(const Json& value, Ref<MixerGroup>& out, 
     if (!value.is_string() || !value.get_ref<const std::string&>().starts_with(kPrefix))
         context.Fail("a mixer group reference such as \"mixer:Music\"", value);
     const std::string_view name = std::string_view(value.get_ref<const std::string&>()).substr(kPrefix.size());
-    Mixer& mixer = Mixer::Current();
+    Mixer& mixer = context.Library().Shared<AudioContent>().GetMixer();
     MixerGroup* group = mixer.FindGroup(name);
     if (!group) {
         std::string known;

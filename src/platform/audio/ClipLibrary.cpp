@@ -9,15 +9,9 @@
 
 namespace rk {
 
-namespace {
-ClipLibrary* gInstalled = nullptr;
-}
-
 ClipLibrary::ClipLibrary() = default;
 
-ClipLibrary::~ClipLibrary() {
-    if (gInstalled == this) gInstalled = nullptr;
-}
+ClipLibrary::~ClipLibrary() = default;
 
 AudioClip* ClipLibrary::Synthesised(std::string_view name) {
     const std::string key = "synth:" + std::string(name);
@@ -63,15 +57,5 @@ AudioClip* ClipLibrary::Get(std::string_view name, const ContentLibrary& content
     error = "no clip \"" + std::string(name) + "\": " + content.DisplayPath(relative) + " does not exist and no sound of that name is synthesised (" + known + ")";
     return nullptr;
 }
-
-ClipLibrary& ClipLibrary::Current() {
-    if (gInstalled) return *gInstalled;
-    static ClipLibrary fallback;
-    return fallback;
-}
-
-void ClipLibrary::SetCurrent(ClipLibrary* library) { gInstalled = library; }
-
-ClipLibrary* ClipLibrary::Installed() { return gInstalled; }
 
 } // namespace rk

@@ -30,12 +30,6 @@ public:
     /// Clips made or loaded so far.
     size_t Count() const { return clips_.size(); }
 
-    /// The running library: the one installed by the audio module, else a process-wide one.
-    static ClipLibrary& Current();
-    /// Installs `library` as Current() (nullptr: back to the process-wide one).
-    static void SetCurrent(ClipLibrary* library);
-    /// The installed library, or nullptr when none is.
-    static ClipLibrary* Installed();
 
 private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

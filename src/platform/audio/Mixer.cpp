@@ -13,8 +13,6 @@
 namespace rk {
 
 namespace {
-Mixer* gInstalled = nullptr;
-
 struct LayoutGroup {
     std::string name, parameter;
     float volume = 0;
@@ -65,9 +63,7 @@ Mixer::Mixer(int voiceCount) : voices_(static_cast<size_t>(std::max(1, voiceCoun
     groupGains_.assign(1, 1.0f);
 }
 
-Mixer::~Mixer() {
-    if (gInstalled == this) gInstalled = nullptr;
-}
+Mixer::~Mixer() = default;
 
 MixerGroup& Mixer::AddGroup(std::string name, MixerGroup& parent, std::string volumeParameter, float volumeDecibels) {
     assert(&parent.GetMixer() == this && "the parent group belongs to another mixer");
@@ -314,19 +310,5 @@ void Mixer::Advance(size_t frames) {
         else End(v);
     }
 }
-
-Mixer& Mixer::Current() {
-    if (gInstalled) return *gInstalled;
-    static Mixer& fallback = []() -> Mixer& {
-        static Mixer mixer;
-        mixer.AddDefaultGroups();
-        return mixer;
-    }();
-    return fallback;
-}
-
-void Mixer::SetCurrent(Mixer* mixer) { gInstalled = mixer; }
-
-Mixer* Mixer::Installed() { return gInstalled; }
 
 } // namespace rk

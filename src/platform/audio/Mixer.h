@@ -104,14 +104,6 @@ public:
     /// Moves every voice on by `frames` without producing sound (headless runs keep time so).
     void Advance(size_t frames);
 
-    /// The running mixer: the one installed by the audio module, else a process-wide mixer
-    /// with the default groups (so content can be read without an audio module).
-    static Mixer& Current();
-    /// Installs `mixer` as Current() (nullptr: back to the process-wide one).
-    static void SetCurrent(Mixer* mixer);
-    /// The installed mixer, or nullptr when none is.
-    static Mixer* Installed();
-
 private:
     struct Channel {
         std::uint32_t generation = 0;

@@ -43,8 +43,8 @@ private:
     float volumeDecibels_;
 };
 
-/// An authored mixer group: "mixer:Name" is the group of that name in the running mixer
-/// (Mixer::Current()); null for none (the source then plays straight into the master group).
+/// An authored mixer group: "mixer:Name" is the group of that name in the content's mixer
+/// (AudioContent); null for none (the source then plays straight into the master group).
 template <>
 struct FieldCodec<Ref<MixerGroup>> {
     static void Read(const Json& value, Ref<MixerGroup>& out, ReadContext& context);

@@ -16,7 +16,7 @@ Scene& Component::GetScene() const {
     return *owner_->scene_;
 }
 
-Engine& Component::GetEngine() const { return GetScene().GetEngine(); }
+Services& Component::GetServices() const { return GetScene().GetServices(); }
 const Time& Component::GetTime() const { return GetScene().GetTime(); }
 Random& Component::GetRandom() const { return GetScene().GetRandom(); }
 

@@ -8,8 +8,8 @@
 
 namespace rk {
 
-class Engine;
 class Scene;
+class Services;
 class SceneObject;
 class Time;
 class Random;
@@ -59,8 +59,8 @@ public:
     SceneObject& Owner() const { return *owner_; }
     /// The scene of its object (valid once the object is in a scene).
     Scene& GetScene() const;
-    /// The engine that runs the scene, for its services (time, input, store, tweens...).
-    Engine& GetEngine() const;
+    /// The services of the engine that runs the scene (time, input, store, tweens, audio...).
+    Services& GetServices() const;
     /// The engine's game time.
     const Time& GetTime() const;
     Random& GetRandom() const;

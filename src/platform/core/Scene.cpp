@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -13,8 +14,13 @@ constexpr Hook kListedHooks[kListedHookCount] = {Hook::Frame, Hook::PhysicsStep,
 constexpr double kDueEpsilon = 1e-6;
 } // namespace
 
-Scene::Scene(std::string name, int buildIndex, SceneContext context)
-    : name_(std::move(name)), buildIndex_(buildIndex), context_(context), routines_(*context.time) {
+Scene::Scene(std::string name, int buildIndex, Services& services)
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      services_(&services),
+      time_(&services.GetTime()),
+      random_(&services.GetRandom()),
+      routines_(*time_) {
     assert(context.time && context.random && "a scene needs the engine's time and random numbers");
 }
 

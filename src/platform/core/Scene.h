@@ -15,8 +15,8 @@
 
 namespace rk {
 
-class Engine;
 class Random;
+class Services;
 class Time;
 
 /// Whether a search also returns components of inactive objects.
@@ -46,18 +46,12 @@ public:
     virtual void Render() {}
 };
 
-/// The services a scene reaches: game time, random numbers, and the engine.
-struct SceneContext {
-    Engine* engine = nullptr;
-    Time* time = nullptr;
-    Random* random = nullptr;
-};
-
 /// The live objects of one loaded scene, the per-class registries used to find components,
 /// and the dispatch of hooks in the engine's frame order. One thread: nothing is locked.
 class Scene {
 public:
-    Scene(std::string name, int buildIndex, SceneContext context);
+    /// A scene run by the engine whose services are `services` (they outlive the scene).
+    Scene(std::string name, int buildIndex, Services& services);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -65,10 +59,12 @@ public:
     /// The scene's name in the scene list ("Level0") and its index there (-1 when built in code).
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
-    Engine& GetEngine() const { return *context_.engine; }
-    bool HasEngine() const { return context_.engine != nullptr; }
-    Time& GetTime() const { return *context_.time; }
-    Random& GetRandom() const { return *context_.random; }
+    /// The services of the engine that runs the scene: the one route from its components to
+    /// time, input, the store, tweens, audio and the rest.
+    Services& GetServices() const { return *services_; }
+    bool HasServices() const { return services_ != nullptr; }
+    Time& GetTime() const { return *time_; }
+    Random& GetRandom() const { return *random_; }
 
     /// Creates an active object now (under `parent`, or at the root).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -194,7 +190,9 @@ private:
 
     std::string name_;
     int buildIndex_;
-    SceneContext context_;
+    Services* services_;
+    Time* time_;
+    Random* random_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<std::unique_ptr<SceneObject>> roots_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,15 @@ public:
     /// The content file path shown in messages ("assets/data/Level0.json").
     std::string DisplayPath(const std::string& relativePath) const;
 
+    /// An object of another module kept with this content (the material and clip libraries,
+    /// the mixer), made on first use from this library and living as long as it.
+    template <class T>
+    T& Shared() {
+        auto& slot = shared_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     void LoadSettings();
     void LoadLayers();
@@ -91,6 +101,7 @@ private:
     std::set<std::string, std::less<>> building_;
     std::map<std::string, std::string, std::less<>> settings_;
     LayerList layers_;
+    std::map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 /// Reads one authored object (a scene's or a template's) with its components and children,

@@ -4,6 +4,9 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
 
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace rk {
@@ -12,7 +15,6 @@ Engine::Engine(EngineConfig config, const TypeRegistry& types)
     : config_(std::move(config)), types_(types), random_(config_.seed) {
     prefs_ = config_.dataDir.empty() ? PrefsStore::InMemory()
                                      : PrefsStore::Open((std::filesystem::path(config_.dataDir) / "prefs.sqlite").string());
-    PrefsStore::SetCurrent(prefs_.get());
     tweens_ = std::make_unique<TweenManager>();
     content_ = std::make_unique<ContentLibrary>(config_.assetsDir, types_);
     // Tweens run on game time unless the content's settings ask for real time.
@@ -33,19 +35,19 @@ Engine::~Engine() {
     // Last added first: a module may depend on those added before it (the interface on the
     // renderer's GL context, the renderer on the window).
     while (!modules_.empty()) modules_.pop_back();
-    if (PrefsStore::Current() == prefs_.get()) PrefsStore::SetCurrent(nullptr);
 }
 
 EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {
     modules_.push_back(std::move(module));
     EngineModule& m = *modules_.back();
+    moduleCache_.clear();
     m.OnAttach(*this);
     if (scene_) m.OnSceneCreated(*scene_);
     return m;
 }
 
 std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
-    auto scene = std::make_unique<Scene>(std::move(name), buildIndex, SceneContext{this, &time_, &random_});
+    auto scene = std::make_unique<Scene>(std::move(name), buildIndex, static_cast<Services&>(*this));
     for (auto& m : modules_) m->OnSceneCreated(*scene);
     return scene;
 }
@@ -55,7 +57,6 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
         for (auto& m : modules_) m->OnSceneUnloading(*scene_);
         scene_->Unload();
     }
-    levelCompleted_ = false;
     // The new scene is active before its creation calls, so they see it as the active scene.
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(scene);
@@ -73,6 +74,24 @@ SceneLoader& Engine::Scenes() {
     return *scenes_;
 }
 
+namespace {
+template <class T>
+T& Offered(T* service, const char* what) {
+    assert(service && "a component asked for a service no module of the engine offers (see AddHeadlessModules)");
+    if (!service) {
+        std::fprintf(stderr, "rollkey: the engine has no %s: build it through the platform set-up (AddHeadlessModules)\n", what);
+        std::abort();
+    }
+    return *service;
+}
+} // namespace
+
+Input& Engine::GetInput() { return Offered(provided_.input, "input"); }
+
+Mixer& Engine::GetMixer() { return Offered(provided_.mixer, "mixer"); }
+
+GraphicsSettings& Engine::Graphics() { return Offered(provided_.graphics, "graphics settings"); }
+
 void Engine::RunFrame(float realSeconds) {
     time_.BeginFrame(realSeconds);
     for (auto& m : modules_) m->BeginFrame(*this);
@@ -88,7 +107,6 @@ void Engine::RunFrame(float realSeconds) {
     tweens_->Advance(time_.DeltaTime(), time_.UnscaledDeltaTime());
     scene_->RunLateFrame();
 
-    scene_->RunRender();
     for (auto& m : modules_) m->Render(*this);
     scene_->RunEndOfFrame();
     if (scenes_) scenes_->EndOfFrame();

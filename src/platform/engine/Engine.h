@@ -2,14 +2,16 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/scenes/SceneLoader.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace rk {
@@ -19,25 +21,14 @@ class PrefsStore;
 class TweenManager;
 class TypeRegistry;
 
-/// How an Engine is set up.
-struct EngineConfig {
-    /// Content folder (scenes/, templates/, data/, scenes.json, layers.json, settings.json).
-    std::string assetsDir = "assets";
-    /// Folder of the preference store; "" keeps the store in memory (tests).
-    std::string dataDir;
-    /// Seed of the engine's random numbers.
-    std::uint32_t seed = 1;
-    /// No window, no audio device.
-    bool headless = true;
-};
-
-/// The engine: its services (time, random numbers, the preference store, tweens, content,
-/// scene loading, modules) and the frame loop, in this order each frame:
+/// The engine: its own services (time, random numbers, the preference store, tweens, content,
+/// scene loading), the modules, and the frame loop, in this order each frame:
 ///  1. modules sample input;  2. OnStart of components not started yet;
 ///  3. physics steps for each whole 0.02 s of game time (OnPhysicsStep, simulation, notices);
 ///  4. OnFrame, then due routine waits;  5. tweens;  6. OnLateFrame;
 ///  7. render, end-of-frame routine waits, deferred destroys, scene switches.
-class Engine : public SceneHost {
+/// Its scenes' components see it only as Services; its modules only as a ModuleHost.
+class Engine final : public SceneHost, public ModuleHost, public Services {
 public:
     /// Builds the engine; `types` must outlive it (the game registers its classes there).
     Engine(EngineConfig config, const TypeRegistry& types);
@@ -45,14 +36,23 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    const EngineConfig& Config() const { return config_; }
-    Time& GetTime() { return time_; }
-    Random& GetRandom() { return random_; }
-    PrefsStore& Prefs() { return *prefs_; }
-    TweenManager& Tweens() { return *tweens_; }
-    ContentLibrary& Content() { return *content_; }
-    /// The scene list and switching; throws ContentError when the content has no scenes.json.
-    SceneLoader& Scenes();
+    const EngineConfig& Config() const override { return config_; }
+    Time& GetTime() override { return time_; }
+    Random& GetRandom() override { return random_; }
+    std::uint32_t Seed() const override { return config_.seed; }
+    PrefsStore& Prefs() override { return *prefs_; }
+    TweenManager& Tweens() override { return *tweens_; }
+    ContentLibrary& Content() override { return *content_; }
+    SceneLoader& Scenes() override;
+    Input& GetInput() override;
+    Mixer& GetMixer() override;
+    GraphicsSettings& Graphics() override;
+    LeaderboardClient* Leaderboard() override { return provided_.leaderboard; }
+    void OfferInput(Input& input) override { provided_.input = &input; }
+    void OfferMixer(Mixer& mixer) override { provided_.mixer = &mixer; }
+    void OfferGraphics(GraphicsSettings& graphics) override { provided_.graphics = &graphics; }
+    void OfferLeaderboard(LeaderboardClient* leaderboard) override { provided_.leaderboard = leaderboard; }
+    Services& GetServices() override { return *this; }
     const TypeRegistry& Types() const { return types_; }
 
     /// The scene being played (an empty one until a scene is loaded).
@@ -62,27 +62,29 @@ public:
 
     /// Adds a module; it stays until the engine ends.
     EngineModule& AddModule(std::unique_ptr<EngineModule> module);
+    /// The module of type T (or derived), or nullptr; found once per type, then cached.
     template <class T>
     T* GetModule() const {
+        const std::type_index key(typeid(T));
+        for (const auto& [type, module] : moduleCache_)
+            if (type == key) return static_cast<T*>(module);
+        T* found = nullptr;
         for (const auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        moduleCache_.emplace_back(key, found);
+        return found;
     }
 
     /// Runs one frame of `realSeconds` of real time.
     void RunFrame(float realSeconds);
     /// Asks the windowed loop to stop after this frame.
-    void RequestQuit() { quitRequested_ = true; }
+    void RequestQuit() override { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
     /// Engine side of scene switching (SceneLoader): makes a scene with this engine's
     /// services and systems, and replaces the active one.
     std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) override;
     void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) override;
-
-    /// Set by the game once the scene's level has been completed (reported by headless runs).
-    void SetLevelCompleted(bool completed) { levelCompleted_ = completed; }
-    bool LevelCompleted() const { return levelCompleted_; }
 
 private:
     EngineConfig config_;
@@ -94,9 +96,18 @@ private:
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<SceneLoader> scenes_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    // Cast to void*: T may be a second base of its module, so the pointer is T's own.
+    mutable std::vector<std::pair<std::type_index, void*>> moduleCache_;
+    /// The services the modules offered; asking for one no module offered is a set-up mistake
+    /// (the leaderboard excepted: a run may have none).
+    struct Provided {
+        Input* input = nullptr;
+        Mixer* mixer = nullptr;
+        GraphicsSettings* graphics = nullptr;
+        LeaderboardClient* leaderboard = nullptr;
+    } provided_;
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
-    bool levelCompleted_ = false;
 };
 
 } // namespace rk

@@ -1,9 +1,54 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace rk {
 
-class Engine;
+class ContentLibrary;
+class GraphicsSettings;
+class Input;
+class LeaderboardClient;
+class Mixer;
 class Scene;
+class Services;
+class Time;
+
+/// How an Engine is set up.
+struct EngineConfig {
+    /// Content folder (scenes/, templates/, data/, scenes.json, layers.json, settings.json).
+    std::string assetsDir = "assets";
+    /// Folder of the preference store; "" keeps the store in memory (tests).
+    std::string dataDir;
+    /// Seed of the engine's random numbers.
+    std::uint32_t seed = 1;
+    /// No window, no audio device.
+    bool headless = true;
+};
+
+/// What a module reaches of the engine that runs it: its configuration, content, clock, the
+/// scene being played and the services its scenes' components see. A module reaches its
+/// sibling modules only through what the platform assembly wires or these services.
+class ModuleHost {
+public:
+    virtual ~ModuleHost() = default;
+    virtual const EngineConfig& Config() const = 0;
+    virtual ContentLibrary& Content() = 0;
+    virtual Time& GetTime() = 0;
+    /// The scene being played.
+    virtual Scene& ActiveScene() = 0;
+    virtual Services& GetServices() = 0;
+    /// Asks the windowed loop to stop after this frame.
+    virtual void RequestQuit() = 0;
+
+    // A module offers the service it provides to the engine's scenes, from its OnAttach; it
+    // must outlive the engine's scenes (modules end after them).
+    virtual void OfferInput(Input& input) = 0;
+    virtual void OfferMixer(Mixer& mixer) = 0;
+    virtual void OfferGraphics(GraphicsSettings& graphics) = 0;
+    /// nullptr: the run has no online leaderboard.
+    virtual void OfferLeaderboard(LeaderboardClient* leaderboard) = 0;
+};
 
 /// A service that joins the engine's frame (input, window and renderer, audio, network).
 /// Modules are called in the order they were added; each hook has an empty default.
@@ -11,17 +56,17 @@ class EngineModule {
 public:
     virtual ~EngineModule() = default;
     /// Once, when added to the engine.
-    virtual void OnAttach(Engine& engine) { (void)engine; }
+    virtual void OnAttach(ModuleHost& host) { (void)host; }
     /// Step 1 of every frame: sample input, pump the network.
-    virtual void BeginFrame(Engine& engine) { (void)engine; }
+    virtual void BeginFrame(ModuleHost& host) { (void)host; }
     /// A new scene was made (before any of its objects exist): add its scene systems.
     virtual void OnSceneCreated(Scene& scene) { (void)scene; }
     /// A scene is about to be unloaded (its objects still exist).
     virtual void OnSceneUnloading(Scene& scene) { (void)scene; }
     /// Step 7: draw and present (windowed runs).
-    virtual void Render(Engine& engine) { (void)engine; }
+    virtual void Render(ModuleHost& host) { (void)host; }
     /// After the end-of-frame work of every frame.
-    virtual void EndFrame(Engine& engine) { (void)engine; }
+    virtual void EndFrame(ModuleHost& host) { (void)host; }
 };
 
 } // namespace rk

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
 
 #include <cassert>
 
@@ -26,19 +26,6 @@ void Input::SetPointerLocked(bool locked) {
     OnPointerModeChanged();
 }
 
-Input& GetInput(const Component& component) {
-    Scene& scene = component.GetScene();
-    Input* input = scene.HasEngine() ? scene.GetEngine().GetModule<Input>() : nullptr;
-    assert(input && "GetInput: the engine has no input module (add an InputModule when building the engine)");
-    if (input) return *input;
-    // Release builds: an idle input rather than a crash; the message says what to fix.
-    static Input idle;
-    static bool told = false;
-    if (!told) {
-        told = true;
-        Log::Error("GetInput: the engine has no input module (add an InputModule when building the engine); input reads as idle");
-    }
-    return idle;
-}
+Input& GetInput(const Component& component) { return component.GetServices().GetInput(); }
 
 } // namespace rk

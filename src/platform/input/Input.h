@@ -65,8 +65,7 @@ private:
     bool pointerLocked_ = false;
 };
 
-/// The input of the engine that runs `component`'s scene. The engine must have an input
-/// module (every engine the program and TestScene build has one).
+/// The input of the engine that runs `component`'s scene (a shortcut for its services' input).
 Input& GetInput(const Component& component);
 
 } // namespace rk

@@ -1,7 +1,7 @@
 #include "platform/input/InputModule.h"
 
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/SdlInput.h"
 
 #include <SDL.h>
@@ -53,12 +53,14 @@ void InputModule::LatchIdle() {
     state_.text.clear();
 }
 
-void InputModule::BeginFrame(Engine& engine) {
+void InputModule::OnAttach(ModuleHost& host) { host.OfferInput(*this); }
+
+void InputModule::BeginFrame(ModuleHost& host) {
     const bool sdlReady = devices_ && devices_->StartError().empty();
     if (sdlReady) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) engine.RequestQuit();
+            if (e.type == SDL_QUIT) host.RequestQuit();
             devices_->HandleEvent(e);
             events_.Raise(e);
         }
@@ -74,9 +76,9 @@ void InputModule::BeginFrame(Engine& engine) {
     }
 }
 
-void InputModule::EndFrame(Engine& engine) {
+void InputModule::EndFrame(ModuleHost& host) {
     if (!recorder_.IsOpen()) return;
-    if (auto error = recorder_.Write(engine.GetTime().UnscaledDeltaTime(), state_)) Log::Error(*error);
+    if (auto error = recorder_.Write(host.GetTime().UnscaledDeltaTime(), state_)) Log::Error(*error);
 }
 
 void InputModule::OnPointerModeChanged() {

@@ -62,10 +62,12 @@ public:
     /// Empty when the devices are read or not wanted; SDL's message when they could not start.
     const std::string& DeviceError() const;
 
+    /// Offers itself as the engine's input.
+    void OnAttach(ModuleHost& host) override;
     /// Fixes this frame's state: the next script frame, or the devices' events since the last frame.
-    void BeginFrame(Engine& engine) override;
+    void BeginFrame(ModuleHost& host) override;
     /// Appends the frame (its real duration and state) to the recording, when one is running.
-    void EndFrame(Engine& engine) override;
+    void EndFrame(ModuleHost& host) override;
 
 protected:
     void OnPointerModeChanged() override;

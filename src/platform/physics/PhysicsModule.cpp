@@ -1,11 +1,11 @@
 #include "platform/physics/PhysicsModule.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace rk {
 
-void PhysicsModule::OnAttach(Engine& engine) { layers_ = engine.Content().Layers(); }
+void PhysicsModule::OnAttach(ModuleHost& host) { layers_ = host.Content().Layers(); }
 
 void PhysicsModule::OnSceneCreated(Scene& scene) { scene.AddSystem(std::make_unique<PhysicsWorld>(scene, layers_)); }
 

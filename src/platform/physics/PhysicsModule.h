@@ -9,7 +9,7 @@ namespace rk {
 /// (assets/layers.json). While a scene unloads, its objects leave the world without notices.
 class PhysicsModule : public EngineModule {
 public:
-    void OnAttach(Engine& engine) override;
+    void OnAttach(ModuleHost& host) override;
     void OnSceneCreated(Scene& scene) override;
     void OnSceneUnloading(Scene& scene) override;
 

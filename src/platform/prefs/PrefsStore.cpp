@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PrefsStore* gCurrent = nullptr;
-
 /// How long a write waits for another program that holds the file's write lock.
 constexpr int kBusyTimeoutMs = 1000;
 
@@ -315,9 +313,7 @@ struct PrefsStore::Impl {
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-PrefsStore::~PrefsStore() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
+PrefsStore::~PrefsStore() = default;
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     Attempt attempt = TryOpen(":memory:", true);
@@ -424,9 +420,5 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 const std::string& PrefsStore::Path() const { return impl_->path; }
-
-PrefsStore* PrefsStore::Current() { return gCurrent; }
-
-void PrefsStore::SetCurrent(PrefsStore* store) { gCurrent = store; }
 
 } // namespace rk

@@ -23,7 +23,7 @@ public:
     static std::unique_ptr<PrefsStore> Open(const std::string& path);
     /// A store that lives in memory only (tools and tests that need no file).
     static std::unique_ptr<PrefsStore> InMemory();
-    /// Closes the file; clears `Current()` when this store is the current one.
+    /// Closes the file.
     ~PrefsStore();
 
     /// Stores `value` under `key` (replacing a value of any type), committed to the file on return.
@@ -46,11 +46,6 @@ public:
 
     /// The file behind the store, as an absolute path ("" for a store in memory).
     const std::string& Path() const;
-
-    /// The store of the running engine, reached by the static save layer. Set by the engine
-    /// (and by tests) for the lifetime of one store; nullptr when none is open.
-    static PrefsStore* Current();
-    static void SetCurrent(PrefsStore* store);
 
 private:
     struct Impl;

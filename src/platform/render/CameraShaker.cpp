@@ -2,7 +2,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,6 @@
 namespace rk {
 
 namespace {
-
-Ref<CameraShaker>& Shared() {
-    static Ref<CameraShaker> instance;
-    return instance;
-}
 
 float Lattice(int i) {
     std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u;
@@ -36,17 +32,19 @@ float Noise(float x) {
 
 } // namespace
 
-CameraShaker* CameraShaker::Instance() { return Shared().Get(); }
+CameraShaker* CameraShaker::Of(const Scene& scene) {
+    // The usual case is one shaker on the camera, found at once; a scene with a disabled first
+    // shaker looks further.
+    CameraShaker* first = scene.Find<CameraShaker>();
+    if (!first || first->Enabled()) return first;
+    for (CameraShaker* shaker : scene.FindAll<CameraShaker>())
+        if (shaker->Enabled()) return shaker;
+    return nullptr;
+}
 
 void CameraShaker::OnCreate() {
     shakes_.reserve(16);
-    random_.Seed(GetScene().HasEngine() ? GetEngine().Config().seed * 7919u + 17u : 17u);
-}
-
-void CameraShaker::OnEnable() { Shared() = Ref<CameraShaker>(this); }
-
-void CameraShaker::OnDisable() {
-    if (Shared().Get() == this) Shared().Reset();
+    random_.Seed(GetScene().HasServices() ? GetScene().GetServices().Seed() * 7919u + 17u : 17u);
 }
 
 void CameraShaker::OnLateFrame() { Advance(GetTime().DeltaTime()); }

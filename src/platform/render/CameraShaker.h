@@ -11,8 +11,8 @@ namespace rk {
 template <class T>
 class TypeBuilder;
 
-/// Shakes the view of the scene's camera. One shared instance serves the whole game: put one
-/// on the camera's object and ask Instance() for it. Each ShakeOnce starts a shake that fades
+/// Shakes the view of the scene's camera. One instance serves a scene: put one on the camera's
+/// object and ask Of(scene) for it. Each ShakeOnce starts a shake that fades
 /// in, then at once fades out, and ends by itself; shakes running at the same time add up.
 /// The offsets move and turn the drawn view only, never the camera's object, so code that
 /// moves the camera is not disturbed. They follow game time (a paused game holds still).
@@ -21,8 +21,8 @@ public:
     Vec3 positionInfluence{0.15f, 0.15f, 0.15f};  ///< world units of offset per unit of magnitude, per axis
     Vec3 rotationInfluence{1, 1, 1};              ///< degrees of turn per unit of magnitude, about x, y, z
 
-    /// The shared instance: the camera shaker enabled most recently and still enabled, or nullptr.
-    static CameraShaker* Instance();
+    /// The scene's shaker: its first enabled camera shaker on an active object, or nullptr.
+    static CameraShaker* Of(const Scene& scene);
 
     /// Starts one shake: `magnitude` its strength, `roughness` how fast it moves (noise
     /// cycles per second), `fadeInTime` and `fadeOutTime` in seconds (0: at once).
@@ -40,8 +40,6 @@ public:
     void Advance(float dt);
 
     void OnCreate() override;     // seeds the shakes' noise from the engine's seed
-    void OnEnable() override;     // becomes the shared instance
-    void OnDisable() override;    // stops being it
     void OnLateFrame() override;  // Advance with the frame's game time
 
     static void Describe(TypeBuilder<CameraShaker>& t);

@@ -42,7 +42,7 @@ void FieldCodec<Ref<Material>, void>::Read(const Json& v, Ref<Material>& out, Re
     if (!v.is_string() || !v.get_ref<const std::string&>().starts_with(kPrefix)) c.Fail("a material reference such as \"material:Name\"", v);
     const std::string_view name = std::string_view(v.get_ref<const std::string&>()).substr(kPrefix.size());
     try {
-        out = Ref<Material>(&MaterialLibrary::For(c.Library()).Get(name));
+        out = Ref<Material>(&c.Library().Shared<MaterialLibrary>().Get(name));
     } catch (const MissingContentError& e) {
         c.FailWith(e.what());
     }

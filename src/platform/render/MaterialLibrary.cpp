@@ -7,16 +7,6 @@
 
 namespace rk {
 
-MaterialLibrary& MaterialLibrary::For(ContentLibrary& content) {
-    // Keyed by folder, not by library object: a library made later for the same folder
-    // shares the materials already loaded, as data assets are shared for the run.
-    static std::map<std::string, std::unique_ptr<MaterialLibrary>, std::less<>> libraries;
-    auto it = libraries.find(content.AssetsDir());
-    if (it == libraries.end()) it = libraries.emplace(content.AssetsDir(), std::make_unique<MaterialLibrary>(content)).first;
-    it->second->content_ = &content;
-    return *it->second;
-}
-
 Material& MaterialLibrary::Get(std::string_view name) {
     if (auto it = materials_.find(name); it != materials_.end()) return *it->second;
     if (!ContentLibrary::IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not a material name (no folders, no \"..\")");

@@ -12,14 +12,11 @@ namespace rk {
 
 class ContentLibrary;
 
-/// The shared materials of one content folder (assets/materials/<Name>.json), each loaded on
-/// first use and kept for the program's run. A material's name is its file's stem.
+/// The shared materials of one content library (assets/materials/<Name>.json), each loaded on
+/// first use and kept as long as the library. A material's name is its file's stem. Reach it
+/// as `content.Shared<MaterialLibrary>()`, so each engine has its own.
 class MaterialLibrary {
 public:
-    /// The library of `content`'s folder (one per folder, made on first use); it reads new
-    /// files through `content`, so use it while `content` lives.
-    static MaterialLibrary& For(ContentLibrary& content);
-
     explicit MaterialLibrary(ContentLibrary& content) : content_(&content) {}
 
     /// The material `name`; throws MissingContentError when there is no such file and

@@ -26,7 +26,7 @@ std::uint32_t HashText(const std::string& text, std::uint32_t seed) {
 void ParticleSystem::OnCreate() {
     pool_.assign(static_cast<size_t>(std::max(0, maxParticles)), Particle{});
     alive_ = 0;
-    const std::uint32_t seed = GetScene().HasEngine() ? GetEngine().Config().seed : 1u;
+    const std::uint32_t seed = GetScene().HasServices() ? GetServices().Seed() : 1u;
     random_.Seed(HashText(Owner().Path(), seed));
 }
 

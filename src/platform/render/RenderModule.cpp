@@ -2,7 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShaker.h"
 #include "platform/render/PostChain.h"
@@ -45,14 +46,6 @@ RenderModule::~RenderModule() {
     window_.reset();
 }
 
-RenderModule* RenderModule::Of(const Engine& engine) { return engine.GetModule<RenderModule>(); }
-
-GraphicsSettings& RenderModule::GraphicsOf(const Engine& engine) {
-    if (RenderModule* module = Of(engine)) return module->graphics_;
-    static GraphicsSettings shared;
-    return shared;
-}
-
 void RenderModule::HandleEvent(const SDL_Event& event) {
     if (window_) window_->HandleEvent(event);
 }
@@ -91,7 +84,7 @@ RenderView RenderModule::ViewOf(Scene& scene, int width, int height) {
         v.farPlane = camera->farClipPlane;
         // The shake moves the drawn view in the camera's own axes: the inverse of the offset
         // transform, applied in view space.
-        if (CameraShaker* shaker = CameraShaker::Instance()) {
+        if (CameraShaker* shaker = CameraShaker::Of(scene)) {
             const Vec3 turn = glm::radians(shaker->RotationOffset());
             const Quat q = glm::angleAxis(turn.y, kUp) * glm::angleAxis(turn.x, kRight) * glm::angleAxis(turn.z, kForward);
             const glm::mat4 offset = glm::translate(glm::mat4(1.0f), shaker->PositionOffset()) * glm::mat4_cast(q);
@@ -113,9 +106,11 @@ RenderView RenderModule::ViewOf(Scene& scene, int width, int height) {
     return v;
 }
 
-void RenderModule::Render(Engine& engine) {
+void RenderModule::OnAttach(ModuleHost& host) { host.OfferGraphics(graphics_); }
+
+void RenderModule::Render(ModuleHost& host) {
     if (!window_ || !renderer_) return;
-    Scene& scene = engine.ActiveScene();
+    Scene& scene = host.ActiveScene();
     const RenderScene* drawables = RenderScene::Of(scene);
     if (!drawables) return;
     window_->ApplyVSync(graphics_.VSyncCount());
@@ -125,7 +120,7 @@ void RenderModule::Render(Engine& engine) {
     const int width = std::max(1, window_->DrawableWidth()), height = std::max(1, window_->DrawableHeight());
     stats_.Reset();
     lastView_ = ViewOf(scene, width, height);
-    renderer_->Draw(scene, *drawables, lastView_, graphics_, engine.GetTime().GameTime(), stats_);
+    renderer_->Draw(scene, *drawables, lastView_, graphics_, host.GetTime().GameTime(), stats_);
     const RenderTarget& picture = post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
@@ -133,9 +128,9 @@ void RenderModule::Render(Engine& engine) {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    if (overlay_) overlay_(engine, width, height);
+    if (overlay_) overlay_(host, width, height);
 
-    const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && engine.GetTime().FrameCount() >= screenshotFrame_;
+    const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && host.GetTime().FrameCount() >= screenshotFrame_;
     if (keepFrames_ || screenshotDue) {
         lastFrame_.Resize(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -148,10 +143,10 @@ void RenderModule::Render(Engine& engine) {
     if (screenshotDue) {
         screenshotDone_ = true;
         screenshotError_ = lastFrame_.SavePng(screenshotPath_);
-        engine.RequestQuit();
+        host.RequestQuit();
     }
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
-        if (glErrors_++ == 0) Log::Error("renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(engine.GetTime().FrameCount()));
+        if (glErrors_++ == 0) Log::Error("renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(host.GetTime().FrameCount()));
     window_->Present();
 }
 

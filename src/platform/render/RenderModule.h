@@ -35,7 +35,7 @@ class Window;
 ///     auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
 ///     if (!render.StartError().empty()) ...                // GL programs did not build
 ///     Subscription s = input.SubscribeEvents([&render](const SDL_Event& e) { render.HandleEvent(e); });
-///     render.SetOverlay([&ui](Engine& e, int w, int h) { ui.DrawOverlay(e, w, h); });  // interface on top
+///     render.SetOverlay([&ui](ModuleHost& h, int w, int ht) { ui.DrawOverlay(h, w, ht); });  // interface on top
 ///     render.ScheduleScreenshot(file, frames);             // optional: save frame N and quit
 ///     while (!engine.QuitRequested()) engine.RunFrame(render.PaceFrame());
 class RenderModule : public EngineModule {
@@ -46,12 +46,6 @@ public:
     explicit RenderModule(std::unique_ptr<Window> window);
     ~RenderModule() override;
 
-    /// The engine's render module, or nullptr.
-    static RenderModule* Of(const Engine& engine);
-    /// The graphics settings of the engine's render module; of the run (one shared object)
-    /// when the engine has none, so game code always has settings to read and change.
-    static GraphicsSettings& GraphicsOf(const Engine& engine);
-
     GraphicsSettings& Graphics() { return graphics_; }
     Window* GetWindow() const { return window_.get(); }
     bool HasWindow() const { return window_ != nullptr; }
@@ -61,7 +55,7 @@ public:
     /// What to draw over the finished 3D picture (the interface and the debug overlay): called
     /// every drawn frame with the default framebuffer bound and its size in pixels, before the
     /// frame is read back for a screenshot and presented.
-    void SetOverlay(std::function<void(Engine& engine, int width, int height)> draw) { overlay_ = std::move(draw); }
+    void SetOverlay(std::function<void(ModuleHost& host, int width, int height)> draw) { overlay_ = std::move(draw); }
     /// Window keys (full-screen toggle); hand it every SDL event of the frame.
     void HandleEvent(const SDL_Event& event);
     /// The frame limiter: waits as the target frame rate asks (vertical sync off) and returns
@@ -86,7 +80,8 @@ public:
     int GlErrorCount() const { return glErrors_; }
 
     void OnSceneCreated(Scene& scene) override;  // adds the scene's RenderScene
-    void Render(Engine& engine) override;        // draws, overlays, reads back, presents (windowed)
+    void OnAttach(ModuleHost& host) override;  // offers its graphics settings
+    void Render(ModuleHost& host) override;        // draws, overlays, reads back, presents (windowed)
 
 private:
     RenderView ViewOf(Scene& scene, int width, int height);
@@ -108,7 +103,7 @@ private:
     std::uint64_t framesDrawn_ = 0;
     int glErrors_ = 0;
     std::vector<Camera*> cameras_;
-    std::function<void(Engine&, int, int)> overlay_;
+    std::function<void(ModuleHost&, int, int)> overlay_;
 };
 
 } // namespace rk

@@ -44,7 +44,7 @@ void TrailRenderer::DropOlderThan(double oldest) {
 }
 
 void TrailRenderer::OnLateFrame() {
-    if (GetScene().HasEngine()) now_ = GetTime().GameTime();
+    if (GetScene().HasServices()) now_ = GetTime().GameTime();
     DropOlderThan(now_ - time);
     if (!emitting) return;
     const Vec3 p = Owner().Position();

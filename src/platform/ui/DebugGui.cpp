@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/UiModule.h"
 
@@ -232,10 +232,11 @@ void DebugGui::ScreenLine(Vec2 from, Vec2 to, Rgba color, float thickness) {
 }
 
 DebugGui& GetDebugGui(const Component& component) {
-    Scene& scene = component.GetScene();
-    UiModule* module = scene.HasEngine() ? scene.GetEngine().GetModule<UiModule>() : nullptr;
-    if (module) return module->Gui();
-    static DebugGui idle;
+    UiSystem* system = UiSystem::Of(component.GetScene());
+    if (system && system->GetDebugGui()) return *system->GetDebugGui();
+    // A scene without an interface (an engine built without the UI module) lays out into a
+    // pass of its own that nothing draws.
+    static thread_local DebugGui idle;
     return idle;
 }
 

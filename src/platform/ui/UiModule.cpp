@@ -1,9 +1,9 @@
 #include "platform/ui/UiModule.h"
 
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputModule.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -23,6 +23,7 @@ void UiModule::SetScreenSize(Vec2 pixels) { screen_ = pixels; }
 void UiModule::OnSceneCreated(Scene& scene) {
     auto& system = static_cast<UiSystem&>(scene.AddSystem(std::make_unique<UiSystem>(scene)));
     system.SetScreenSize(screen_);
+    system.SetDebugGui(gui_);
 }
 
 void UiModule::HandleEvent(const SDL_Event& event) {
@@ -59,18 +60,15 @@ void UiModule::DispatchFingers(UiSystem& system) {
     fingers_.clear();
 }
 
-void UiModule::BeginFrame(Engine& engine) {
-    if (!events_.Active())
-        if (auto* input = engine.GetModule<InputModule>()) events_ = input->SubscribeEvents([this](const SDL_Event& e) { HandleEvent(e); });
-    UiSystem* system = UiSystem::Of(engine.ActiveScene());
+void UiModule::BeginFrame(ModuleHost& host) {
+    UiSystem* system = UiSystem::Of(host.ActiveScene());
     if (!system) {
         fingers_.clear();
         return;
     }
     DispatchFingers(*system);
     system->SetScreenSize(screen_);
-    const Input* input = engine.GetModule<Input>();
-    if (!input) return;
+    const Input* input = &host.GetServices().GetInput();
     if (gui_.WantsPointer()) {
         // The pointer works a debug control: the interface sees the keys only.
         InputState keysOnly = input->State();
@@ -82,19 +80,18 @@ void UiModule::BeginFrame(Engine& engine) {
     system->ProcessInput(input->State());
 }
 
-void UiModule::RunDebugPass(Engine& engine) {
-    const Input* input = engine.GetModule<Input>();
-    gui_.BeginPass(screen_, engine.GetTime().UnscaledDeltaTime(), input ? &input->State() : nullptr);
-    engine.ActiveScene().RunDebugOverlay();
+void UiModule::RunDebugPass(ModuleHost& host) {
+    gui_.BeginPass(screen_, host.GetTime().UnscaledDeltaTime(), &host.GetServices().GetInput().State());
+    host.ActiveScene().RunDebugOverlay();
     gui_.EndPass();
 }
 
-void UiModule::Render(Engine& engine) {
+void UiModule::Render(ModuleHost& host) {
     // With a window the pass runs inside DrawOverlay, where ImGui can draw.
-    if (!drawing_) RunDebugPass(engine);
+    if (!drawing_) RunDebugPass(host);
 }
 
-void UiModule::DrawOverlay(Engine& engine, int width, int height) {
+void UiModule::DrawOverlay(ModuleHost& host, int width, int height) {
     if (!renderer_) {
         renderer_ = std::make_unique<UiRenderer>();
         if (!renderer_->Error().empty()) Log::Error(renderer_->Error());
@@ -102,12 +99,12 @@ void UiModule::DrawOverlay(Engine& engine, int width, int height) {
         drawing_ = true;
     }
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
-    if (UiSystem* system = UiSystem::Of(engine.ActiveScene())) {
+    if (UiSystem* system = UiSystem::Of(host.ActiveScene())) {
         system->SetScreenSize(screen_);
         system->BuildDrawList();
         renderer_->Draw(system->DrawList(), screen_);
     }
-    RunDebugPass(engine);
+    RunDebugPass(host);
 }
 
 } // namespace rk::ui

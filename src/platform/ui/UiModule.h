@@ -44,18 +44,18 @@ public:
     /// Draws the active scene's canvases and the debug overlay into the current framebuffer
     /// of `width` × `height` pixels. The first call makes the GL resources (the GL context
     /// must be current); the debug overlay pass then runs here instead of in Render.
-    void DrawOverlay(Engine& engine, int width, int height);
+    void DrawOverlay(ModuleHost& host, int width, int height);
 
     /// The debug overlay's layout calls (see GetDebugGui).
     DebugGui& Gui() { return gui_; }
 
     /// Takes one SDL event (touch fingers; others are ignored), dispatched at the next frame's
-    /// start. The module subscribes this to the input module's events itself.
+    /// start. The platform set-up subscribes it to the input module's events.
     void HandleEvent(const SDL_Event& event);
 
     void OnSceneCreated(Scene& scene) override;
-    void BeginFrame(Engine& engine) override;
-    void Render(Engine& engine) override;
+    void BeginFrame(ModuleHost& host) override;
+    void Render(ModuleHost& host) override;
 
 private:
     struct FingerEvent {
@@ -63,14 +63,13 @@ private:
         std::int64_t finger;
         Vec2 position;  ///< 0..1 of the window
     };
-    void RunDebugPass(Engine& engine);
+    void RunDebugPass(ModuleHost& host);
     void DispatchFingers(class UiSystem& system);
 
     Vec2 screen_{1280, 720};
     DebugGui gui_;
     std::unique_ptr<UiRenderer> renderer_;
     bool drawing_ = false;
-    Subscription events_;
     std::vector<FingerEvent> fingers_;
     std::int64_t mouseFinger_ = -1;              ///< the finger SDL reports as the mouse
     std::array<std::int64_t, 10> slots_;          ///< finger of each pointer id (-1: free)

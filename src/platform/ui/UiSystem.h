@@ -20,6 +20,7 @@ struct InputState;
 namespace rk::ui {
 
 class Canvas;
+class DebugGui;
 class Graphic;
 class InputField;
 
@@ -49,6 +50,10 @@ public:
 
     /// The interface system of `scene`, or nullptr when the engine has no UI module.
     static UiSystem* Of(const Scene& scene) { return scene.GetSystem<UiSystem>(); }
+
+    /// The debug overlay of the engine's UI module, which its components lay out in their pass.
+    void SetDebugGui(DebugGui& gui) { debugGui_ = &gui; }
+    DebugGui* GetDebugGui() const { return debugGui_; }
 
     /// The window's size in pixels (headless runs: 1280 × 720 unless set).
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
@@ -103,6 +108,7 @@ public:
     size_t ControlCount() const { return controls_.size(); }  ///< see GraphicCount
 
 private:
+    DebugGui* debugGui_ = nullptr;
     struct Group {
         float alpha = 1;
         bool interactable = true;

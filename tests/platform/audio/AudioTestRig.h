@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BareServices.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioScene.h"
@@ -25,10 +26,10 @@ namespace rk::test {
 /// the engine does, with the mixer kept in step as a headless run keeps it; Render mixes
 /// offline so tests can measure what would be heard.
 struct AudioTestRig {
-    Time time;
-    Random random{7};
+    BareServices services{7};
+    Time& time = services.GetTime();
     Mixer mixer;
-    Scene scene{"AudioTest", -1, SceneContext{nullptr, &time, &random}};
+    Scene scene{"AudioTest", -1, services};
 
     AudioTestRig() {
         mixer.AddDefaultGroups();

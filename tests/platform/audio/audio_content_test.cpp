@@ -1,3 +1,4 @@
+#include "platform/audio/AudioContent.h"
 #include "platform/audio/AudioTestRig.h"
 
 #include "platform/audio/AudioTypes.h"
@@ -34,17 +35,15 @@ std::string MonoWav(int rate, int count, std::int16_t value) {
 }
 
 /// Content with a "Speaker" template whose AudioSource has the given authored fields.
-struct AudioContent {
+struct SpeakerContent {
     AudioContentDir dir;
     TypeRegistry types;
     std::unique_ptr<ContentLibrary> content;
-    ClipLibrary clips;
+    ClipLibrary clips;  ///< a library of its own, for the tests that read clips directly
 
-    AudioContent() {
-        RegisterAudioTypes(types);
-        ClipLibrary::SetCurrent(&clips);
-    }
-    ~AudioContent() { ClipLibrary::SetCurrent(nullptr); }
+    SpeakerContent() { RegisterAudioTypes(types); }
+    /// The sounds of the content the last Speaker was read from.
+    rk::AudioContent& Sounds() { return content->Shared<rk::AudioContent>(); }
 
     /// Builds the template; the content error's message when it does not fit.
     std::unique_ptr<SceneObject> Speaker(const std::string& fields, std::string* error = nullptr) {
@@ -60,31 +59,29 @@ struct AudioContent {
 };
 
 TEST(AudioContent, AnAuthoredSourcePlaysItsClipIntoItsGroup) {
-    AudioContent c;
+    SpeakerContent c;
     auto speaker = c.Speaker(R"("clip": "clip:Coin", "volume": 0.5, "loop": true, "playOnEnable": true, "output": "mixer:Effects",
                                 "spatialBlend": 1, "minDistance": 2, "maxDistance": 30, "rolloff": "Linear")");
     ASSERT_TRUE(speaker);
     AudioTestRig rig;
-    Mixer::SetCurrent(&rig.mixer);
     auto* source = speaker->GetComponent<AudioSource>();
     ASSERT_TRUE(source);
-    EXPECT_EQ(source->Clip().Get(), c.clips.Synthesised("Coin"));
+    EXPECT_EQ(source->Clip().Get(), c.Sounds().Clips().Synthesised("Coin"));
     EXPECT_EQ(source->Volume(), 0.5f);
     EXPECT_TRUE(source->Loop());
     EXPECT_EQ(source->SpatialBlend(), 1.0f);
     EXPECT_EQ(source->MinDistance(), 2.0f);
     EXPECT_EQ(source->MaxDistance(), 30.0f);
     EXPECT_EQ(source->Rolloff(), AudioRolloff::Linear);
-    Mixer::SetCurrent(nullptr);
-    // The group was read against the running mixer at load time: here the process-wide one.
-    EXPECT_EQ(source->Output().Get(), Mixer::Current().FindGroup("Effects"));
+    // The group was read against the content's own mixer at load time, with no audio module.
+    EXPECT_EQ(source->Output().Get(), c.Sounds().GetMixer().FindGroup("Effects"));
 
     rig.scene.Attach(std::move(speaker));
     EXPECT_TRUE(source->IsPlaying()); // playOnEnable
 }
 
 TEST(AudioContent, ClipsComeFromTheContentsWavFilesBeforeTheSynthesiser) {
-    AudioContent c;
+    SpeakerContent c;
     c.dir.Write("clips/Coin.wav", MonoWav(24000, 2400, 16384)); // 0.1 s of half scale at 24 kHz
     std::string error;
     AudioClip* replaced = c.clips.Get("Coin", ContentLibrary(c.dir.Path(), c.types), error);
@@ -97,7 +94,7 @@ TEST(AudioContent, ClipsComeFromTheContentsWavFilesBeforeTheSynthesiser) {
 }
 
 TEST(AudioContent, AWrittenWavReadsBackAsTheSameSound) {
-    AudioContent c;
+    SpeakerContent c;
     std::vector<float> stereo;
     for (int i = 0; i < 4800; ++i) stereo.insert(stereo.end(), {0.25f, -0.5f});
     std::string error;
@@ -119,7 +116,7 @@ TEST(AudioContent, BadReferencesRefuseTheFileSayingWhy) {
         std::string fields;
         std::string message; ///< after "<dir>/templates/Speaker.json: /Speaker AudioSource."
     };
-    AudioContent c;
+    SpeakerContent c;
     c.dir.Write("clips/Broken.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
     const std::string dir = std::filesystem::path(c.dir.Path()).generic_string();
     for (const auto& k : {Case{"no such clip", R"("clip": "clip:Trumpet")",

@@ -1,3 +1,5 @@
+#include "platform/audio/AudioContent.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/audio/AudioTestRig.h"
 
 #include "platform/audio/AudioListener.h"
@@ -55,15 +57,10 @@ TEST(AudioModule, AHeadlessRunHasNoDeviceButSoundsKeepRealTime) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioModule, ItsMixerAndClipsAreTheOnesContentResolvesAgainstWhileItLives) {
-    {
-        AudioEngine e;
-        EXPECT_EQ(Mixer::Installed(), &e.audio->GetMixer());
-        EXPECT_EQ(&ClipLibrary::Current(), &e.audio->Clips());
-        EXPECT_NE(e.audio->GetMixer().FindGroup("Music"), nullptr);
-    }
-    EXPECT_EQ(Mixer::Installed(), nullptr);
-    EXPECT_EQ(ClipLibrary::Installed(), nullptr);
+TEST(AudioModule, ItPlaysTheMixerThatItsContentResolvesAgainst) {
+    AudioEngine e;
+    EXPECT_EQ(&e.engine->Content().Shared<AudioContent>().GetMixer(), &e.audio->GetMixer());
+    EXPECT_NE(e.audio->GetMixer().FindGroup("Music"), nullptr);
 }
 
 TEST(AudioModule, EveryNewSceneGetsTheAudioSystemAnd3DSoundsArePlacedEachFrame) {

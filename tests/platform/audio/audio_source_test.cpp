@@ -1,3 +1,4 @@
+#include "platform/core/BareServices.h"
 #include "platform/audio/AudioTestRig.h"
 
 #include "platform/audio/AudioListener.h"
@@ -214,9 +215,8 @@ TEST(AudioSource, ThreeDimensionalSoundFollowsTheListenersTurn) {
 }
 
 TEST(AudioSource, WithoutAnAudioSystemItKeepsItsSettingsAndPlaysNothing) {
-    Time time;
-    Random random;
-    Scene bare("Bare", -1, SceneContext{nullptr, &time, &random});
+    BareServices services;
+    Scene bare("Bare", -1, services);
     auto clip = AudioTestRig::Constant(1, 1);
     auto& source = bare.CreateObject("S").AddComponent<AudioSource>();
     source.SetClip(Ref<AudioClip>(clip.get()));

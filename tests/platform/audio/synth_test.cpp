@@ -14,6 +14,12 @@
 namespace rk::test {
 namespace {
 
+/// One clip library for the whole file, as a run keeps its clips once made.
+ClipLibrary& Library() {
+    static ClipLibrary library;
+    return library;
+}
+
 
 float PeakOf(const std::vector<float>& s) {
     float peak = 0;
@@ -79,7 +85,7 @@ TEST(ClipSynth, UnknownNamesAreNotMade) {
 TEST(ClipSynth, TheSameNameGivesTheSameSamplesEveryTime) {
     for (const char* name : {"Explosion", "Roll", "Music3"}) {
         SCOPED_TRACE(name);
-        const AudioClip* kept = ClipLibrary::Current().Synthesised(name);
+        const AudioClip* kept = Library().Synthesised(name);
         std::optional<SynthClip> again = ClipSynth::Make(name);
         ASSERT_TRUE(kept && again);
         EXPECT_EQ(kept->Frames() * static_cast<size_t>(kept->Channels()), again->samples.size()); // known before rendering
@@ -110,7 +116,7 @@ TEST(MusicSynth, APieceIsComposedOnlyWhenItIsFirstMixed) {
 TEST(MusicSynth, EveryPieceIsOverAMinuteOfMusicWithBassMelodyAndABeat) {
     for (int number = 1; number <= MusicSynth::kPieceCount; ++number) {
         SCOPED_TRACE("Music" + std::to_string(number));
-        const AudioClip* piece = ClipLibrary::Current().Synthesised("Music" + std::to_string(number));
+        const AudioClip* piece = Library().Synthesised("Music" + std::to_string(number));
         ASSERT_TRUE(piece);
         ASSERT_EQ(piece->Channels(), 2);
         EXPECT_GE(piece->DurationSeconds(), 60.0);

@@ -281,14 +281,5 @@ TEST_F(PrefsStoreTest, WriteBlockedByAnotherProgramIsKeptAndSavedByTheNextWrite)
     EXPECT_EQ(reopened->GetInt("Heards"), 4);
 }
 
-TEST_F(PrefsStoreTest, CurrentStoreIsClearedWhenThatStoreCloses) {
-    auto store = PrefsStore::InMemory();
-    PrefsStore::SetCurrent(store.get());
-    EXPECT_EQ(PrefsStore::Current(), store.get());
-    EXPECT_EQ(store->Path(), "");
-    store.reset();
-    EXPECT_EQ(PrefsStore::Current(), nullptr);
-}
-
 } // namespace
 } // namespace rk

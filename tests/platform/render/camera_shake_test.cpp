@@ -13,15 +13,15 @@ CameraShaker& MakeShaker(HeadlessRender& run) { return run.Create("Camera").AddC
 
 TEST(CameraShakeTest, OneSharedInstanceWhileEnabled) {
     HeadlessRender run;
-    EXPECT_EQ(CameraShaker::Instance(), nullptr);
+    EXPECT_EQ(CameraShaker::Of(run.GetScene()), nullptr);
     CameraShaker& shaker = MakeShaker(run);
-    EXPECT_EQ(CameraShaker::Instance(), &shaker);
+    EXPECT_EQ(CameraShaker::Of(run.GetScene()), &shaker);
     shaker.SetEnabled(false);
-    EXPECT_EQ(CameraShaker::Instance(), nullptr);
+    EXPECT_EQ(CameraShaker::Of(run.GetScene()), nullptr);
     shaker.SetEnabled(true);
     run.GetScene().Destroy(shaker.Owner());
     run.Step();
-    EXPECT_EQ(CameraShaker::Instance(), nullptr) << "a destroyed shaker is never handed out";
+    EXPECT_EQ(CameraShaker::Of(run.GetScene()), nullptr) << "a destroyed shaker is never handed out";
 }
 
 TEST(CameraShakeTest, AShakeFadesInThenOutAndEndsByItself) {

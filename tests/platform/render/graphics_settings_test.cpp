@@ -71,18 +71,16 @@ TEST(GraphicsSettingsTest, VSyncTargetFrameRateAndRefreshRate) {
 
 TEST(GraphicsSettingsTest, GameCodeReachesTheSettingsOfItsEngine) {
     HeadlessRender run;
-    GraphicsSettings& g = RenderModule::GraphicsOf(run.GetEngine());
+    GraphicsSettings& g = run.GetEngine().Graphics();
     EXPECT_EQ(&g, &run.Render().Graphics());
     g.SetQualityLevel(1);
-    EXPECT_EQ(RenderModule::GraphicsOf(run.GetEngine()).QualityLevelIndex(), 1);
+    EXPECT_EQ(run.GetEngine().Graphics().QualityLevelIndex(), 1);
     EXPECT_EQ(g.ScreenRefreshRate(), 0) << "a headless run has no screen";
 
-    TypeRegistry types;
-    Engine bare(EngineConfig{}, types);
-    EXPECT_EQ(RenderModule::Of(bare), nullptr);
-    GraphicsSettings& shared = RenderModule::GraphicsOf(bare);
-    shared.SetTargetFrameRate(30);
-    EXPECT_EQ(RenderModule::GraphicsOf(bare).TargetFrameRate(), 30) << "one shared set without a render module";
+    HeadlessRender other;
+    other.GetEngine().Graphics().SetTargetFrameRate(30);
+    EXPECT_NE(&other.GetEngine().Graphics(), &g) << "each engine has settings of its own";
+    EXPECT_NE(g.TargetFrameRate(), 30);
 }
 
 TEST(FramePacerTest, FramesStartNoMoreOftenThanTheTargetAllows) {

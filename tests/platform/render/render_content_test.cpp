@@ -88,14 +88,14 @@ TEST(RenderContentTest, EveryRendererDrawsWithItsOwnNamedCopy) {
     ASSERT_EQ(run.Load("Components"), std::nullopt);
     auto& ball = *run.Object("/Ball").GetComponent<MeshRenderer>();
     auto& plate = *run.Object("/Plate").GetComponent<MeshRenderer>();
-    Material& shared = MaterialLibrary::For(run.GetEngine().Content()).Get("Ball");
+    Material& shared = run.GetEngine().Content().Shared<MaterialLibrary>().Get("Ball");
     const Rgba original = shared.color;
 
     ball.GetMaterial().color = {0, 0, 1, 1};
     EXPECT_EQ(shared.color, original) << "the shared material keeps its look";
     EXPECT_EQ(plate.GetMaterial().color, original) << "other renderers keep theirs";
 
-    Material& floor = MaterialLibrary::For(run.GetEngine().Content()).Get("Floor");
+    Material& floor = run.GetEngine().Content().Shared<MaterialLibrary>().Get("Floor");
     ball.SetMaterial(floor);
     EXPECT_EQ(ball.GetMaterial().Name(), "Floor (Instance)");
     EXPECT_EQ(ball.GetMaterial().color, floor.color);
@@ -108,17 +108,17 @@ TEST(RenderContentTest, EveryRendererDrawsWithItsOwnNamedCopy) {
 
 TEST(RenderContentTest, MaterialFilesReadEveryField) {
     HeadlessRender run;
-    Material& checker = MaterialLibrary::For(run.GetEngine().Content()).Get("Checker");
+    Material& checker = run.GetEngine().Content().Shared<MaterialLibrary>().Get("Checker");
     EXPECT_EQ(checker.Name(), "Checker");
     EXPECT_EQ(checker.texture.pattern, TexturePattern::Checker);
     EXPECT_EQ(checker.texture.cells, 2);
     EXPECT_TRUE(checker.worldMapping);
     EXPECT_EQ(checker.tiling, Vec2(0.5f, 0.5f));
-    EXPECT_EQ(MaterialLibrary::For(run.GetEngine().Content()).Get("FloorMobile").shader, ShaderFamily::Mobile);
+    EXPECT_EQ(run.GetEngine().Content().Shared<MaterialLibrary>().Get("FloorMobile").shader, ShaderFamily::Mobile);
     EXPECT_FALSE(checker.IsTransparent());
 
     Material* missing = nullptr;
-    const auto error = MaterialLibrary::For(run.GetEngine().Content()).TryGet("../Ball", &missing);
+    const auto error = run.GetEngine().Content().Shared<MaterialLibrary>().TryGet("../Ball", &missing);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(missing, nullptr);
     EXPECT_NE(error->find("is not a material name"), std::string::npos);
@@ -131,7 +131,7 @@ TEST(RenderContentTest, ShippedMaterialsAllLoad) {
     for (const char* name : {"Floor", "FloorMobile", "Wall", "WallMobile", "Ball", "BallMobile", "Metal", "Gold", "Glow", "Stone", "Wood", "Glass", "Grass"}) {
         SCOPED_TRACE(name);
         Material* m = nullptr;
-        EXPECT_EQ(MaterialLibrary::For(content).TryGet(name, &m), std::nullopt);
+        EXPECT_EQ(content.Shared<MaterialLibrary>().TryGet(name, &m), std::nullopt);
     }
 }
 

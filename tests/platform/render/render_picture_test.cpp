@@ -139,7 +139,7 @@ TEST_F(RenderPictureTest, EachImageEffectChangesThePicture) {
     // checkered floor gives depth of field detail to soften.
     fixture.Object("/Sun").SetRotation(QuatFromEuler({12, 200, 0}));
     fixture.Object("/Camera").SetPositionAndRotation({0, 1.6f, -7}, QuatFromEuler({2, 0, 0}));
-    fixture.Object("/Floor").GetComponent<MeshRenderer>()->SetMaterial(MaterialLibrary::For(fixture.GetEngine().Content()).Get("Checker"));
+    fixture.Object("/Floor").GetComponent<MeshRenderer>()->SetMaterial(fixture.GetEngine().Content().Shared<MaterialLibrary>().Get("Checker"));
     RollBall();
     const Image base = fixture.Snapshot();
     struct Case {
@@ -219,8 +219,8 @@ TEST_F(RenderPictureTest, StartsAtHighOnAGpuAndAtMediumOnACpuRasteriser) {
 
 TEST_F(RenderPictureTest, OverlayDrawsEveryFrameOverTheFinishedPicture) {
     int calls = 0, width = 0, height = 0;
-    fixture.Render().SetOverlay([&](Engine& engine, int w, int h) {
-        EXPECT_EQ(&engine, &fixture.GetEngine());
+    fixture.Render().SetOverlay([&](ModuleHost& host, int w, int h) {
+        EXPECT_EQ(&host.ActiveScene(), &fixture.GetEngine().ActiveScene());
         ++calls;
         width = w;
         height = h;

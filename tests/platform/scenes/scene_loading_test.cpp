@@ -1,6 +1,7 @@
 #include "support/TestScene.h"
 #include "support/TestTypes.h"
 
+#include "platform/core/Services.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/SceneLoader.h"
 
@@ -87,7 +88,7 @@ TEST(SceneLoading, ARoutineWatchingALoadEndsWithItsScene) {
         std::shared_ptr<AsyncSceneLoad> load;
         std::vector<float>* progress = nullptr;
         TimedRoutine Watch() {
-            load = GetEngine().Scenes().LoadSceneAsync(6);
+            load = GetServices().Scenes().LoadSceneAsync(6);
             while (!load->IsDone()) {
                 progress->push_back(load->Progress());
                 co_await NextFrame();

@@ -162,7 +162,7 @@ TEST(UiScreenshot, WindowedFrameShowsTheInterfaceOverTheScene) {
     auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
     ASSERT_EQ(render.StartError(), "");
     auto& ui = static_cast<ui::UiModule&>(engine.AddModule(std::make_unique<ui::UiModule>()));
-    render.SetOverlay([&ui](Engine& e, int width, int height) { ui.DrawOverlay(e, width, height); });
+    render.SetOverlay([&ui](ModuleHost& host, int width, int height) { ui.DrawOverlay(host, width, height); });
     render.SetKeepFrames(true);
     ASSERT_FALSE(engine.Scenes().LoadNow("UiFixture"));
     engine.RunFrame(1.0f / 60);

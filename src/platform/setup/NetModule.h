@@ -18,8 +18,8 @@ public:
     NetModule();
     ~NetModule() override;
 
-    void OnAttach(Engine& engine) override;
-    void BeginFrame(Engine& engine) override;
+    void OnAttach(ModuleHost& host) override;
+    void BeginFrame(ModuleHost& host) override;
 
     HttpClient& Http() { return *http_; }
     /// The leaderboard client, or nullptr when no base address is configured.

@@ -1,4 +1,4 @@
-#include "platform/engine/PlatformTypes.h"
+#include "platform/setup/PlatformTypes.h"
 
 #include "platform/audio/AudioTypes.h"
 #include "platform/data/TypeRegistry.h"

@@ -1,8 +1,9 @@
-#include "platform/engine/NetModule.h"
+#include "platform/setup/NetModule.h"
 
 #include "platform/core/Log.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
 
@@ -16,20 +17,21 @@ NetModule::~NetModule() {
     http_.reset();
 }
 
-void NetModule::OnAttach(Engine& engine) {
-    const std::string base = engine.Content().Setting("leaderboard.baseAddress").value_or("");
+void NetModule::OnAttach(ModuleHost& host) {
+    const std::string base = host.Content().Setting("leaderboard.baseAddress").value_or("");
     if (base.empty()) {
         Log::Info("leaderboard: no base address configured (" + ContentLibrary::SettingVariable("leaderboard.baseAddress") +
                   "); the online board is off");
         return;
     }
-    leaderboard_ = std::make_unique<LeaderboardClient>(*http_, base, &engine.Prefs());
+    leaderboard_ = std::make_unique<LeaderboardClient>(*http_, base, &host.GetServices().Prefs());
     leaderboard_->Start();
+    host.OfferLeaderboard(leaderboard_.get());
 }
 
-void NetModule::BeginFrame(Engine& engine) {
+void NetModule::BeginFrame(ModuleHost& host) {
     http_->Pump();
-    if (leaderboard_) leaderboard_->Pump(engine.GetTime().UnscaledDeltaTime());
+    if (leaderboard_) leaderboard_->Pump(host.GetTime().UnscaledDeltaTime());
 }
 
 } // namespace rk

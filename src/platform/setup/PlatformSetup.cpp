@@ -1,0 +1,43 @@
+#include "platform/setup/PlatformSetup.h"
+
+#include "platform/audio/AudioModule.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
+#include "platform/setup/NetModule.h"
+#include "platform/ui/UiModule.h"
+
+#include <SDL.h>
+
+namespace rk {
+
+void AddHeadlessModules(Engine& engine) {
+    // The interface reads the input of the same frame, so it comes after the input module.
+    engine.AddModule(std::make_unique<InputModule>());
+    engine.AddModule(std::make_unique<PhysicsModule>());
+    engine.AddModule(std::make_unique<AudioModule>());
+    engine.AddModule(std::make_unique<RenderModule>());
+    engine.AddModule(std::make_unique<ui::UiModule>());
+}
+
+Subscription AddWindowedModules(Engine& engine, std::unique_ptr<Window> window) {
+    auto& input = static_cast<InputModule&>(engine.AddModule(std::make_unique<InputModule>(true)));
+    engine.AddModule(std::make_unique<PhysicsModule>());
+    engine.AddModule(std::make_unique<AudioModule>());
+    auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
+    auto& ui = static_cast<ui::UiModule&>(engine.AddModule(std::make_unique<ui::UiModule>()));
+    engine.AddModule(std::make_unique<NetModule>());
+    render.SetOverlay([&ui](ModuleHost& host, int width, int height) { ui.DrawOverlay(host, width, height); });
+    return input.SubscribeEvents([&render, &ui](const SDL_Event& event) {
+        render.HandleEvent(event);
+        ui.HandleEvent(event);
+    });
+}
+
+void AddNetModule(Engine& engine) {
+    engine.AddModule(std::make_unique<NetModule>());
+}
+
+} // namespace rk
