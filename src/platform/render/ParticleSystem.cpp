@@ -2,7 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/render/RenderScene.h"
 
 #include <glm/geometric.hpp>
