@@ -30,6 +30,13 @@ void BallUserControl::OnCreate() {
     }
 }
 
+void BallUserControl::OnStart() {
+    // The axis names are looked up once, before the first frame; a name no axis has reads as
+    // a still axis.
+    horizontalAxis_ = AxisFromName(horizontalAxisName);
+    verticalAxis_ = AxisFromName(verticalAxisName);
+}
+
 void BallUserControl::OnFrame() { UpdateInput(); }
 
 void BallUserControl::OnPhysicsStep() { MoveBall(); }
@@ -58,7 +65,8 @@ Vec2 BallUserControl::UsePCInput() {
     const Input& input = GetInput(*this);
     // Set every frame, so a request no physics step has consumed yet is cleared as well.
     jump = input.GetKeyDown(KeyCode::Space);
-    return {input.GetAxis(verticalAxisName), input.GetAxis(horizontalAxisName)};
+    const auto axis = [&input](std::optional<InputAxis> a) { return a ? input.GetAxis(*a) : 0.0f; };
+    return {axis(verticalAxis_), axis(horizontalAxis_)};
 }
 
 Vec2 BallUserControl::UseMobileInput() {

@@ -5,7 +5,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/input/InputState.h"
 
+#include <optional>
 #include <string>
 
 namespace rk {
@@ -40,6 +42,7 @@ public:
     Ref<IClickable> jumpButton;                    ///< the jump button used on Mobile (authored)
 
     void OnCreate() override;       // takes the ball and the camera; subscribes the jump button on Mobile
+    void OnStart() override;        // resolves the axis names once
     void OnFrame() override;        // reads the input and makes it camera-relative
     void OnPhysicsStep() override;  // drives the ball with the stored direction and jump request
 
@@ -64,6 +67,8 @@ private:
     Vec3 camForward{0, 0, 0};
     bool jump = false;
     Subscription jumpClick_;
+    std::optional<InputAxis> horizontalAxis_;
+    std::optional<InputAxis> verticalAxis_;
 };
 
 } // namespace rk
