@@ -6,6 +6,8 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiModule.h"
 
+#include "support/Expect.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -14,12 +16,6 @@
 
 namespace rk::test {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 /// The ball scene with the mobile interface of a level: an on-screen stick of 200 pixels
 /// centred on the 1280 × 720 screen, and a jump button to its right, both driven by the

@@ -1,6 +1,8 @@
 #include "ball/BallSceneSupport.h"
 #include "platform/core/Log.h"
 
+#include "support/Expect.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -11,12 +13,6 @@
 
 namespace rk::test {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 std::string SpaceAt(int frame) {
     return R"({"format":"rollkey-input","spans":[{"at":)" + std::to_string(frame) + R"(,"hold":["Space"]}]})";

@@ -132,13 +132,7 @@ public:
     LeaderboardClient* Client() { return net_ ? net_->Leaderboard() : nullptr; }
 
     template <class T>
-    T& At(const std::string& path) {
-        SceneObject* object = GetScene().FindObject(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
-    }
+    T& At(const std::string& path) { return scene_->At<T>(path); }
     SceneObject& Object(const std::string& path) { return *GetScene().FindObject(path); }
 
     Timer& GetTimer() { return At<Timer>("/Level"); }

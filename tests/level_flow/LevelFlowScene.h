@@ -76,13 +76,7 @@ public:
     }
 
     template <class T>
-    T& At(const std::string& path) {
-        SceneObject* object = GetScene().FindObject(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
-    }
+    T& At(const std::string& path) { return scene_->At<T>(path); }
     SceneObject* Object(const std::string& path) { return GetScene().FindObject(path); }
 
     /// Puts the ball at `at` and runs two frames, so that the triggers there notice it.

@@ -51,24 +51,7 @@ public:
 
     /// Reads authored objects (a JSON list in the scene file format) into the scene as a scene
     /// load does; throws ContentError naming "inline.json" when they do not fit.
-    void Load(const std::string& objectsJson) {
-        ContentLibrary& content = GetEngine().Content();
-        ReadContext context(content, "inline.json");
-        std::vector<std::unique_ptr<SceneObject>> roots;
-        for (const Json& object : Json::parse(objectsJson)) roots.push_back(ReadObject(object, context, "", false));
-        context.RunDeferred([&roots, this](std::string_view path) -> SceneObject* {
-            std::string_view rest = path;
-            if (rest.starts_with("/")) rest.remove_prefix(1);
-            const std::string_view rootName = rest.substr(0, rest.find('/'));
-            for (auto& root : roots) {
-                if (root->Name() != rootName) continue;
-                if (rootName.size() == rest.size()) return root.get();
-                return root->FindChild(rest.substr(rootName.size() + 1));
-            }
-            return GetScene().FindObject(path);
-        });
-        GetScene().AttachAll(std::move(roots));
-    }
+    void Load(const std::string& objectsJson) { scene_.LoadObjects(objectsJson); }
 
     /// A static box whose top face is at `top`.
     SceneObject& Floor(float top = 0, Vec3 size = {40, 1, 40}, Vec3 at = {0, 0, 0}) {

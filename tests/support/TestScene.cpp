@@ -2,6 +2,7 @@
 
 #include "app/AppSetup.h"
 #include "platform/setup/PlatformSetup.h"
+#include "platform/data/ContentLibrary.h"
 #include "support/TestTypes.h"
 
 #include <atomic>
@@ -35,5 +36,23 @@ void TestScene::Step(int frames, float dt) {
 void TestScene::Advance(float seconds, float dt) { Step(static_cast<int>(std::lround(seconds / dt)), dt); }
 
 std::optional<std::string> TestScene::Load(const std::string& nameOrIndex) { return engine_->Scenes().LoadNow(nameOrIndex); }
+
+void TestScene::LoadObjects(const std::string& objectsJson) {
+    ReadContext context(engine_->Content(), "inline.json");
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (const Json& object : Json::parse(objectsJson)) roots.push_back(ReadObject(object, context, "", false));
+    context.RunDeferred([&roots, this](std::string_view path) -> SceneObject* {
+        std::string_view rest = path;
+        if (rest.starts_with("/")) rest.remove_prefix(1);
+        const std::string_view rootName = rest.substr(0, rest.find('/'));
+        for (auto& root : roots) {
+            if (root->Name() != rootName) continue;
+            if (rootName.size() == rest.size()) return root.get();
+            return root->FindChild(rest.substr(rootName.size() + 1));
+        }
+        return GetScene().FindObject(path);
+    });
+    GetScene().AttachAll(std::move(roots));
+}
 
 } // namespace rk::test

@@ -5,6 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,6 +47,22 @@ public:
     void Advance(float seconds, float dt = 0.02f);
     /// Loads a scene of the content by name or index now; the error message on failure.
     std::optional<std::string> Load(const std::string& nameOrIndex);
+    /// Reads authored objects (a JSON list in the scene file format) into the active scene, as
+    /// a scene load does; references resolve among them first, then in the scene. Throws
+    /// ContentError naming "inline.json" when they do not fit.
+    void LoadObjects(const std::string& objectsJson);
+
+    /// The object at `path` of the active scene, or nullptr.
+    SceneObject* Object(const std::string& path) { return GetScene().FindObject(path); }
+    /// The component T of the object at `path`; a test failure naming the path when either is missing.
+    template <class T>
+    T& At(const std::string& path) {
+        SceneObject* object = Object(path);
+        EXPECT_NE(object, nullptr) << path;
+        T* component = object ? object->GetComponent<T>() : nullptr;
+        EXPECT_NE(component, nullptr) << path;
+        return *component;
+    }
 
 private:
     std::unique_ptr<TypeRegistry> types_;

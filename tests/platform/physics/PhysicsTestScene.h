@@ -41,23 +41,7 @@ public:
 
     /// Reads authored objects (a JSON list in the scene file format) into the scene, as a scene
     /// load does; throws ContentError naming "inline.json" when they do not fit.
-    void Load(const std::string& objectsJson) {
-        ContentLibrary& content = scene_.GetEngine().Content();
-        ReadContext context(content, "inline.json");
-        std::vector<std::unique_ptr<SceneObject>> roots;
-        for (const Json& object : Json::parse(objectsJson)) roots.push_back(ReadObject(object, context, "", false));
-        context.RunDeferred([&roots](std::string_view path) -> SceneObject* {
-            if (path.starts_with("/")) path.remove_prefix(1);
-            const std::string_view rootName = path.substr(0, path.find('/'));
-            for (auto& root : roots) {
-                if (root->Name() != rootName) continue;
-                if (rootName.size() == path.size()) return root.get();
-                return root->FindChild(path.substr(rootName.size() + 1));
-            }
-            return nullptr;
-        });
-        GetScene().AttachAll(std::move(roots));
-    }
+    void Load(const std::string& objectsJson) { scene_.LoadObjects(objectsJson); }
 
     /// A static box whose top face is at `top`, centred on (x, z).
     SceneObject& Floor(float top = 0, Vec3 size = {40, 1, 40}, Vec3 at = {0, 0, 0}, const char* layer = "Default") {

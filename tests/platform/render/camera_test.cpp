@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 #include "support/TestScene.h"
 
+#include "support/Expect.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -8,11 +10,8 @@
 namespace rk::test {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+/// Camera maths is exact to float rounding.
+constexpr float kExact = 1e-5f;
 
 Camera& MakeCamera(TestScene& t, Vec3 position, Vec3 eulerDegrees) {
     SceneObject& o = t.Create("Camera");
@@ -35,9 +34,9 @@ TEST(Camera, DirectionsFollowTheObjectsRotation) {
         SCOPED_TRACE(c.name);
         TestScene t;
         Camera& cam = MakeCamera(t, {1, 2, 3}, c.euler);
-        ExpectNear(cam.Forward(), c.forward);
-        ExpectNear(cam.Right(), c.right);
-        ExpectNear(cam.Up(), c.up);
+        ExpectNear(cam.Forward(), c.forward, kExact);
+        ExpectNear(cam.Right(), c.right, kExact);
+        ExpectNear(cam.Up(), c.up, kExact);
     }
 }
 
@@ -91,9 +90,9 @@ TEST(Camera, MatricesMapTheViewVolumeToClipSpace) {
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
         return Vec3(clip) / clip.w;
     };
-    ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(3, 1, 2, 1)), {0, 0, 0});
-    ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(4, 1, 2, 1)), {0, 0, 1});  // forward is +z in view space
-    ExpectNear(ndc({3.5f, 1, 2}), {0, 0, -1});                               // near plane
+    ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(3, 1, 2, 1)), {0, 0, 0}, kExact);
+    ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(4, 1, 2, 1)), {0, 0, 1}, kExact);  // forward is +z in view space
+    ExpectNear(ndc({3.5f, 1, 2}), {0, 0, -1}, kExact);                               // near plane
     ExpectNear(ndc({53, 1, 2}), {0, 0, 1}, 1e-4f);                            // far plane
     // The camera's right (-z in the world here) is +x on the screen, its up is +y.
     EXPECT_GT(ndc({10, 1, 1}).x, 0);
