@@ -39,6 +39,7 @@ struct Answer {
     std::string body;
     const char* type = kTextType;
     int retryAfterSeconds = 0;  ///< sent as Retry-After when not 0
+    bool close = false;         ///< end the connection after it (the rest of the request is unread)
 };
 
 Answer Refuse(int status, std::string message) { return Answer{status, std::move(message), kTextType, 0}; }
@@ -168,7 +169,9 @@ struct BoardServer::Impl {
     Answer Index(MHD_Connection* c);
     Answer Board(MHD_Connection* c, const std::string& publicKey);
     Answer TooLarge() const {
-        return Refuse(413, "request body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+        Answer a = Refuse(413, "request body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+        a.close = true;
+        return a;
     }
 
     BoardStore& store;
@@ -222,6 +225,7 @@ MHD_Result BoardServer::Impl::Send(MHD_Connection* c, const Answer& answer) {
         MHD_add_response_header(response, "Content-Security-Policy",
                                 "default-src 'none'; style-src 'unsafe-inline'; form-action 'none'; frame-ancestors 'none'");
     }
+    if (answer.close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     if (answer.retryAfterSeconds > 0) {
         MHD_add_response_header(response, "Retry-After", std::to_string(answer.retryAfterSeconds).c_str());
     }
@@ -253,7 +257,9 @@ MHD_Result BoardServer::Impl::Handle(MHD_Connection* c, const std::string& url, 
         s->client = ClientOf(c);
         if (MHD_get_connection_values(c, MHD_HEADER_KIND, nullptr, nullptr) > options.maxHeaders) {
             s->answered = true;
-            return Send(c, Refuse(431, "request headers: more than " + std::to_string(options.maxHeaders)));
+            Answer a = Refuse(431, "request headers: more than " + std::to_string(options.maxHeaders));
+            a.close = true;
+            return Send(c, a);
         }
         if (method == "POST" && url == "/entry/upload") {
             if (!uploadLimit.Allow(s->client, NowMs())) {
