@@ -102,6 +102,8 @@ public:
     ~BoardTestServer() { Stop(); }
 
     const std::string& DbLocation() const { return database_.Location(); }
+    /// The database the server keeps its boards in.
+    const TestDatabase& Database() const { return database_; }
 
     /// Starts serving on `port` (0 = any free port); the test fails when it cannot.
     void Start(int port = 0, BoardServerOptions options = ProtocolTestOptions()) {
