@@ -26,16 +26,17 @@ namespace rk::test {
 /// runs as the `postgres` account. Each test asks it for a fresh database of its own.
 class PostgresTestServer {
 public:
-    /// The server shared by every test of this program, started on first use. Null, with
-    /// `error` saying why, when it cannot be started.
-    static PostgresTestServer* Shared(std::string& error) {
+    /// The server shared by every test of this program, started on first use (`durable` as for
+    /// Start, decided by the first caller). Null, with `error` saying why, when it cannot be
+    /// started.
+    static PostgresTestServer* Shared(std::string& error, bool durable = false) {
         static std::mutex mutex;
         static std::unique_ptr<PostgresTestServer> server;
         static std::string failure;
         std::lock_guard lock(mutex);
         if (!server && failure.empty()) {
             auto started = std::make_unique<PostgresTestServer>();
-            if (started->Start(failure)) {
+            if (started->Start(failure, durable)) {
                 server = std::move(started);
                 std::atexit([] { server.reset(); });
             }
