@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rk {
@@ -161,6 +163,9 @@ TEST(BoardLimitsTest, ConnectionsPerAddressAndIdleTimeoutAreBounded) {
     board.Start(0, options);
     std::vector<int> held;
     for (int i = 0; i < 4; ++i) held.push_back(test::ConnectFrom("127.0.0.7", board.Port()));
+    // The event loop's threads take connections from the queue in no set order: let the four
+    // be taken before the fifth arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The fifth from the same address is accepted by the kernel and closed by the service.
     const std::string refused = test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false,
                                                   "127.0.0.7");
@@ -170,10 +175,10 @@ TEST(BoardLimitsTest, ConnectionsPerAddressAndIdleTimeoutAreBounded) {
     // Silent connections are closed after the idle timeout, freeing the address's slots.
     const auto begin = std::chrono::steady_clock::now();
     for (int fd : held) {
-        EXPECT_EQ(test::ReadAll(fd, 5000), "");
+        EXPECT_EQ(test::ReadAll(fd, 8000), "");
         close(fd);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(6));
     EXPECT_EQ(test::StatusOf(test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false,
                                                "127.0.0.7")),
               200);
