@@ -5,8 +5,12 @@
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
+#include "support/TempDir.h"
+#include "tools/board/PostgresTestServer.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,42 +27,91 @@ namespace {
 const std::string kKey(64, 'c');
 constexpr int kBoardSize = 10000;
 
-/// A service over a fresh database file in a temporary folder, serving on a loopback port.
+/// A service of one or two nodes (each its own store and HTTP server, as separate processes
+/// would have) over a fresh SQLite file or a fresh database on a durable PostgreSQL server
+/// (fsync on, as in production) that the benchmark starts itself.
 class BenchBoard {
 public:
-    BenchBoard() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rk-board-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
+    BenchBoard(bool postgres, int nodes) : postgres_(postgres) {
         std::string error;
-        store_ = BoardStore::Open((dir_ / "board.sqlite").string(), error);
-        if (!store_) std::abort();
-        server_ = std::make_unique<BoardServer>(*store_);
-        if (!server_->Bind("127.0.0.1", 0, error)) std::abort();
-        server_->ServeInBackground();
+        if (postgres) {
+            test::PostgresTestServer* server = test::PostgresTestServer::Shared(error, true);
+            if (!server) {
+                std::fprintf(stderr, "board_bench: %s\n", error.c_str());
+                std::abort();
+            }
+            location_ = server->NewDatabase();
+        } else {
+            location_ = dir_.File("board.sqlite");
+        }
+        for (int i = 0; i < nodes; ++i) {
+            auto& node = nodes_.emplace_back();
+            node.store = BoardStore::Open(location_, error);
+            if (!node.store) {
+                std::fprintf(stderr, "board_bench: %s\n", error.c_str());
+                std::abort();
+            }
+            BoardServerOptions options;
+            options.authorizePerAddress = {};
+            options.uploadsPerAddress = {};
+            options.uploadsPerPlayer = {};
+            node.server = std::make_unique<BoardServer>(*node.store, options);
+            if (!node.server->Bind("127.0.0.1", 0, error)) std::abort();
+            node.server->ServeInBackground();
+        }
     }
     ~BenchBoard() {
-        server_.reset();
-        store_.reset();
-        std::filesystem::remove_all(dir_);
+        for (auto& node : nodes_) {
+            node.server.reset();
+            node.store.reset();
+        }
     }
-    BoardStore& Store() { return *store_; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
+    /// The address of node `i` (requests spread over the nodes as a load balancer would).
+    std::string Base(int i) const {
+        return "http://127.0.0.1:" + std::to_string(nodes_[static_cast<std::size_t>(i) % nodes_.size()].server->Port());
+    }
 
-    /// Fills the board with `count` players, scores spread so that ranks are all different.
+    /// Fills the board with `count` players named "player N", scores spread so that ranks are
+    /// all different, in one statement (uploads one by one would take the benchmark's time).
     std::vector<std::string> Fill(int count) {
+        const std::string guid = postgres_ ? "lpad(to_hex(i), 32, '0')" : "printf('%032x', i)";
+        const std::string n = std::to_string(count);
+        const std::string sql =
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + " - 1)"
+            " INSERT INTO players(user_guid, created_ms) SELECT " + guid + ", 0 FROM n;"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + " - 1)"
+            " INSERT INTO entries(public_key, user_guid, username, score, extra, date_ms) SELECT '" + kKey + "', " +
+            guid + ", 'player ' || i, -1000 - 7 * i, ' ', 1700000000000 FROM n;";
+        if (postgres_) {
+            PGconn* conn = PQconnectdb(location_.c_str());
+            PGresult* r = PQexec(conn, (sql + "ANALYZE;").c_str());
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) std::abort();
+            PQclear(r);
+            PQfinish(conn);
+        } else {
+            sqlite3* db = nullptr;
+            sqlite3_open(location_.c_str(), &db);
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+            sqlite3_close(db);
+        }
         std::vector<std::string> guids;
         for (int i = 0; i < count; ++i) {
-            guids.push_back(store_->IssueUserGuid());
-            store_->Upload(kKey, guids.back(), "player " + std::to_string(i), -1000 - 7 * i, " ");
+            char text[40];
+            std::snprintf(text, sizeof text, "%032x", i);
+            guids.push_back(text);
         }
         return guids;
     }
 
 private:
-    std::filesystem::path dir_;
-    std::unique_ptr<BoardStore> store_;
-    std::unique_ptr<BoardServer> server_;
+    struct Node {
+        std::unique_ptr<BoardStore> store;
+        std::unique_ptr<BoardServer> server;
+    };
+    bool postgres_;
+    test::TempDir dir_;
+    std::string location_;
+    std::vector<Node> nodes_;
 };
 
 /// Keeps `inFlight` requests running until `total` have ended; records each one's latency.
@@ -101,54 +154,63 @@ constexpr int kRequestsPerIteration = 200;
 /// Uploads that each change the board (a new player, or a player's better score).
 void BM_Upload(benchmark::State& state) {
     Log::SetEchoToStderr(false);
-    BenchBoard board;
+    BenchBoard board(state.range(0) != 0, static_cast<int>(state.range(1)));
     const std::vector<std::string> guids = board.Fill(kBoardSize);
     HttpClient http;
     std::vector<double> latencies;
     int next = 0;
     for (auto _ : state) {
-        RunRequests(http, kRequestsPerIteration, static_cast<int>(state.range(0)), latencies,
+        RunRequests(http, kRequestsPerIteration, static_cast<int>(state.range(2)), latencies,
             [&](int, HttpClient::Callback done) {
                 const int n = next++;
                 const std::vector<HttpFormField> fields = {
                     {"publicKey", kKey}, {"username", "player " + std::to_string(n % kBoardSize)},
                     {"score", std::to_string(n)}, {"extra", " "}, {"userGuid", guids[n % kBoardSize]}};
-                http.PostMultipart(board.Base() + "/entry/upload", fields, std::move(done));
+                http.PostMultipart(board.Base(n) + "/entry/upload", fields, std::move(done));
             }, state);
     }
     ReportLatency(state, latencies, kRequestsPerIteration);
 }
-BENCHMARK(BM_Upload)->ArgName("in_flight")->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+/// Back end (0 SQLite, 1 PostgreSQL), nodes, requests in flight.
+void BoardShapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"postgres", "nodes", "in_flight"});
+    for (const auto& shape : std::vector<std::vector<std::int64_t>>{
+             {0, 1, 1}, {0, 1, 16}, {1, 1, 1}, {1, 1, 16}, {1, 2, 16}}) {
+        b->Args(shape);
+    }
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Upload)->Apply(BoardShapes);
 
 /// Fetches from a board of 10 000 entries: the game's query (take=0, the first 1000 entries),
 /// the top ten, and one player's entry with its rank.
 void BM_Fetch(benchmark::State& state, const char* query) {
     Log::SetEchoToStderr(false);
-    BenchBoard board;
+    BenchBoard board(state.range(0) != 0, static_cast<int>(state.range(1)));
     const std::vector<std::string> guids = board.Fill(kBoardSize);
     HttpClient http;
     std::vector<double> latencies;
-    const std::string url = board.Base() + "/get?publicKey=" + kKey + "&userGuid=" + guids[0] + query;
+    const std::string path = "/get?publicKey=" + kKey + "&userGuid=" + guids[0] + query;
     for (auto _ : state) {
-        RunRequests(http, kRequestsPerIteration, static_cast<int>(state.range(0)), latencies,
-            [&](int, HttpClient::Callback done) { http.Get(url, std::move(done)); }, state);
+        RunRequests(http, kRequestsPerIteration, static_cast<int>(state.range(2)), latencies,
+            [&](int i, HttpClient::Callback done) { http.Get(board.Base(i) + path, std::move(done)); }, state);
     }
     ReportLatency(state, latencies, kRequestsPerIteration);
 }
 BENCHMARK_CAPTURE(BM_Fetch, game_query, "&isInAscendingOrder=False&skip=0&take=0&username=&timePeriod=0")
-    ->ArgName("in_flight")->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Apply(BoardShapes);
 BENCHMARK_CAPTURE(BM_Fetch, top_ten, "&isInAscendingOrder=False&skip=0&take=10&username=&timePeriod=0")
-    ->ArgName("in_flight")->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Apply(BoardShapes);
 BENCHMARK_CAPTURE(BM_Fetch, one_player, "&isInAscendingOrder=False&skip=0&take=0&username=player%205000&timePeriod=0")
-    ->ArgName("in_flight")->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Apply(BoardShapes);
 
 /// The game's whole fetch, answer parsing included, one at a time as the game makes them.
 void BM_LeaderboardClientFetch(benchmark::State& state) {
     Log::SetEchoToStderr(false);
-    BenchBoard board;
+    BenchBoard board(false, 1);
     board.Fill(kBoardSize);
     HttpClient http;
-    LeaderboardClient client(http, board.Base(), nullptr);
+    LeaderboardClient client(http, board.Base(0), nullptr);
     client.Start();
     while (!client.HasUserGuid()) {
         http.WaitForActivity(std::chrono::milliseconds(5));

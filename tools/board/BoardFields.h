@@ -25,8 +25,14 @@ public:
     /// True for text shaped like an identifier this service issues (32 of 0-9, a-f).
     static bool IsUserGuidShape(std::string_view text);
     /// True for well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF)
-    /// holding no control characters (U+0000-U+001F, U+007F-U+009F), which a table cannot show.
+    /// holding no control characters (U+0000-U+001F, U+007F-U+009F), which a table cannot show,
+    /// and no format characters that change how the text around them is shown: bidirectional
+    /// embeddings, overrides and isolates, zero-width spaces and joiners, the byte-order mark,
+    /// line and paragraph separators, tag characters and the other invisible format marks.
     static bool IsCleanText(std::string_view text);
+    /// True for clean text (IsCleanText) that shows at least one visible character: a name made
+    /// only of spaces or invisible fillers reads as a blank row.
+    static bool IsShownName(std::string_view text);
     /// The value of a plain decimal 32-bit integer: an optional '-' and digits, nothing else.
     /// Empty text, signs like '+', spaces, exponents and values out of range give nothing.
     static std::optional<std::int32_t> ParseScore(std::string_view text);

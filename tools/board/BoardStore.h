@@ -3,12 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace rk {
 
@@ -36,10 +32,12 @@ struct BoardQuery {
 /// What an upload did to the board.
 enum class UploadOutcome { Stored = 0, KeptBetter = 1, UnknownUser = 2 };
 
-/// The service's data in one SQLite file (WAL journal, every commit synced): the identifiers it
-/// has issued and one entry per (board, player). Every value reaches SQL through bound
-/// parameters only. Safe to call from many threads: one connection, one lock.
-/// A failing SQLite call (disk full, file gone) throws std::runtime_error with SQLite's message.
+/// The service's data: the identifiers it has issued and one entry per (board, player).
+/// Two back ends keep the same schema, indexes and migrations: one SQLite file for a single
+/// machine, or a PostgreSQL database that several service processes share. Every value reaches
+/// SQL through bound parameters only. Safe to call from many threads at once: each call borrows
+/// a connection of its own from a pool, so reads never wait for one another.
+/// A failing database call (disk full, server gone) throws std::runtime_error with its message.
 class BoardStore {
 public:
     /// The most entries one query returns, whatever `take` asks for: it bounds every answer.
@@ -48,41 +46,49 @@ public:
     /// Milliseconds of Unix time; the store reads it for upload dates and time periods.
     using Clock = std::function<std::int64_t()>;
 
-    /// Opens (creating when needed) the file at `path`. Gives nullptr and sets `error` to a
-    /// message naming the file when it cannot be opened or is not a board database.
-    /// Without `clock` the system clock is used.
-    static std::unique_ptr<BoardStore> Open(const std::string& path, std::string& error, Clock clock = {});
-    ~BoardStore();
-    BoardStore(const BoardStore&) = delete;
-    BoardStore& operator=(const BoardStore&) = delete;
+    /// Opens the boards at `location`: a `postgresql://` (or `postgres://`) connection address,
+    /// else the path of a SQLite file (created when missing). Migrates the schema to this
+    /// version. Gives nullptr and sets `error` to a message naming the location (the address
+    /// without its password) when it cannot be opened or is not a board database.
+    /// `connections` is the size of the connection pool (0: 8). Without `clock` the system clock
+    /// is used.
+    static std::unique_ptr<BoardStore> Open(const std::string& location, std::string& error, Clock clock = {},
+                                            int connections = 0);
+    virtual ~BoardStore() = default;
 
     /// A fresh random player identifier (128 bits from the system's random source, lowercase
     /// hex), recorded as issued before it is returned.
-    std::string IssueUserGuid();
+    virtual std::string IssueUserGuid() = 0;
     /// True when `userGuid` was issued by this store.
-    bool IsKnownUserGuid(const std::string& userGuid);
+    virtual bool IsKnownUserGuid(const std::string& userGuid) = 0;
     /// Keeps the player's entry on the board: a first upload adds it; a later one replaces name,
-    /// score, extra and date only when its score is strictly better (higher).
-    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
-                         std::int32_t score, const std::string& extra);
-    /// The entries of one board the query selects, best first, each with its rank.
-    std::vector<BoardEntry> Query(const BoardQuery& query);
+    /// score, extra and date only when its score is strictly better (higher). Durable once it
+    /// returns.
+    virtual UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid,
+                                 const std::string& username, std::int32_t score, const std::string& extra) = 0;
+    /// The entries of one board the query selects, best first, each with its rank. Both an
+    /// unfiltered and a name-filtered read are index look-ups; a rank costs a walk of the index
+    /// up to that rank (neither engine keeps counts in its trees).
+    virtual std::vector<BoardEntry> Query(const BoardQuery& query) = 0;
     /// Number of entries on one board.
-    std::int64_t EntryCount(const std::string& publicKey);
+    virtual std::int64_t EntryCount(const std::string& publicKey) = 0;
+    /// Public keys of boards holding entries, in order, the first `limit` that sort after
+    /// `after` ("" = from the start). One index look-up per board.
+    virtual std::vector<std::string> Boards(const std::string& after, int limit) = 0;
 
-private:
-    BoardStore(sqlite3* db, Clock clock);
-    void Prepare();
-    void Exec(const char* sql);
+protected:
+    BoardStore() = default;
+    BoardStore(const BoardStore&) = delete;
+    BoardStore& operator=(const BoardStore&) = delete;
 
-    sqlite3* db_ = nullptr;
-    Clock clock_;
-    std::mutex mutex_;
-    sqlite3_stmt* insertGuid_ = nullptr;
-    sqlite3_stmt* findGuid_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* count_ = nullptr;
-    sqlite3_stmt* query_[2][2] = {};  ///< [ascending][filtered by name]
+    /// 128 random bits from the system's source, as 32 lowercase hex characters.
+    static std::string NewUserGuid();
+    /// The system clock in milliseconds of Unix time.
+    static std::int64_t SystemNowMs();
+    /// The take a query really asks for: 0 or more than the cap mean the cap.
+    static std::int32_t EffectiveTake(const BoardQuery& query);
+    /// The earliest date a query's period admits.
+    static std::int64_t PeriodStart(const BoardQuery& query, std::int64_t nowMs);
 };
 
 } // namespace rk

@@ -21,7 +21,7 @@ using Fields = std::map<std::string, std::string>;
 const std::string kKey(64, 'a');
 const std::string kOtherKey = std::string(63, 'b') + "0";
 
-class BoardServerTest : public ::testing::Test {
+class BoardServerTest : public ::testing::TestWithParam<test::BoardBackend> {
 protected:
     void SetUp() override { StartBoard(); }
 
@@ -76,11 +76,11 @@ protected:
         return names;
     }
 
-    test::BoardTestServer board;
+    test::BoardTestServer board{GetParam()};
     std::unique_ptr<httplib::Client> client;
 };
 
-TEST_F(BoardServerTest, AuthorizeHandsOutDistinctRandomIdentifiers) {
+TEST_P(BoardServerTest, AuthorizeHandsOutDistinctRandomIdentifiers) {
     std::set<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         const std::string guid = Authorize();
@@ -90,7 +90,7 @@ TEST_F(BoardServerTest, AuthorizeHandsOutDistinctRandomIdentifiers) {
     EXPECT_EQ(seen.size(), 20u);
 }
 
-TEST_F(BoardServerTest, UploadFieldsAreValidated) {
+TEST_P(BoardServerTest, UploadFieldsAreValidated) {
     const std::string guid = Authorize();
     const Fields good = {{"publicKey", kKey}, {"username", "Ann"}, {"score", "-8345"}, {"extra", " "}, {"userGuid", guid}};
     struct Case {
@@ -154,7 +154,7 @@ TEST_F(BoardServerTest, UploadFieldsAreValidated) {
     EXPECT_EQ(board.Store().EntryCount(kKey), 1);
 }
 
-TEST_F(BoardServerTest, QueryParametersAreValidated) {
+TEST_P(BoardServerTest, QueryParametersAreValidated) {
     const std::string guid = Authorize();
     ASSERT_EQ(Upload(guid, "Ann", 5), 200);
     struct Case {
@@ -196,7 +196,7 @@ TEST_F(BoardServerTest, QueryParametersAreValidated) {
     }
 }
 
-TEST_F(BoardServerTest, MalformedRequestsAreRefusedWithAMessage) {
+TEST_P(BoardServerTest, MalformedRequestsAreRefusedWithAMessage) {
     const std::string guid = Authorize();
     struct Case {
         const char* name;
@@ -226,7 +226,7 @@ TEST_F(BoardServerTest, MalformedRequestsAreRefusedWithAMessage) {
     EXPECT_EQ(board.Store().EntryCount(kKey), 0);
 }
 
-TEST_F(BoardServerTest, NamesComeBackByteForByte) {
+TEST_P(BoardServerTest, NamesComeBackByteForByte) {
     const std::vector<std::string> names = {
         "O'Brien \"the Ball\"", "Robert'); DROP TABLE entries;--", "Игрок номер один", "🎱 ball",
         "back\\slash", "%20+&=?#", "<b>bold</b>", "  spaced  "};
@@ -244,7 +244,7 @@ TEST_F(BoardServerTest, NamesComeBackByteForByte) {
     }
 }
 
-TEST_F(BoardServerTest, EntriesCarryTheDocumentedFields) {
+TEST_P(BoardServerTest, EntriesCarryTheDocumentedFields) {
     const std::string mine = Authorize();
     const std::string theirs = Authorize();
     ASSERT_EQ(Upload(mine, "Me", -200), 200);
@@ -265,7 +265,7 @@ TEST_F(BoardServerTest, EntriesCarryTheDocumentedFields) {
     EXPECT_EQ(entries[1]["UserGuid"], mine);
 }
 
-TEST_F(BoardServerTest, OneEntryPerPlayerReplacedOnlyByABetterScore) {
+TEST_P(BoardServerTest, OneEntryPerPlayerReplacedOnlyByABetterScore) {
     const std::string guid = Authorize();
     struct Step {
         const char* name;
@@ -293,7 +293,7 @@ TEST_F(BoardServerTest, OneEntryPerPlayerReplacedOnlyByABetterScore) {
     EXPECT_EQ(Board(guid)[0]["Score"], -300);
 }
 
-TEST_F(BoardServerTest, OrderRankSkipAndTake) {
+TEST_P(BoardServerTest, OrderRankSkipAndTake) {
     const std::vector<std::pair<std::string, int>> uploads = {
         {"E", -500}, {"A", -100}, {"C", -300}, {"B", -200}, {"D", -400}, {"C2", -300}};
     std::string reader;
@@ -325,9 +325,11 @@ TEST_F(BoardServerTest, OrderRankSkipAndTake) {
     EXPECT_EQ(Board(reader, {}, kOtherKey).size(), 0u) << "another board is empty";
 }
 
-TEST(BoardServerPeriodTest, TimePeriodCountsHoursBack) {
+class BoardServerPeriodTest : public ::testing::TestWithParam<test::BoardBackend> {};
+
+TEST_P(BoardServerPeriodTest, TimePeriodCountsHoursBack) {
     auto clock = std::make_shared<std::atomic<std::int64_t>>(1'700'000'000'000);
-    test::BoardTestServer board(clock);
+    test::BoardTestServer board(clock, GetParam());
     board.Start();
     httplib::Client client("127.0.0.1", board.Port());
     client.set_tcp_nodelay(true);
@@ -361,7 +363,7 @@ TEST(BoardServerPeriodTest, TimePeriodCountsHoursBack) {
     }
 }
 
-TEST_F(BoardServerTest, DataSurvivesARestart) {
+TEST_P(BoardServerTest, DataSurvivesARestart) {
     const std::string guid = Authorize();
     ASSERT_EQ(Upload(guid, "Игрок", -8345), 200);
     client.reset();
@@ -375,7 +377,7 @@ TEST_F(BoardServerTest, DataSurvivesARestart) {
     EXPECT_EQ(Board(guid)[0]["Score"], -7000);
 }
 
-TEST_F(BoardServerTest, ConcurrentUploadsAllLand) {
+TEST_P(BoardServerTest, ConcurrentUploadsAllLand) {
     constexpr int kThreads = 8;
     constexpr int kPerThread = 25;
     std::vector<std::thread> threads;
@@ -407,6 +409,11 @@ TEST_F(BoardServerTest, ConcurrentUploadsAllLand) {
         EXPECT_EQ(entries[i]["Rank"], static_cast<int>(i) + 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, BoardServerTest,
+                         ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BoardServerPeriodTest,
+                         ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres), test::BackendName);
 
 TEST(BoardStoreTest, AFileThatIsNotABoardIsRefusedByName) {
     test::TempDir dir;
