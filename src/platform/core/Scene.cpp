@@ -260,10 +260,6 @@ void Scene::RunLateFrame() { Dispatch(ListedHook::LateFrame, [](Component& c) { 
 
 void Scene::RunDebugOverlay() { Dispatch(ListedHook::DebugOverlay, [](Component& c) { c.OnDebugOverlay(); }); }
 
-void Scene::RunRender() {
-    for (auto& s : systems_) s->Render();
-}
-
 void Scene::RunEndOfFrame() {
     routines_.ResumeEndOfFrameWaits();
     const double now = GetTime().GameTime();

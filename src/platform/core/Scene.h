@@ -42,8 +42,6 @@ public:
     /// After the last physics step of a frame (even a frame that ran none), before the frame
     /// updates: sets interpolated poses.
     virtual void AfterPhysicsSteps() {}
-    /// Draws the scene (windowed runs only).
-    virtual void Render() {}
 };
 
 /// The services a scene reaches: game time, random numbers, and the engine.
@@ -148,8 +146,6 @@ public:
     void RunLateFrame();
     /// The debug overlay pass.
     void RunDebugOverlay();
-    /// Draws through the systems.
-    void RunRender();
     /// End-of-frame routine waits, then the destroys that are due.
     void RunEndOfFrame();
     /// Destroys every object now (OnDisable, OnDestroy), as when the scene is replaced.

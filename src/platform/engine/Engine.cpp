@@ -88,7 +88,6 @@ void Engine::RunFrame(float realSeconds) {
     tweens_->Advance(time_.DeltaTime(), time_.UnscaledDeltaTime());
     scene_->RunLateFrame();
 
-    scene_->RunRender();
     for (auto& m : modules_) m->Render(*this);
     scene_->RunEndOfFrame();
     if (scenes_) scenes_->EndOfFrame();
