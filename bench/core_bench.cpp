@@ -48,18 +48,22 @@ void LoadThousandObjectScene(benchmark::State& state) {
 }
 BENCHMARK(LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 
-/// The end-of-frame pass that destroys `count` root objects of one class, requested in load
-/// order (as a level's tiles go when it collapses). Reported per destroyed object.
+/// The end-of-frame pass that destroys `count` objects of one class, requested in load order
+/// (as a level's tiles go when it collapses): as roots of the scene, or in rows of 100 under
+/// row objects that stay. Reported per destroyed object.
 void DestroyManyOfOneClass(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const bool inRows = state.range(1) != 0;
     TestScene t;
+    std::vector<SceneObject*> rows;
+    for (int i = 0; inRows && i < count / 100; ++i) rows.push_back(&t.Create("Row"));
     std::vector<SceneObject*> objects;
     objects.reserve(count);
     for (auto _ : state) {
         state.PauseTiming();
         objects.clear();
         for (int i = 0; i < count; ++i) {
-            SceneObject& o = t.Create("Tile");
+            SceneObject& o = t.Create("Tile", inRows ? rows[i / 100] : nullptr);
             o.AddComponent<Idle>();
             objects.push_back(&o);
         }
@@ -70,7 +74,7 @@ void DestroyManyOfOneClass(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(DestroyManyOfOneClass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DestroyManyOfOneClass)->ArgNames({"count", "inRows"})->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 struct IScored {
     virtual ~IScored() = default;
@@ -104,7 +108,7 @@ void FillShapeScene(TestScene& t) {
     t.Step();
 }
 
-/// Find by the exact class and by a base class.
+/// Find by the exact class, by a base class, and by an interface.
 template <class T>
 void FindByType(benchmark::State& state) {
     TestScene t;
@@ -114,6 +118,7 @@ void FindByType(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(FindByType, Round);
 BENCHMARK_TEMPLATE(FindByType, Shape);
+BENCHMARK_TEMPLATE(FindByType, IScored);
 
 /// FindAll by a base class into a reused list (300 results).
 void FindAllByBase(benchmark::State& state) {
