@@ -5,6 +5,7 @@
 #include "platform/core/TimedRoutine.h"
 
 #include <array>
+#include <cstdint>
 
 namespace rk {
 
@@ -100,6 +101,10 @@ private:
     bool startPending_ = false;
     bool destroyed_ = false;
     std::array<int, kListedHookCount> listSlot_{-1, -1, -1, -1};
+    std::uint64_t loadOrder_ = 0;     ///< when it joined its scene, counted across all classes
+    std::uint32_t registryIndex_ = 0; ///< its class's registry in the scene, and its slot there
+    std::uint32_t registrySlot_ = 0;
+    std::uint32_t startSlot_ = 0;     ///< its place in the scene's start queue while startPending_
 };
 
 } // namespace rk

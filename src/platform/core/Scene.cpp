@@ -12,6 +12,8 @@ namespace rk {
 namespace {
 constexpr Hook kListedHooks[kListedHookCount] = {Hook::Frame, Hook::PhysicsStep, Hook::LateFrame, Hook::DebugOverlay};
 constexpr double kDueEpsilon = 1e-6;
+// Below this many holes a class registry is not worth compacting.
+constexpr size_t kFewHoles = 16;
 } // namespace
 
 Scene::Scene(std::string name, int buildIndex, Services& services)
@@ -98,30 +100,134 @@ bool Scene::Visible(const Component& c, FindInactive inactive) {
     return inactive == FindInactive::Yes || c.owner_->ActiveInTree();
 }
 
-const std::vector<Component*>* Scene::Registry(const std::type_info& type) const {
-    auto it = registries_.find(std::type_index(type));
-    return it == registries_.end() ? nullptr : &it->second;
+Scene::TypeQuery& Scene::Query(const std::type_info& type, bool (*matches)(Component*)) const {
+    auto [it, added] = queries_.try_emplace(std::type_index(type));
+    TypeQuery& query = it->second;
+    if (added) query.matches = matches;
+    if (query.classesVersion != classesVersion_) Classify(query);
+    return query;
+}
+
+void Scene::Classify(TypeQuery& query) const {
+    query.verdicts.resize(registries_.size(), 0);
+    for (size_t i = 0; i < registries_.size(); ++i) {
+        if (query.verdicts[i] != 0) continue;
+        const ClassRegistry& r = registries_[i];
+        if (r.live == 0) {
+            // No instance to test: the class gets its verdict once it has one again.
+            r.untested = true;
+            continue;
+        }
+        query.verdicts[i] = query.matches(r.slots[r.first]) ? 1 : -1;
+        if (query.verdicts[i] > 0) query.registries.push_back(i);
+    }
+    query.cursors.resize(query.registries.size());
+    query.classesVersion = classesVersion_;
+}
+
+Component* Scene::FindFirst(const TypeQuery& query, FindInactive inactive) const {
+    Component* best = nullptr;
+    for (size_t index : query.registries) {
+        const ClassRegistry& r = registries_[index];
+        for (size_t i = r.first; i < r.slots.size(); ++i) {
+            Component* c = r.slots[i];
+            if (!c) continue;
+            if (best && c->loadOrder_ > best->loadOrder_) break; // the rest of this class came later still
+            if (Visible(*c, inactive)) {
+                best = c;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+void Scene::BeginMerge(TypeQuery& query) const {
+    for (size_t k = 0; k < query.registries.size(); ++k) query.cursors[k] = registries_[query.registries[k]].first;
+}
+
+Component* Scene::NextInLoadOrder(TypeQuery& query, FindInactive inactive) const {
+    // Each matching registry is in load order already: merge them by their heads.
+    Component* next = nullptr;
+    size_t from = 0;
+    for (size_t k = 0; k < query.registries.size(); ++k) {
+        const std::vector<Component*>& slots = registries_[query.registries[k]].slots;
+        size_t& i = query.cursors[k];
+        while (i < slots.size() && (!slots[i] || !Visible(*slots[i], inactive))) ++i;
+        if (i < slots.size() && (!next || slots[i]->loadOrder_ < next->loadOrder_)) {
+            next = slots[i];
+            from = k;
+        }
+    }
+    if (next) ++query.cursors[from];
+    return next;
+}
+
+void Scene::Enroll(Component& c) {
+    auto [it, added] = registryIndex_.try_emplace(c.type_->type, registries_.size());
+    if (added) {
+        registries_.emplace_back();
+        ++classesVersion_;
+    }
+    ClassRegistry& r = registries_[it->second];
+    if (r.untested) {
+        r.untested = false;
+        ++classesVersion_;
+    }
+    c.registryIndex_ = static_cast<std::uint32_t>(it->second);
+    c.registrySlot_ = static_cast<std::uint32_t>(r.slots.size());
+    c.loadOrder_ = nextLoadOrder_++;
+    r.slots.push_back(&c);
+    ++r.live;
+}
+
+void Scene::Unenroll(Component& c) {
+    ClassRegistry& r = registries_[c.registryIndex_];
+    assert(c.registrySlot_ < r.slots.size() && r.slots[c.registrySlot_] == &c && "a component left a registry it was not in");
+    r.slots[c.registrySlot_] = nullptr;
+    if (--r.live == 0) {
+        r.slots.clear();
+        r.first = 0;
+        return;
+    }
+    while (!r.slots[r.first]) ++r.first;
+    const size_t holes = r.slots.size() - r.live;
+    if (holes <= r.live || holes < kFewHoles) return;
+    size_t out = 0;
+    for (Component* kept : r.slots) {
+        if (!kept) continue;
+        kept->registrySlot_ = static_cast<std::uint32_t>(out);
+        r.slots[out++] = kept;
+    }
+    r.slots.resize(out);
+    r.first = 0;
+}
+
+void Scene::Unqueue(Component& c) {
+    if (!c.startPending_) return;
+    assert(c.startSlot_ < startQueue_.size() && startQueue_[c.startSlot_] == &c && "a pending start not in the queue");
+    startQueue_[c.startSlot_] = nullptr;
+    c.startPending_ = false;
 }
 
 void Scene::Register(SceneObject& object) {
     object.scene_ = this;
     ++objectCount_;
-    for (auto& c : object.components_) registries_[c->type_->type].push_back(c.get());
+    for (auto& c : object.components_) Enroll(*c);
     for (auto& child : object.children_) Register(*child);
 }
 
 void Scene::Unregister(SceneObject& object) {
     for (auto& c : object.components_) {
-        auto& list = registries_[c->type_->type];
-        list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
-        if (c->startPending_) std::erase(startQueue_, c.get());
+        Unenroll(*c);
+        Unqueue(*c);
     }
     --objectCount_;
     for (auto& child : object.children_) Unregister(*child);
 }
 
 void Scene::OnComponentAdded(Component& component) {
-    registries_[component.type_->type].push_back(&component);
+    Enroll(component);
     if (component.owner_->activeInHierarchy_) CreateAndEnable(component);
 }
 
@@ -170,6 +276,7 @@ void Scene::OnComponentEnabled(Component& c) {
     if (c.started_) Enlist(c);
     else if (!c.startPending_) {
         c.startPending_ = true;
+        c.startSlot_ = static_cast<std::uint32_t>(startQueue_.size());
         startQueue_.push_back(&c);
     }
 }
@@ -236,16 +343,21 @@ void Scene::Dispatch(ListedHook hook, F&& call) {
 }
 
 void Scene::RunStarts() {
-    startBatch_.swap(startQueue_);
-    for (size_t i = 0; i < startBatch_.size(); ++i) {
-        Component& c = *startBatch_[i];
+    // Components queued while this runs (enabled by an OnStart) wait for the next frame's pass.
+    const size_t count = startQueue_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* queued = startQueue_[i];
+        if (!queued) continue; // destroyed while it waited
+        Component& c = *queued;
         c.startPending_ = false;
         if (c.started_ || !c.IsActiveAndEnabled() || !c.enabledCalled_) continue;
         c.started_ = true;
         if (HasHook(c.type_->hooks, Hook::Start)) c.OnStart();
         if (c.enabledCalled_ && c.IsActiveAndEnabled()) Enlist(c);
     }
-    startBatch_.clear();
+    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (size_t i = 0; i < startQueue_.size(); ++i)
+        if (startQueue_[i]) startQueue_[i]->startSlot_ = static_cast<std::uint32_t>(i);
 }
 
 void Scene::RunPhysicsStep(float dt) {
@@ -265,10 +377,6 @@ void Scene::RunFrame() {
 void Scene::RunLateFrame() { Dispatch(ListedHook::LateFrame, [](Component& c) { c.OnLateFrame(); }); }
 
 void Scene::RunDebugOverlay() { Dispatch(ListedHook::DebugOverlay, [](Component& c) { c.OnDebugOverlay(); }); }
-
-void Scene::RunRender() {
-    for (auto& s : systems_) s->Render();
-}
 
 void Scene::RunEndOfFrame() {
     routines_.ResumeEndOfFrameWaits();
@@ -327,9 +435,8 @@ void Scene::DestroyNow(Component& c) {
     routines_.StopAll(c);
     c.destroyed_ = true;
     if (c.created_) c.OnDestroy();
-    auto& list = registries_[c.type_->type];
-    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-    if (c.startPending_) std::erase(startQueue_, &c);
+    Unenroll(c);
+    Unqueue(c);
     Delist(c);
     auto& comps = c.owner_->components_;
     comps.erase(std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; }));
@@ -358,7 +465,12 @@ void Scene::Unload() {
     startQueue_.clear();
     destroys_.clear();
     for (auto& list : lists_) list.clear();
-    registries_.clear();
+    // The classes stay known (and the queries' verdicts on them); only their members go.
+    for (ClassRegistry& r : registries_) {
+        r.slots.clear();
+        r.first = 0;
+        r.live = 0;
+    }
     roots_.clear();
     objectCount_ = 0;
     unloading_ = false;

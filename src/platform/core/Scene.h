@@ -7,8 +7,10 @@
 #include "platform/core/TimedRoutine.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -42,8 +44,6 @@ public:
     /// After the last physics step of a frame (even a frame that ran none), before the frame
     /// updates: sets interpolated poses.
     virtual void AfterPhysicsSteps() {}
-    /// Draws the scene (windowed runs only).
-    virtual void Render() {}
 };
 
 /// The live objects of one loaded scene, the per-class registries used to find components,
@@ -88,29 +88,25 @@ public:
     /// An object by path from the root ("/A/B" or "A/B"), or nullptr.
     SceneObject* FindObject(std::string_view path) const;
 
-    /// The first component of type T (or derived) in load order; with FindInactive::No only
-    /// on objects active in the hierarchy. O(1) when T is the exact class.
+    /// The first component of type T in load order; with FindInactive::No only on objects active
+    /// in the hierarchy. T is a component class (matching it and every class derived from it)
+    /// or an interface that component classes implement. Load order is the order in which
+    /// components joined the scene: a loaded scene's in file order (each object's components,
+    /// then its children's), later ones as they are attached, instantiated or added, whatever
+    /// their classes. Costs one look-up plus one step per concrete class that matches, apart
+    /// from skipping earlier matches that are inactive; allocation-free after the first
+    /// query for T and the first component of each class.
     template <class T>
     T* Find(FindInactive inactive = FindInactive::No) const {
-        if (const auto* list = Registry(typeid(T))) {
-            for (Component* c : *list)
-                if (Visible(*c, inactive)) return static_cast<T*>(c);
-        }
-        for (const auto& [type, list] : registries_) {
-            if (type == std::type_index(typeid(T)) || list.empty() || !dynamic_cast<T*>(list.front())) continue;
-            for (Component* c : list)
-                if (Visible(*c, inactive)) return dynamic_cast<T*>(c);
-        }
-        return nullptr;
+        return CastTo<T>(FindFirst(Query(typeid(T), &Matches<T>), inactive));
     }
-    /// Every component of type T (or derived), appended to `out`.
+    /// Every component of type T (or derived, or implementing T), appended to `out` in load
+    /// order; allocation-free when `out` has room.
     template <class T>
     void FindAll(std::vector<T*>& out, FindInactive inactive = FindInactive::No) const {
-        for (const auto& [type, list] : registries_) {
-            if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-            for (Component* c : list)
-                if (Visible(*c, inactive)) out.push_back(dynamic_cast<T*>(c));
-        }
+        TypeQuery& query = Query(typeid(T), &Matches<T>);
+        BeginMerge(query);
+        while (Component* c = NextInLoadOrder(query, inactive)) out.push_back(CastTo<T>(c));
     }
     template <class T>
     std::vector<T*> FindAll(FindInactive inactive = FindInactive::No) const {
@@ -144,8 +140,6 @@ public:
     void RunLateFrame();
     /// The debug overlay pass.
     void RunDebugOverlay();
-    /// Draws through the systems.
-    void RunRender();
     /// End-of-frame routine waits, then the destroys that are due.
     void RunEndOfFrame();
     /// Destroys every object now (OnDisable, OnDestroy), as when the scene is replaced.
@@ -170,8 +164,44 @@ private:
         double dueTime;
     };
 
+    /// The components of one concrete class, in load order. A component that leaves keeps its
+    /// slot as a hole until the holes outnumber the live entries, so leaving costs O(1)
+    /// amortised and the order stays.
+    struct ClassRegistry {
+        std::vector<Component*> slots;
+        size_t first = 0;      ///< no live entry before this slot
+        size_t live = 0;
+        mutable bool untested = false; ///< a query met it empty and could not tell whether it matches
+    };
+    /// What a type asked of Find or FindAll matches: the registries of the classes that are
+    /// it, derive from it or implement it. Classes are tested once each, on a live instance.
+    struct TypeQuery {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<signed char> verdicts; ///< per registry: 1 matches, -1 does not, 0 not tested yet
+        std::vector<size_t> registries;    ///< indices of the matching registries
+        std::vector<size_t> cursors;       ///< FindAll's position in each of them
+        std::uint64_t classesVersion = 0;
+    };
+
+    template <class T>
+    static bool Matches(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    template <class T>
+    static T* CastTo(Component* c) {
+        if (!c) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
     static bool Visible(const Component& c, FindInactive inactive);
-    const std::vector<Component*>* Registry(const std::type_info& type) const;
+    TypeQuery& Query(const std::type_info& type, bool (*matches)(Component*)) const;
+    void Classify(TypeQuery& query) const;
+    Component* FindFirst(const TypeQuery& query, FindInactive inactive) const;
+    void BeginMerge(TypeQuery& query) const;
+    Component* NextInLoadOrder(TypeQuery& query, FindInactive inactive) const;
+    void Enroll(Component& component);
+    void Unenroll(Component& component);
+    void Unqueue(Component& component);
     void Register(SceneObject& object);
     void Unregister(SceneObject& object);
     void Activate(SceneObject& object);
@@ -196,12 +226,15 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::unordered_map<std::type_index, std::vector<Component*>> registries_;
+    std::vector<ClassRegistry> registries_;                      ///< in order of each class's first component
+    std::unordered_map<std::type_index, size_t> registryIndex_;  ///< concrete class -> its registry
+    mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+    std::uint64_t classesVersion_ = 1;  ///< grows when a query's verdicts may be incomplete
+    std::uint64_t nextLoadOrder_ = 0;
     std::array<std::vector<Component*>, kListedHookCount> lists_;
     std::array<int, kListedHookCount> dispatching_{};
     bool listHoles_ = false;
     std::vector<Component*> startQueue_;
-    std::vector<Component*> startBatch_;
     std::vector<PendingDestroy> destroys_;
     size_t objectCount_ = 0;
     bool unloading_ = false;
