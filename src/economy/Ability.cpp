@@ -8,6 +8,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
+#include <algorithm>
+
 namespace rk {
 
 void Ability::Describe(TypeBuilder<Ability>& t) { t.Field("icon", &Ability::icon); }
@@ -68,7 +70,7 @@ TimedRoutine ButtonAbility::Cooldown(Ball& ball, std::weak_ptr<bool> alive) {
             co_return;
         }
         timer += ball.GetTime().DeltaTime();
-        if (ui::Image* image = image_.Get()) image->fillAmount = timer / reloadTime;
+        if (ui::Image* image = image_.Get()) image->fillAmount = std::min(timer / reloadTime, 1.0f);
         co_await NextFrame();
     }
 }
