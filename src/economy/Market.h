@@ -9,6 +9,7 @@
 namespace rk {
 
 class BallView;
+class MassagePanel;
 class Material;
 class ObjectTemplate;
 class Wallet;
@@ -46,7 +47,7 @@ public:
 private:
     void TryAddForce();
     void InsufficientFunds();
-    class MassagePanel* OpenDialog();
+    MassagePanel* OpenDialog();
 
     Ref<Wallet> wallet_;
     bool forceAdded_ = false;
