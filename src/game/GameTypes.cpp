@@ -14,6 +14,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterSettingsUiTypes(registry);
     RegisterEconomyTypes(registry);
     RegisterLevelFlowTypes(registry);
+    RegisterLivesTypes(registry);
 }
 
 } // namespace rk

@@ -19,5 +19,6 @@ void RegisterLeaderboardTypes(TypeRegistry& registry);
 void RegisterSettingsUiTypes(TypeRegistry& registry);
 void RegisterEconomyTypes(TypeRegistry& registry);
 void RegisterLevelFlowTypes(TypeRegistry& registry);
+void RegisterLivesTypes(TypeRegistry& registry);
 
 } // namespace rk

@@ -7,6 +7,7 @@
 #include "level_flow/LevelData.h"
 #include "level_flow/LevelUI.h"
 #include "level_flow/LevelUISettings.h"
+#include "level_flow/LoadLevelMobileButton.h"
 #include "level_flow/StaticObjectSaver.h"
 #include "level_flow/StatickObjectList.h"
 #include "level_flow/UIController.h"
@@ -28,6 +29,7 @@ void RegisterLevelFlowTypes(TypeRegistry& registry) {
     registry.Component<LevelController>();
     registry.Component<InutpLevelController>();
     registry.Component<SceneLoadingUI>();
+    registry.Component<LoadLevelMobileButton>();
     registry.Component<WinController>();
     registry.Component<WinControllerUI>();
     registry.Component<LevelCompletedText>();

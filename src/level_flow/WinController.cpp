@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Body.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "save/SaveSystem.h"
 #include "settings_ui/UIArrayAlphaController.h"
@@ -41,7 +42,19 @@ void WinController::OnStart() {
 }
 
 void WinController::ResetBall() {
-    if (BallUserControl* control = player_.Get()) control->Owner().SetPosition(ballStartPosition_);
+    BallUserControl* control = player_.Get();
+    if (!control) return;
+    SceneObject& ball = control->Owner();
+    // The ball comes back at rest: keeping the fall's velocity and spin would roll it off again.
+    if (Body* body = ball.GetComponent<Body>()) {
+        body->SetPosition(ballStartPosition_);
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+    } else {
+        ball.SetPosition(ballStartPosition_);
+    }
+    // The trail would otherwise draw a streak from the fall to the start.
+    if (TrailRenderer* trail = ball.GetComponentInChildren<TrailRenderer>()) trail->Clear();
 }
 
 void WinController::Complete() {

@@ -14,10 +14,11 @@ class UIArrayAlphaController;
 template <class T>
 class TypeBuilder;
 
-/// Runs one level scene's outcome: sends the ball back to where it started whenever it falls
-/// into a dead zone, and completes the level when the key is reached (submits the run time,
-/// saves the completion, takes the ball's control, stops it, hides the play interface, then
-/// flashes the win text and opens the leaderboard view, whose Close shows the win buttons).
+/// Runs one level scene's outcome: sends the ball back to where it started, at rest and
+/// without its trail, whenever it falls into a dead zone, and completes the level when the
+/// key is reached (submits the run time, saves the completion, takes the ball's control, stops
+/// it, hides the play interface, then flashes the win text and opens the leaderboard view,
+/// whose Close shows the win buttons).
 class WinController : public Component {
 public:
     rk::LevelData* currentLevel = nullptr;               ///< authored: the level this scene plays

@@ -1,0 +1,13 @@
+#include "economy/AbilitySaver.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
+
+namespace rk {
+
+void AbilitySaver::Describe(TypeBuilder<AbilitySaver>& t) { t.Method("Save", &AbilitySaver::Save); }
+
+void AbilitySaver::Save(int id) { SaveSystem::Of(*this).SaveInt(SaveKeys::kAbilityId, id); }
+
+} // namespace rk
