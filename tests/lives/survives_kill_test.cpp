@@ -177,8 +177,12 @@ TEST(SurvivesSigkill, CoinsHeartsPurchasesAndTheAbilityAreKept) {
             in >> kind;
             const State state = Parse(in);
             if (kind == "done") {
-                if (first && left) EXPECT_EQ(Text(state), Text(*left)) << "the restarted game does not start where the killed one left";
-                if (trying) EXPECT_EQ(Text(state), Text(*trying)) << "a step did not do what it should";
+                if (first && left) {
+                    EXPECT_EQ(Text(state), Text(*left)) << "the restarted game does not start where the killed one left";
+                }
+                if (trying) {
+                    EXPECT_EQ(Text(state), Text(*trying)) << "a step did not do what it should";
+                }
                 acked = state;
                 trying.reset();
                 first = false;
