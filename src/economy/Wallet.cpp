@@ -1,5 +1,6 @@
 #include "economy/Wallet.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "save/SaveKeys.h"

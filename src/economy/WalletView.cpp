@@ -1,6 +1,7 @@
 #include "economy/WalletView.h"
 
 #include "economy/Wallet.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"

@@ -3,7 +3,7 @@
 #include "leaderboard/RunTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/NetModule.h"
 #include "platform/net/LeaderboardClient.h"

@@ -1,11 +1,14 @@
 #include "level_flow/LevelController.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiCodecs.h"
 #include "settings_ui/UIArrayAlphaController.h"
 
 namespace rk {

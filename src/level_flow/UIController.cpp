@@ -1,7 +1,7 @@
 #include "level_flow/UIController.h"
 
 #include "platform/core/Log.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Button.h"
 
 namespace rk {

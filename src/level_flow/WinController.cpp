@@ -8,9 +8,10 @@
 #include "level_flow/UIController.h"
 #include "level_objects/DeadZone.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/ui/Button.h"
 #include "settings_ui/UIArrayAlphaController.h"
 

@@ -1,5 +1,6 @@
 #include "level_objects/MovingPlatform.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenManager.h"
 

@@ -1,5 +1,6 @@
 #include "settings_ui/MaxFPSChanger.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/render/RenderModule.h"
 
 namespace rk {

@@ -1,8 +1,10 @@
 #include "settings_ui/MenuController.h"
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 
 namespace rk {
 

@@ -1,5 +1,6 @@
 #include "settings_ui/OptimizedWorldCanvas.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiFade.h"
 

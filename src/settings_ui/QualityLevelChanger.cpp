@@ -1,5 +1,6 @@
 #include "settings_ui/QualityLevelChanger.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Dropdown.h"
 

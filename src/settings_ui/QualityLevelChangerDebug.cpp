@@ -1,5 +1,6 @@
 #include "settings_ui/QualityLevelChangerDebug.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/DebugGui.h"
 

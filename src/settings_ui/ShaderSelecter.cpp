@@ -1,8 +1,10 @@
 #include "settings_ui/ShaderSelecter.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderCodecs.h"
 #include "save/SaveKeys.h"
 #include "settings_ui/SelectabelMaterialObject.h"
 

@@ -1,5 +1,6 @@
 #include "settings_ui/Translator.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "save/SaveKeys.h"

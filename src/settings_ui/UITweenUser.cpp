@@ -1,5 +1,6 @@
 #include "settings_ui/UITweenUser.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"

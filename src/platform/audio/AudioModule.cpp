@@ -5,6 +5,7 @@
 #include "platform/audio/AudioScene.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/FieldCodecs.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>

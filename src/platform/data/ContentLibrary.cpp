@@ -1,6 +1,7 @@
 #include "platform/data/ContentLibrary.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -11,12 +12,6 @@
 namespace rk {
 
 namespace fs = std::filesystem;
-
-int LayerList::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
 
 ContentLibrary::ContentLibrary(std::string assetsDir, const TypeRegistry& types) : assetsDir_(std::move(assetsDir)), types_(types) {
     LoadSettings();
@@ -192,11 +187,13 @@ void ContentLibrary::LoadLayers() {
 }
 
 TemplateAsset::TemplateAsset(ContentLibrary& library, std::string name, std::string file, Json document)
-    : library_(library), name_(std::move(name)), file_(std::move(file)), document_(std::move(document)) {}
+    : library_(library), name_(std::move(name)), file_(std::move(file)), document_(std::make_unique<const Json>(std::move(document))) {}
+
+TemplateAsset::~TemplateAsset() = default;
 
 std::unique_ptr<SceneObject> TemplateAsset::BuildOrThrow() const {
     ReadContext context(library_, file_);
-    std::unique_ptr<SceneObject> root = ReadObject(document_, context, "", true);
+    std::unique_ptr<SceneObject> root = ReadObject(*document_, context, "", true);
     context.RunDeferred([](std::string_view) { return nullptr; });
     return root;
 }

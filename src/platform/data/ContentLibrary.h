@@ -2,6 +2,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/LayerList.h"
+#include "platform/data/ReadContext.h"
 #include "platform/data/TypeRegistry.h"
 
 #include <map>
@@ -9,25 +11,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
 namespace rk {
-
-/// The physics layers of the content (assets/layers.json): names by index and the pairs of
-/// layers that never collide.
-struct LayerList {
-    std::vector<std::string> names{"Default"};
-    std::vector<std::pair<int, int>> ignoredPairs;
-    /// Index of a layer name, or -1.
-    int IndexOf(std::string_view name) const;
-};
 
 /// A template file (assets/templates/<Name>.json) kept for the program's run; every Build
 /// makes a fresh copy of its objects.
 class TemplateAsset : public ObjectTemplate {
 public:
     TemplateAsset(class ContentLibrary& library, std::string name, std::string file, Json document);
+    ~TemplateAsset() override;
     const std::string& TemplateName() const override { return name_; }
     /// A copy of the template; content errors were found when the template was first loaded,
     /// so a copy never fails (should one fail anyway, the error is logged and an empty object
@@ -40,7 +35,7 @@ private:
     ContentLibrary& library_;
     std::string name_;
     std::string file_;
-    Json document_;
+    std::unique_ptr<const Json> document_;
 };
 
 /// The game's content: the folder it is read from, the data assets and templates (loaded on
@@ -80,6 +75,15 @@ public:
     /// The content file path shown in messages ("assets/data/Level0.json").
     std::string DisplayPath(const std::string& relativePath) const;
 
+    /// An object of another module kept with this content (the material and clip libraries,
+    /// the mixer), made on first use from this library and living as long as it.
+    template <class T>
+    T& Shared() {
+        auto& slot = shared_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     void LoadSettings();
     void LoadLayers();
@@ -91,6 +95,7 @@ private:
     std::set<std::string, std::less<>> building_;
     std::map<std::string, std::string, std::less<>> settings_;
     LayerList layers_;
+    std::map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 /// Reads one authored object (a scene's or a template's) with its components and children,

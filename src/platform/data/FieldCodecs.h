@@ -1,12 +1,28 @@
 #pragma once
 
-// Readers of authored values, one per kind of field. Included by TypeRegistry.h.
+// Readers of authored values, one per kind of field, over the JSON library. Included by the
+// files that describe types (through platform/data/TypeDescription.h) and by the readers of
+// each module's own kinds of field.
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/WiredEvent.h"
+#include "platform/data/ContentError.h"
+#include "platform/data/EnumEntries.h"
+#include "platform/data/ReadContext.h"
+#include "platform/data/TypeBuilder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
 
 namespace rk {
 
@@ -20,25 +36,8 @@ int ResolveLayer(ReadContext& context, const Json& value);
 
 namespace detail {
 
-template <class T>
-std::string PrettyTypeName() {
-    if constexpr (std::is_base_of_v<Component, T>) return ComponentTypeOf<T>().name;
-    else return TypeNameOf(typeid(T));
-}
-template <class P>
-std::string ParameterName() {
-    if constexpr (std::is_same_v<P, bool>) return "a bool";
-    else if constexpr (std::is_same_v<P, int>) return "an integer";
-    else if constexpr (std::is_same_v<P, float>) return "a number";
-    else if constexpr (std::is_same_v<P, std::string>) return "a text";
-    else return "a " + PrettyTypeName<P>();
-}
-
 template <class E>
 concept AuthoredEnum = std::is_enum_v<E> && requires(E e) { EnumEntries(e); };
-
-template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
 
 /// Splits "/A/B:Type" into the object path and the type name ("" when absent).
 std::pair<std::string_view, std::string_view> SplitReference(std::string_view reference);
@@ -145,6 +144,14 @@ struct FieldCodec<Rgba> {
     }
 };
 
+class AnimationCurve;
+
+/// Reads a curve as described on AnimationCurve.
+template <>
+struct FieldCodec<AnimationCurve> {
+    static void Read(const Json& value, AnimationCurve& out, ReadContext& context);
+};
+
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static void Read(const Json& v, std::vector<V>& out, ReadContext& c) {
@@ -193,9 +200,11 @@ struct FieldCodec<Ref<SceneObject>> {
     }
 };
 
-/// A component by "/A/B:Type"; the named type must be T or derive from it.
+/// A component by "/A/B:Type"; the named type must be T or derive from it. T is a component
+/// class or an interface that components implement; references to other engine objects
+/// (clips, materials, data assets) have readers of their own.
 template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, SceneObject> && !std::is_base_of_v<DataAsset, T>>> {
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> || !std::is_base_of_v<Object, T>>> {
     static void Read(const Json& v, Ref<T>& out, ReadContext& c) {
         if (v.is_null()) {
             out.Reset();
@@ -372,49 +381,6 @@ template <class S>
 void FieldCodec<S, std::enable_if_t<detail::Described<S> && !std::is_base_of_v<Object, S>>>::Read(const Json& v, S& out, ReadContext& c) {
     if (!v.is_object()) c.Fail("an object with the fields of " + detail::PrettyTypeName<S>(), v);
     detail::ReadFields(DescribedType<S>(), &out, v, c, {});
-}
-
-template <class T>
-template <class B>
-TypeBuilder<T>& TypeBuilder<T>::Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    const TypeInfo& base = DescribedType<B>();
-    for (const FieldInfo& f : base.fields) {
-        auto read = f.read;
-        info_.fields.push_back({f.name, [read](void* instance, const Json& value, ReadContext& context) {
-                                    read(static_cast<B*>(static_cast<T*>(instance)), value, context);
-                                }});
-    }
-    for (const MethodInfo& m : base.methods) info_.methods.push_back(m);
-    return *this;
-}
-
-template <class T>
-const TypeInfo& DescribedType() {
-    static const TypeInfo info = [] {
-        TypeInfo i;
-        i.type = std::type_index(typeid(T));
-        if constexpr (std::is_base_of_v<Component, T>) {
-            i.kind = TypeInfo::Kind::Component;
-            i.componentType = &ComponentTypeOf<T>();
-            i.name = i.componentType->name;
-            i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
-        } else if constexpr (std::is_base_of_v<DataAsset, T>) {
-            i.kind = TypeInfo::Kind::Asset;
-            i.name = detail::PrettyTypeName<T>();
-            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
-        } else {
-            i.kind = TypeInfo::Kind::Struct;
-            i.name = detail::PrettyTypeName<T>();
-        }
-        if constexpr (detail::Described<T>) {
-            TypeBuilder<T> builder(i);
-            T::Describe(builder);
-        }
-        return i;
-    }();
-    return info;
 }
 
 } // namespace rk

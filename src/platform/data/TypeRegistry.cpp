@@ -1,5 +1,7 @@
 #include "platform/data/TypeRegistry.h"
 
+#include "platform/data/FieldCodecs.h"
+
 #include "platform/data/ContentLibrary.h"
 
 #include <algorithm>

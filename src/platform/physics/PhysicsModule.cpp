@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsModule.h"
 
+#include "platform/data/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 

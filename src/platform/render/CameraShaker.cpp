@@ -1,7 +1,7 @@
 #include "platform/render/CameraShaker.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderScene.h"
 

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/WavFile.h"
+#include "platform/data/ContentError.h"
 #include "platform/data/ContentLibrary.h"
 
 #include <gtest/gtest.h>
