@@ -265,113 +265,60 @@ struct FieldCodec<const ObjectTemplate*> {
 };
 
 namespace detail {
-/// The names of an event's argument types, for messages ("nothing", "a text", "a text and an integer").
-template <class... Args>
-std::string PassedNames() {
-    if constexpr (sizeof...(Args) == 0) return "nothing";
-    else {
-        std::string names;
-        ((names += (names.empty() ? "" : " and ") + ParameterName<std::remove_cvref_t<Args>>()), ...);
-        return names;
-    }
+template <class V>
+struct IsList : std::false_type {};
+template <class V>
+struct IsList<std::vector<V>> : std::true_type {};
+
+/// True for the kinds of value whose shape tells whether a value can be read as one.
+template <class V>
+constexpr bool HasFitTest = std::is_arithmetic_v<V> || std::is_same_v<V, std::string> || AuthoredEnum<V> || std::is_same_v<V, Vec2> ||
+                            std::is_same_v<V, Vec3> || std::is_same_v<V, Quat> || std::is_same_v<V, Rgba> || IsList<V>::value;
+
+inline bool AreNumbers(const Json& v, size_t low, size_t high) {
+    if (!v.is_array() || v.size() < low || v.size() > high) return false;
+    for (const Json& e : v)
+        if (!e.is_number()) return false;
+    return true;
 }
 
-/// Makes the call of an authored listener whose method takes two arguments: the event must pass
-/// exactly those two types; a fixed "arg" cannot stand for two values.
-template <class... Args>
-typename WiredEvent<Args...>::Handler BindTwoArgumentListener(ReadContext& c, Object& target, const TypeInfo& type,
-                                                              const MethodInfo& method, const Json* fixed, const std::string& call) {
-    using Handler = typename WiredEvent<Args...>::Handler;
-    const std::string takes = method.parameterName + " and " + method.secondParameterName;
-    if (fixed) c.FailWith(type.name + "." + call + " takes " + takes + ", which one fixed \"arg\" cannot give; bind it to an event that passes them");
-    if constexpr (sizeof...(Args) == 2) {
-        using First = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-        using Second = std::remove_cvref_t<std::tuple_element_t<1, std::tuple<Args...>>>;
-        if (*method.parameter == std::type_index(typeid(First)) && *method.secondParameter == std::type_index(typeid(Second))) {
-            auto invoke = method.callTwo;
-            return Handler([invoke, &target](Args... args) {
-                auto passed = std::forward_as_tuple(args...);
-                const First* first = &std::get<0>(passed);
-                const Second* second = &std::get<1>(passed);
-                invoke(target, first, second);
-            });
-        }
-    }
-    c.FailWith(type.name + "." + call + " takes " + takes + ", but the event passes " + PassedNames<Args...>() + "; bind another method");
-}
-
-/// Makes the call of one authored listener; the target exists (resolution has run).
-template <class... Args>
-typename WiredEvent<Args...>::Handler BindListener(ReadContext& c, Object& target, const TypeInfo& type,
-                                                   const MethodInfo& method, const Json* fixed, const std::string& call) {
-    using Handler = typename WiredEvent<Args...>::Handler;
-    if (method.secondParameter) return BindTwoArgumentListener<Args...>(c, target, type, method, fixed, call);
-    if (fixed) {
-        if (!method.parameter) c.FailWith(type.name + "." + call + " takes no argument, but \"arg\" is given");
-        if (!method.readArgument) c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", which cannot be authored");
-        std::shared_ptr<void> boxed = method.readArgument(*fixed, c);
-        auto invoke = method.call;
-        return Handler([invoke, boxed, &target](Args...) { invoke(target, boxed.get()); });
-    }
-    if (!method.parameter) {
-        auto invoke = method.call;
-        return Handler([invoke, &target](Args...) { invoke(target, nullptr); });
-    }
-    if constexpr (sizeof...(Args) == 1) {
-        using Passed = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-        if (*method.parameter == std::type_index(typeid(Passed))) {
-            auto invoke = method.call;
-            return Handler([invoke, &target](Args... args) {
-                const Passed* argument = &std::get<0>(std::forward_as_tuple(args...));
-                invoke(target, argument);
-            });
-        }
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + ParameterName<Passed>() + "; give a fixed \"arg\" or bind another method");
+/// Whether FieldCodec<V> would take `v`, told without reading it (and so without a refusal):
+/// used to pick the overload of a bound method that a fixed "arg" fits. Kinds without a test
+/// (references, assets, structures) take any value.
+template <class V>
+bool Fits(const Json& v) {
+    if constexpr (std::is_same_v<V, bool>) {
+        return v.is_boolean();
+    } else if constexpr (std::is_same_v<V, int>) {
+        if (v.is_number_integer()) return v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+        if (!v.is_number_float()) return false;
+        const double d = v.get<double>();
+        return std::floor(d) == d && d >= INT_MIN && d <= INT_MAX;
+    } else if constexpr (std::is_arithmetic_v<V>) {
+        return v.is_number();
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        return v.is_string();
+    } else if constexpr (AuthoredEnum<V>) {
+        if (!v.is_string()) return false;
+        for (const auto& e : EnumEntries(V{}))
+            if (e.name == v.get_ref<const std::string&>()) return true;
+        return false;
+    } else if constexpr (std::is_same_v<V, Vec2>) {
+        return AreNumbers(v, 2, 2);
+    } else if constexpr (std::is_same_v<V, Vec3> || std::is_same_v<V, Quat>) {
+        return AreNumbers(v, 3, 3);
+    } else if constexpr (std::is_same_v<V, Rgba>) {
+        return AreNumbers(v, 3, 4);
+    } else if constexpr (IsList<V>::value) {
+        if (!v.is_array()) return false;
+        for (const Json& e : v)
+            if (!Fits<typename V::value_type>(e)) return false;
+        return true;
     } else {
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + PassedNames<Args...>() + "; give a fixed \"arg\"");
+        return true;
     }
 }
 
-void CheckListenerKeys(const Json& listener, ReadContext& c);
-const MethodInfo& FindBindableMethod(ReadContext& c, const TypeInfo& type, const std::string& call);
-const TypeInfo& TypeOfTarget(ReadContext& c, SceneObject& object, Component* component);
-} // namespace detail
-
-/// Authored listeners: [ { "target": ref, "call": "Method", "arg": value? } ].
-template <class... Args>
-struct FieldCodec<WiredEvent<Args...>> {
-    static void Read(const Json& v, WiredEvent<Args...>& out, ReadContext& c) {
-        if (!v.is_array()) c.Fail("a list of listeners such as [{\"target\": \"/Object:Type\", \"call\": \"Method\"}]", v);
-        for (const Json& listener : v) {
-            detail::CheckListenerKeys(listener, c);
-            std::string target = listener["target"].get<std::string>();
-            std::string call = listener["call"].get<std::string>();
-            std::shared_ptr<Json> fixed = listener.contains("arg") ? std::make_shared<Json>(listener["arg"]) : nullptr;
-            c.Defer([&out, target, call, fixed](ReadContext& rc) {
-                auto [object, component] = rc.ResolveReference(target);
-                const TypeInfo& type = detail::TypeOfTarget(rc, *object, component);
-                detail::FindBindableMethod(rc, type, call); // refuses an unknown name
-                Object& receiver = component ? static_cast<Object&>(*component) : static_cast<Object&>(*object);
-                // Overloads share a name: the first whose argument fits the event (or the fixed
-                // "arg") is bound; when none fits, the first one's refusal is the message.
-                std::optional<ContentError> firstRefusal;
-                for (const MethodInfo& method : type.methods) {
-                    if (method.name != call) continue;
-                    try {
-                        out.AddAuthored({receiver.GetAnchor(), target + " " + call,
-                                         detail::BindListener<Args...>(rc, receiver, type, method, fixed.get(), call)});
-                        return;
-                    } catch (const ContentError& refusal) {
-                        if (!firstRefusal) firstRefusal = refusal;
-                    }
-                }
-                throw *firstRefusal;
-            });
-        }
-    }
-};
-
-namespace detail {
 /// Reads the members of `value` into `instance` by the field table of `type`; every key must
 /// name a field. `skip` lists keys handled by the caller ("type").
 void ReadFields(const TypeInfo& type, void* instance, const Json& value, ReadContext& c, std::initializer_list<std::string_view> skip);
@@ -384,3 +331,5 @@ void FieldCodec<S, std::enable_if_t<detail::Described<S> && !std::is_base_of_v<O
 }
 
 } // namespace rk
+
+#include "platform/data/ListenerBinding.h"

@@ -21,10 +21,14 @@
 
 namespace rk {
 
-/// An authored field of a class: its name and how to read it into an instance.
+class ObjectRemap;
+
+/// An authored field of a class: its name, how to read it into an instance, and how to copy
+/// it from one instance to another (references into a copied tree moved by `remap`).
 struct FieldInfo {
     std::string name;
     std::function<void(void* instance, const Json& value, ReadContext& context)> read;
+    std::function<void(void* to, const void* from, const ObjectRemap& remap)> copy;
 };
 
 /// A method that scene data may bind to a wired event: no argument, one, or two. A method of
@@ -36,10 +40,16 @@ struct MethodInfo {
     std::function<void(Object& target, const void* argument)> call;
     /// Reads a fixed "arg" for the parameter; boxed.
     std::function<std::shared_ptr<void>(const Json&, ReadContext&)> readArgument;
+    /// Whether a fixed "arg" has the shape of the parameter, for choosing among overloads;
+    /// unset when no cheap test exists (any value is then taken and its reader refuses it).
+    std::function<bool(const Json&)> argumentFits;
     std::optional<std::type_index> secondParameter; ///< decayed type of the second argument, if it takes two
     std::string secondParameterName;                ///< for messages
     /// Calls a method of two arguments (set exactly when secondParameter is).
     std::function<void(Object& target, const void* first, const void* second)> callTwo;
+    /// Copies a boxed fixed "arg" for a copy of the objects it was read with, references
+    /// moved by `remap`; unset when the argument cannot refer to an object (it is then shared).
+    std::function<std::shared_ptr<void>(const void* boxed, const ObjectRemap& remap)> copyArgument;
 };
 
 /// What the registry knows of one class: its content name, fields and bindable methods
@@ -59,6 +69,12 @@ struct TypeInfo {
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
+    /// The names of its fields in the order they were described ("a, b, c"), for messages.
+    std::string FieldNames() const;
+    /// Copies every authored field of `from` into `to`, both instances of this class.
+    void CopyFields(void* to, const void* from, const ObjectRemap& remap) const {
+        for (const FieldInfo& field : fields) field.copy(to, from, remap);
+    }
 };
 
 namespace detail {

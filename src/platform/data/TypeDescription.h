@@ -6,6 +6,7 @@
 // platform/physics/PhysicsCodecs.h for a LayerMask); without them the field does not compile.
 
 #include "platform/data/FieldCodecs.h"
+#include "platform/data/FieldCopy.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace rk {
@@ -14,8 +15,12 @@ template <class T>
 template <class M, class C>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field of another class");
-    info_.fields.push_back({std::move(name), [member](void* instance, const Json& value, ReadContext& context) {
+    info_.fields.push_back({std::move(name),
+                            [member](void* instance, const Json& value, ReadContext& context) {
                                 FieldCodec<M>::Read(value, static_cast<T*>(instance)->*member, context);
+                            },
+                            [member](void* to, const void* from, const ObjectRemap& remap) {
+                                FieldCopy<M>::Copy(static_cast<T*>(to)->*member, static_cast<const T*>(from)->*member, remap);
                             }});
     return *this;
 }
@@ -44,6 +49,14 @@ TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, void (C::*method)(P)) {
             FieldCodec<Value>::Read(value, *boxed, context);
             return boxed;
         };
+        if constexpr (detail::HasFitTest<Value>) m.argumentFits = [](const Json& value) { return detail::Fits<Value>(value); };
+        if constexpr (detail::MayReferToObjects<Value>()) {
+            m.copyArgument = [](const void* boxed, const ObjectRemap& remap) -> std::shared_ptr<void> {
+                auto copy = std::make_shared<Value>();
+                FieldCopy<Value>::Copy(*copy, *static_cast<const Value*>(boxed), remap);
+                return copy;
+            };
+        }
     }
     info_.methods.push_back(std::move(m));
     return *this;
@@ -72,8 +85,13 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
     const TypeInfo& base = DescribedType<B>();
     for (const FieldInfo& f : base.fields) {
         auto read = f.read;
-        info_.fields.push_back({f.name, [read](void* instance, const Json& value, ReadContext& context) {
+        auto copy = f.copy;
+        info_.fields.push_back({f.name,
+                                [read](void* instance, const Json& value, ReadContext& context) {
                                     read(static_cast<B*>(static_cast<T*>(instance)), value, context);
+                                },
+                                [copy](void* to, const void* from, const ObjectRemap& remap) {
+                                    copy(static_cast<B*>(static_cast<T*>(to)), static_cast<const B*>(static_cast<const T*>(from)), remap);
                                 }});
     }
     for (const MethodInfo& m : base.methods) info_.methods.push_back(m);

@@ -52,7 +52,7 @@ struct AudioContent {
         dir.Write("templates/Speaker.json", R"({ "name": "Speaker", "components": [ { "type": "AudioSource", )" + fields + " } ] }");
         content = std::make_unique<ContentLibrary>(dir.Path(), types);
         try {
-            return content->Template("Speaker").BuildOrThrow();
+            return content->Template("Speaker").Build();
         } catch (const ContentError& e) {
             if (error) *error = e.what();
             return nullptr;
