@@ -3,10 +3,12 @@
 #include "ball/Ball.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/input/IClickable.h"
 #include "platform/input/IJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/render/Camera.h"
 
 #include <glm/geometric.hpp>

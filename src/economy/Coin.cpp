@@ -3,6 +3,7 @@
 #include "economy/Wallet.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
 
 #include <glm/gtc/quaternion.hpp>

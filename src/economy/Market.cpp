@@ -5,7 +5,7 @@
 #include "economy/Wallet.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/tween/TweenManager.h"
 

@@ -2,11 +2,14 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiCodecs.h"
 #include "settings_ui/UIArrayAlphaController.h"
 
 namespace rk {

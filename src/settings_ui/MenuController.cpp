@@ -3,7 +3,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 
 namespace rk {
 

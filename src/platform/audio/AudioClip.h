@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Ref.h"
-#include "platform/data/TypeRegistry.h"
 
 #include <functional>
 #include <memory>
@@ -55,14 +54,6 @@ public:
 private:
     std::string name_;
     std::shared_ptr<Data> data_;
-};
-
-/// An authored clip: "clip:Name" is the WAV file assets/clips/<Name>.wav when it exists,
-/// otherwise the synthesised clip of that name (see ClipLibrary); null for none. A name that
-/// is neither refuses the file.
-template <>
-struct FieldCodec<Ref<AudioClip>> {
-    static void Read(const Json& value, Ref<AudioClip>& out, ReadContext& context);
 };
 
 } // namespace rk

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentError.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <algorithm>
 #include <cassert>

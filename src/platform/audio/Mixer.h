@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerGroup.h"
+#include "platform/data/FieldCodecFwd.h"
 
 #include <cstdint>
 #include <memory>

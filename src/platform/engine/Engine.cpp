@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/data/ContentError.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
