@@ -58,7 +58,7 @@ Vec2 BallUserControl::UsePCInput() {
     const Input& input = GetInput(*this);
     // Only set here, never cleared: a press in a frame that runs no physics step waits for the
     // next step, which takes it whether or not the ball is grounded then (one jump per press).
-    if (input.GetKeyDown(KeyCode::Space)) jump = true;
+    if (input.GetActionDown(InputAction::Jump)) jump = true;
     return {input.GetAxis(verticalAxisName), input.GetAxis(horizontalAxisName)};
 }
 
