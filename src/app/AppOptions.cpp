@@ -9,15 +9,18 @@
 namespace rk {
 
 const char* AppUsage() {
-    return "usage: rollkey [--scene NAME|INDEX] [--frames N --screenshot FILE]\n"
+    return "usage: rollkey [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
+           "               [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N] [--screenshot FILE]\n"
            "       rollkey --headless [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS]\n"
            "               [--input FILE] [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N]\n"
            "  --headless       run the game loop with no window and no audio device, as fast as possible\n"
            "  --scene S        the scene to start with, by name or index in assets/scenes.json (default 0)\n"
            "  --frames N       stop after N frames\n"
-           "  --seconds S      stop after S seconds of frames (headless; default 10)\n"
-           "  --dt SECONDS     frame time of a headless run (default 0.0166667)\n"
-           "  --input FILE     play this input file or recording (its frame times too)\n"
+           "  --seconds S      stop after S seconds of frames (headless: default 10; a window: until closed)\n"
+           "  --dt SECONDS     frame time (headless default 0.0166667; a window then runs fixed frames of it)\n"
+           "  --input FILE     play this input file or recording (its frame times too), in a window\n"
+           "                   or headless; the run then ends with the recording unless --frames or\n"
+           "                   --seconds says otherwise\n"
            "  --record FILE    record the run's input to FILE\n"
            "  --data-dir DIR   keep the player's data in DIR (default $XDG_DATA_HOME/rollkey)\n"
            "  --assets DIR     read the content from DIR (default: the shipped assets/)\n"
@@ -60,6 +63,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
             float dt = 0;
             if (!value(v) || !ParseNumber(v, dt) || !(dt > 0) || dt > 1) return "--dt needs a frame time in seconds, above 0 and at most 1";
             out.dt = dt;
+            out.dtGiven = true;
         } else if (a == "--input") {
             if (!value(out.inputFile)) return "--input needs a file";
         } else if (a == "--record") {

@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<long> frames;        ///< run this many frames, then stop
     std::optional<double> seconds;     ///< or this much real time of frames
     float dt = 1.0f / 60.0f;           ///< frame time of headless runs
+    bool dtGiven = false;              ///< --dt was given (a window then runs frames of dt too)
     std::string inputFile;             ///< scripted input or a recording to replay
     std::string recordFile;            ///< record the run's input here
     std::string dataDir;               ///< folder of the preference store

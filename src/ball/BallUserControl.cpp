@@ -65,8 +65,9 @@ void BallUserControl::UpdateInput() {
 
 Vec2 BallUserControl::UsePCInput() {
     const Input& input = GetInput(*this);
-    // Set every frame, so a request no physics step has consumed yet is cleared as well.
-    jump = input.GetKeyDown(KeyCode::Space);
+    // Only set here, never cleared: a press in a frame that runs no physics step waits for the
+    // next step, which takes it whether or not the ball is grounded then (one jump per press).
+    if (input.GetActionDown(InputAction::Jump)) jump = true;
     const auto axis = [&input](std::optional<InputAxis> a) { return a ? input.GetAxis(*a) : 0.0f; };
     return {axis(verticalAxis_), axis(horizontalAxis_)};
 }

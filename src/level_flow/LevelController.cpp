@@ -68,8 +68,9 @@ void InutpLevelController::OnFrame() {
     LevelController* controller = levelController.Get();
     if (!controller) return;
     const Input& input = GetInput(*this);
-    if (input.GetKeyDown(reloadSceneKey)) controller->ReloadScene();
-    if (input.GetKeyDown(loadNextSceneKey)) controller->LoadNextScene();
+    auto pressed = [&input](KeyCode fixed, InputAction action) { return fixed == KeyCode::None ? input.GetActionDown(action) : input.GetKeyDown(fixed); };
+    if (pressed(reloadSceneKey, InputAction::Restart)) controller->ReloadScene();
+    if (pressed(loadNextSceneKey, InputAction::NextLevel)) controller->LoadNextScene();
 }
 
 void SceneLoadingUI::Describe(TypeBuilder<SceneLoadingUI>& t) {

@@ -24,7 +24,8 @@ void MenuController::Describe(TypeBuilder<MenuController>& t) {
 }
 
 void MenuController::OnFrame() {
-    if (GetInput(*this).GetKeyDown(controllButton)) {
+    const Input& input = GetInput(*this);
+    if (controllButton == KeyCode::None ? input.GetActionDown(InputAction::Pause) : input.GetKeyDown(controllButton)) {
         menuState = !menuState;
         for (const Ref<UIColorController>& widget : uiColorControllers)
             if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);

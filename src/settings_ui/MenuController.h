@@ -18,7 +18,9 @@ namespace rk {
 class MenuController : public Component {
 public:
     Ref<Blur> blur;                      ///< authored: the blur whose size and switch are driven
-    KeyCode controllButton = KeyCode::Tab;  ///< authored: the key that opens and closes the menu
+    /// authored: a fixed key that opens and closes the menu; None (the default) takes the
+    /// player's pause bindings (Tab, Escape and the gamepad's Start unless rebound)
+    KeyCode controllButton = KeyCode::None;
     std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the menu's widgets
 
     /// True while the menu is open.
