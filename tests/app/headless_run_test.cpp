@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace rk::test {
 namespace {
@@ -23,8 +27,8 @@ struct Output {
 };
 
 /// Runs the built game with `arguments`, stdout and stderr together.
-Output RunGame(const std::string& arguments) {
-    const std::string command = std::string(RK_BINARY_DIR) + "/rollkey " + arguments + " 2>&1";
+Output RunGame(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + std::string(RK_BINARY_DIR) + "/rollkey " + arguments + " 2>&1";
     Output out{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -63,6 +67,60 @@ TEST(HeadlessRun, RefusesBadContentAndBadArguments) {
         EXPECT_EQ(out.status, c.status);
         EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
     }
+}
+
+/// A service that takes every connection and closes it at once, counting them.
+class RefusingService {
+public:
+    RefusingService() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(fd_, 64);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            for (int client; (client = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+                ++connections_;
+                ::close(client);
+            }
+        });
+    }
+    ~RefusingService() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    int Port() const { return port_; }
+    int Connections() const { return connections_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+TEST(HeadlessRun, AFailingLeaderboardServiceIsAskedAFewTimesAMinuteOfRealTime) {
+    TempDir data;
+    RefusingService service;
+    // Ten minutes of game time go by in a few seconds of real time.
+    const Output out = RunGame("--headless --scene 0 --seconds 600 --data-dir " + data.Path().string() + " --assets " +
+                               ShippedContentDir() , "ROLLKEY_LEADERBOARD_BASE_ADDRESS=http://127.0.0.1:" +
+                               std::to_string(service.Port()));
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::smatch wall;
+    ASSERT_TRUE(std::regex_search(out.text, wall, std::regex(R"(wall_seconds=(\d+\.\d\d))"))) << out.text;
+    const double seconds = std::stod(wall[1]);
+    // One attempt at start, then one after 5 s, 15 s, 35 s, 75 s, and one a minute from there.
+    EXPECT_GE(service.Connections(), 1);
+    EXPECT_LE(service.Connections(), 2 + static_cast<int>(seconds / 5)) << "in " << seconds << " s";
+    size_t lines = 0;
+    for (size_t at = 0; (at = out.text.find("getting a player identifier failed", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << out.text;
 }
 
 /// True when some process holds an flock on `file` (read from /proc/locks by inode).

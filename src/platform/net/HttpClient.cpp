@@ -132,6 +132,7 @@ void HttpClient::Pump() {
         if (!transfer->startError.empty()) {
             HttpResponse response;
             response.error = transfer->startError;
+            response.errorKind = -1;
             ended.emplace_back(nullptr, std::move(response));
             ended.back().first.swap(transfer);
         }
@@ -152,8 +153,10 @@ void HttpClient::Pump() {
             response.body = std::move(done->body);
         } else if (done->overCap || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = CapMessage(done->maxBytes);
+            response.errorKind = CURLE_FILESIZE_EXCEEDED;
         } else {
             response.error = done->errorText[0] ? done->errorText : curl_easy_strerror(result);
+            response.errorKind = static_cast<int>(result);
         }
         curl_multi_remove_handle(Multi(multi_), message->easy_handle);
         take(done, std::move(response));
