@@ -60,6 +60,12 @@ TEST(HeadlessRun, RefusesBadContentAndBadArguments) {
         {"content folder without a scene list", "--headless --frames 1 --assets " + data.Path().string(), 2, "scenes.json does not exist"},
         {"bad argument", "--headless --frames many", 64, "rollkey: --frames needs a whole number of frames"},
         {"frames and seconds", "--headless --frames 3 --seconds 2", 64, "give --frames or --seconds, not both"},
+        {"seconds beyond any run", "--headless --seconds 1e30", 64, "--seconds needs a number of seconds from 0 to 10000000"},
+        {"seconds not a number", "--headless --seconds nan", 64, "--seconds needs a number of seconds"},
+        {"seconds infinite", "--headless --seconds inf", 64, "--seconds needs a number of seconds"},
+        {"seconds at a tiny dt", "--headless --seconds 1000 --dt 1e-12", 64, "makes more than 1000000000000 frames"},
+        {"seconds at a given dt", "--headless --seconds 0.5 --dt 0.1 --assets " + ShippedContentDir(), 0, " frames=5 "},
+        {"dt that an input file would override", "--headless --dt 0.01 --input x.json", 64, "--dt has no effect with --input alone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
