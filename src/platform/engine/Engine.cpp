@@ -112,6 +112,7 @@ void Engine::RunFrame(float realSeconds) {
     scene_->RunEndOfFrame();
     if (scenes_) scenes_->EndOfFrame();
     for (auto& m : modules_) m->EndFrame(*this);
+    prefs_->RetryPending();
 }
 
 } // namespace rk
