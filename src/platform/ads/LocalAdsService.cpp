@@ -94,7 +94,7 @@ void LocalAdsService::Initialize(const std::string& gameId, bool testMode, IAdsI
         auto loads = std::move(waitingLoads_);
         waitingLoads_.clear();
         for (auto& [placement, who] : loads)
-            if (!who.second.expired() || !who.first) StartLoad(placement, who.first);
+            StartLoad(placement, who.first, who.second);
     });
 }
 
@@ -103,11 +103,10 @@ void LocalAdsService::Load(const std::string& placementId, IAdsLoadListener* lis
         waitingLoads_.push_back({placementId, {listener, listener ? listener->Liveness() : std::weak_ptr<const void>()}});
         return;
     }
-    StartLoad(placementId, listener);
+    StartLoad(placementId, listener, listener ? listener->Liveness() : std::weak_ptr<const void>());
 }
 
-void LocalAdsService::StartLoad(const std::string& placementId, IAdsLoadListener* listener) {
-    const std::weak_ptr<const void> alive = listener ? listener->Liveness() : std::weak_ptr<const void>();
+void LocalAdsService::StartLoad(const std::string& placementId, IAdsLoadListener* listener, std::weak_ptr<const void> alive) {
     AdsLoadError error = AdsLoadError::Unknown;
     std::string message;
     if (init_ != InitState::Done) {

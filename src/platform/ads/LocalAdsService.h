@@ -84,7 +84,7 @@ private:
     };
 
     void Later(float seconds, std::function<void()> deliver);
-    void StartLoad(const std::string& placementId, IAdsLoadListener* listener);
+    void StartLoad(const std::string& placementId, IAdsLoadListener* listener, std::weak_ptr<const void> alive);
     void FailShow(const std::string& placementId, IAdsShowListener* listener, AdsShowError error, std::string message);
     void Finish(AdsCompletionState state);
     void Hold(bool held);
