@@ -83,6 +83,24 @@ void InputModule::BeginFrame(ModuleHost& host) {
     } else {
         LatchIdle();
     }
+    if (host.GameHeld()) KeepPointerOnly();
+}
+
+void InputModule::KeepPointerOnly() {
+    // The pointer stays for the interface over the held game; the primary button is the
+    // pointer's own. Everything the game steers by reads idle.
+    const auto mouse = static_cast<size_t>(KeyCode::Mouse0);
+    const bool held = state_.held[mouse], down = state_.down[mouse], up = state_.up[mouse];
+    state_.held.reset();
+    state_.down.reset();
+    state_.up.reset();
+    state_.held[mouse] = held;
+    state_.down[mouse] = down;
+    state_.up[mouse] = up;
+    state_.axes = {};
+    state_.pointerDelta = {0, 0};
+    state_.scroll = 0;
+    state_.text.clear();
 }
 
 void InputModule::EndFrame(ModuleHost& host) {

@@ -64,7 +64,8 @@ public:
 
     /// Offers itself as the engine's input, with the player's bindings read from the store.
     void OnAttach(ModuleHost& host) override;
-    /// Fixes this frame's state: the next script frame, or the devices' events since the last frame.
+    /// Fixes this frame's state: the next script frame, or the devices' events since the last
+    /// frame; while the engine holds the game, only the pointer of it.
     void BeginFrame(ModuleHost& host) override;
     /// Appends the frame (its real duration and state) to the recording, when one is running.
     void EndFrame(ModuleHost& host) override;
@@ -77,6 +78,7 @@ protected:
 
 private:
     void LatchIdle();
+    void KeepPointerOnly();
 
     std::unique_ptr<SdlInput> devices_;
     InputScript script_;
