@@ -1,7 +1,7 @@
 #include "lives/AdsAnimator.h"
 
 #include "platform/core/Services.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/tween/TweenManager.h"
 
 namespace rk {
