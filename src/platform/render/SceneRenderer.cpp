@@ -75,6 +75,9 @@ std::optional<std::string> SceneRenderer::Init() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     maxSamples_ = maxSamples;
     glGenVertexArrays(1, &emptyVertexArray_);
+    if (auto e = clouds_.Init(emptyVertexArray_)) return e;
+    sky_.Use();
+    sky_.Set("uClouds", 2);
     glGenVertexArrays(1, &spriteVertexArray_);
     glGenBuffers(1, &spriteVertexBuffer_);
     glGenBuffers(1, &spriteIndexBuffer_);
@@ -241,7 +244,7 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, Ren
     stats.triangles += gpu.indexCount / 3;
 }
 
-void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats& stats) {
+void SceneRenderer::DrawSky(const RenderView& view, RenderStats& stats) {
     const Sky& sky = *currentSky_;
     sky_.Use();
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
@@ -256,8 +259,8 @@ void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats
     sky_.Set("uSunGlow", sky.sunGlow);
     sky_.Set("uCloudCover", std::clamp(sky.cloudCover, 0.0f, 1.0f));
     sky_.Set("uCloudColor", sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b);
-    const float drift = static_cast<float>(std::fmod(gameTime * sky.cloudSpeed, 1000.0));
-    sky_.Set("uCloudOffset", drift, drift * 0.37f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_.Texture());
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -265,6 +268,8 @@ void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     ++stats.drawCalls;
     ++stats.triangles;
 }
@@ -401,6 +406,8 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     GatherLights(drawables, view);
     ExtractFrustum(view.viewProjection, frustum_);
     DrawShadowMap(drawables, view, graphics, stats);
+    const float drift = static_cast<float>(std::fmod(gameTime * currentSky_->cloudSpeed, 1000.0));
+    clouds_.Update(*currentSky_, sun_.direction, {drift, drift * 0.37f}, stats);
 
     const int samples = std::min(graphics.MsaaSamples(), maxSamples_);
     resolved_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, 0);
@@ -459,7 +466,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
         DrawRenderer(*q.renderer, material, stats);
     }
 
-    DrawSky(view, gameTime, stats);
+    DrawSky(view, stats);
 
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });

@@ -18,6 +18,8 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 
 extern const char* const kFullScreenVertex;
+/// The sky's clouds, baked into a map of the upper half of the sky (SkyClouds).
+extern const char* const kSkyCloudsFragment;
 extern const char* const kSkyFragment;
 extern const char* const kAmbientObscuranceFragment;
 extern const char* const kDepthOfFieldFragment;
