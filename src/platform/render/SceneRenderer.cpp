@@ -66,7 +66,10 @@ SceneRenderer::~SceneRenderer() {
 
 std::optional<std::string> SceneRenderer::Init() {
     using namespace shaders;
-    if (auto e = desktop_.Build("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex}, {kLighting, kDesktopFragment})) return e;
+    for (int filter = 0; filter < 3; ++filter)
+        if (auto e = desktopByFilter_[filter].Build("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
+                                                    {kShadowFilterParts[filter], kLighting, kDesktopFragment}))
+            return e;
     if (auto e = mobile_.Build("mobile", {kLighting, kMeshVertexInputs, kMobileVertex}, {kLighting, kMobileFragment})) return e;
     if (auto e = shadow_.Build("shadow", {kShadowVertex}, {kShadowFragment})) return e;
     if (auto e = sky_.Build("sky", {kFullScreenVertex}, {kSkyFragment})) return e;
@@ -155,7 +158,7 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
     p.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
 }
 
-GlProgram& SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : desktop_; }
+GlProgram& SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : *desktop_; }
 
 bool SceneRenderer::Visible(const MeshRenderer& renderer, const glm::mat4& model) const {
     const Mesh& mesh = *renderer.mesh;
@@ -236,7 +239,7 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, Ren
     p.Set("uTextured", texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (&p == &desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
+    if (&p == desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
     const GpuMesh& gpu = meshes_.Get(*renderer.mesh);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -426,13 +429,13 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     glFrontFace(GL_CW);
 
     SetFrameUniforms(mobile_, view);
-    SetFrameUniforms(desktop_, view);
-    desktop_.Set("uShadowMap", 1);
-    desktop_.Set("uTexture", 0);
-    desktop_.SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
-    desktop_.Set("uShadowTexel", shadowTexel_);
-    desktop_.Set("uShadowFilter", shadowFilter_);
-    desktop_.Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
+    desktop_ = &desktopByFilter_[std::clamp(shadowFilter_, 0, 2)];
+    SetFrameUniforms(*desktop_, view);
+    desktop_->Set("uShadowMap", 1);
+    desktop_->Set("uTexture", 0);
+    desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
+    desktop_->Set("uShadowTexel", shadowTexel_);
+    desktop_->Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowMap_.DepthTexture() : 0);
     mobile_.Use();

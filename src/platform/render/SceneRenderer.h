@@ -72,7 +72,11 @@ private:
     bool Visible(const MeshRenderer& renderer, const glm::mat4& model) const;
     GlProgram& ProgramFor(const Material& material);
 
-    GlProgram desktop_, mobile_, shadow_, sky_, sprite_;
+    /// The desktop family, one program per shadow filter of the quality levels; desktop_ is
+    /// the frame's.
+    GlProgram desktopByFilter_[3];
+    GlProgram* desktop_ = &desktopByFilter_[0];
+    GlProgram mobile_, shadow_, sky_, sprite_;
     SkyClouds clouds_;
     GpuMeshCache meshes_;
     TextureCache textures_;

@@ -59,6 +59,8 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
 }
 )GLSL";
 
+const char* const kShadowFilterParts[3] = {"const int kShadowFilter = 0;\n", "const int kShadowFilter = 1;\n", "const int kShadowFilter = 2;\n"};
+
 const char* const kMeshVertexInputs = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -97,7 +99,6 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
 uniform mat4 uShadowViewProj;
 uniform float uShadowTexel;
-uniform int uShadowFilter;
 uniform vec4 uShadowSphere;   // centre and radius of the shadowed region
 out vec4 fragColor;
 
@@ -116,10 +117,11 @@ float Shadow(vec3 n, vec3 l) {
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     // Each tap compares a bilinear 2 × 2 footprint: filter 1 takes 2 × 2 taps half a texel
-    // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4).
+    // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4). The filter is
+    // a constant of the program (kShadowFilter, see kShadowFilterParts), so the loop unrolls.
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float lit = 0.0, taps = 0.0;
-    int taps1d = uShadowFilter + 1;
+    const int taps1d = kShadowFilter + 1;
     for (int y = 0; y < taps1d; ++y)
         for (int x = 0; x < taps1d; ++x) {
             vec2 offset = (vec2(x, y) - 0.5 * float(taps1d - 1)) * texel;

@@ -9,7 +9,9 @@ extern const char* const kLighting;
 /// The mesh attributes and transforms both lit vertex programs read.
 extern const char* const kMeshVertexInputs;
 extern const char* const kDesktopVertex;
+/// Needs one of kShadowFilterParts before it: the soft shadow filter (0, 1, 2) of the program.
 extern const char* const kDesktopFragment;
+extern const char* const kShadowFilterParts[3];
 extern const char* const kMobileVertex;
 extern const char* const kMobileFragment;
 extern const char* const kShadowVertex;
