@@ -84,7 +84,7 @@ void PostChain::Glow(unsigned source, int width, int height, float threshold, fl
 }
 
 void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
-                                     const GraphicsSettings& graphics, RenderStats& stats) {
+                      const GraphicsSettings& graphics, RenderStats& stats) {
     const int width = frame.Width(), height = frame.Height();
 
     // The first active, enabled effect of each kind.
@@ -108,12 +108,12 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     // The ping-pong targets only while some pass draws into them; the tone-map reads the
     // frame itself otherwise.
     const auto* blur = static_cast<Blur*>(get(ImageEffect::Kind::Blur));
-    bool passes = mobile || (blur && blur->blurSize > 0.001f);
+    bool anyPass = mobile || (blur && blur->blurSize > 0.001f);
     for (ImageEffect::Kind k : {ImageEffect::Kind::AmbientObscurance, ImageEffect::Kind::DepthOfField, ImageEffect::Kind::SunShafts,
                                 ImageEffect::Kind::Bloom, ImageEffect::Kind::ColorCorrection})
-        passes = passes || (rich && get(k));
+        anyPass = anyPass || (rich && get(k));
     for (RenderTarget& t : ping_) {
-        if (passes) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
+        if (anyPass) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
         else t.Destroy();
     }
 

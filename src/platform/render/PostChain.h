@@ -31,7 +31,7 @@ public:
     /// Runs the chain on `frame` (colour and depth) and leaves the finished picture in the
     /// default framebuffer, which is bound on return with a viewport of the frame's size.
     void Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
-                              const GraphicsSettings& graphics, RenderStats& stats);
+               const GraphicsSettings& graphics, RenderStats& stats);
 
 private:
     /// Draws one full-screen pass of `program` into `to`.
