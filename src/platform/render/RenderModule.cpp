@@ -50,7 +50,12 @@ void RenderModule::HandleEvent(const SDL_Event& event) {
     if (window_) window_->HandleEvent(event);
 }
 
-float RenderModule::PaceFrame() { return pacer_.Pace(graphics_.TargetFrameRate(), window_ ? graphics_.VSyncCount() : 0); }
+float RenderModule::PaceFrame() {
+    // Behind other windows or minimised nobody watches: a few frames a second, whatever the
+    // settings, since a swap on a hidden window may not wait for the screen.
+    if (window_ && window_->InBackground()) return pacer_.Pace(FramePacer::kBackgroundFrameRate, 0);
+    return pacer_.Pace(graphics_.TargetFrameRate(), window_ ? graphics_.VSyncCount() : 0);
+}
 
 void RenderModule::ScheduleScreenshot(std::string path, std::uint64_t frame) {
     screenshotPath_ = std::move(path);
@@ -113,6 +118,14 @@ void RenderModule::Render(ModuleHost& host) {
     Scene& scene = host.ActiveScene();
     const RenderScene* drawables = RenderScene::Of(scene);
     if (!drawables) return;
+    // Nobody sees a minimised window, and behind other windows the game is paused: no frame is
+    // drawn, or one a second, until the window is back (the software rasteriser of a machine
+    // without a GPU would otherwise keep its cores busy).
+    if (window_->InBackground() && screenshotPath_.empty()) {
+        if (window_->Minimised() || backgroundFrames_++ % FramePacer::kBackgroundFrameRate != 0) return;
+    } else {
+        backgroundFrames_ = 0;
+    }
     window_->ApplyVSync(graphics_.VSyncCount());
     if (framesDrawn_ % 120 == 0) graphics_.SetScreenRefreshRate(window_->RefreshRate());
     ++framesDrawn_;
