@@ -24,7 +24,7 @@ constexpr Rgba kText{1, 1, 1, 1};
 constexpr Rgba kSlotColor{0.18f, 0.36f, 0.72f, 1};
 /// Conflicts are marked by a pattern word as well as a colour, so they read without colour.
 constexpr Rgba kConflictColor{0.75f, 0.28f, 0.1f, 1};
-constexpr Rgba kListeningColor{0.1f, 0.55f, 0.3f, 1};
+constexpr Rgba kListeningColor{0.08f, 0.45f, 0.24f, 1};  // white reads on it at 5.9:1
 
 std::string SlotText(const InputBindings& b, BindingSlot s) {
     const KeyCode key = b.Get(s);
