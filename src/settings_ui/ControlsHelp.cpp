@@ -10,12 +10,12 @@
 namespace rk {
 
 namespace {
-constexpr float kTop = 20;
-constexpr float kLine = 40;
+constexpr float kTop = 10;
+constexpr float kLine = 34;
 constexpr float kActionX = -250;
 constexpr float kKeysX = 160;
-constexpr Vec2 kActionSize{300, 38};
-constexpr Vec2 kKeysSize{520, 38};
+constexpr Vec2 kActionSize{300, 32};
+constexpr Vec2 kKeysSize{520, 32};
 } // namespace
 
 void ControlsHelp::Describe(TypeBuilder<ControlsHelp>& t) { t.Field("fontSize", &ControlsHelp::fontSize); }

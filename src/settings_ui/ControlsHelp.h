@@ -27,7 +27,7 @@ public:
     void OnCreate() override;  // builds the lines
     void OnFrame() override;   // follows the bindings
 
-    /// The keys and buttons of `action` as the screen lists them ("Space, Pad A (south)";
+    /// The keys and buttons of `action` as the screen lists them ("Space, Pad A";
     /// "not bound" for none).
     static std::string KeysOf(const InputBindings& bindings, InputAction action);
     /// The fixed lines under the actions' (full screen, menus).

@@ -14,12 +14,13 @@
 namespace rk {
 
 namespace {
-// Narrow enough (about 900 units) to fit a 1920 × 1080 canvas at twice the interface scale.
-constexpr float kRowHeight = 44;
-constexpr float kTop = 70;
-constexpr float kLabelX = -370;
-constexpr float kSlotX[2 * kBindingSlots] = {-170, -10, 170, 330};
-constexpr Vec2 kSlotSize{150, 38};
+// About 890 × 470 units, so that the page fits a 1920 × 1080 canvas at twice the interface
+// scale (960 × 540 units) with room for a title.
+constexpr float kRowHeight = 40;
+constexpr float kTop = 56;
+constexpr float kLabelX = -333;
+constexpr float kSlotX[2 * kBindingSlots] = {-133, 27, 207, 367};
+constexpr Vec2 kSlotSize{150, 36};
 constexpr Rgba kText{1, 1, 1, 1};
 constexpr Rgba kSlotColor{0.18f, 0.36f, 0.72f, 1};
 /// Conflicts are marked by a pattern word as well as a colour, so they read without colour.
@@ -44,12 +45,13 @@ void ControlsPage::OnCreate() {
     bindings_ = GetInput(*this).PlayerBindings();
     Scene& scene = GetScene();
     SceneObject* page = &Owner();
-    ui::MakeText(scene, "Keyboard", page, {0.5f, 0}, {(kSlotX[0] + kSlotX[1]) / 2, 20}, {310, 40}, "Keyboard", fontSize, kText);
-    ui::MakeText(scene, "Gamepad", page, {0.5f, 0}, {(kSlotX[2] + kSlotX[3]) / 2, 20}, {310, 40}, "Gamepad", fontSize, kText);
+    ui::MakeText(scene, "Keyboard", page, {0.5f, 0}, {(kSlotX[0] + kSlotX[1]) / 2, 10}, {310, 40}, "Keyboard", fontSize, kText);
+    ui::MakeText(scene, "Gamepad", page, {0.5f, 0}, {(kSlotX[2] + kSlotX[3]) / 2, 10}, {310, 40}, "Gamepad", fontSize, kText);
     for (int a = 0; a < kInputActionCount; ++a) {
         const auto action = static_cast<InputAction>(a);
         const float y = kTop + a * kRowHeight;
-        ui::MakeText(scene, std::string(ActionName(action)), page, {0.5f, 0}, {kLabelX, y}, {220, 38}, ActionLabel(action), fontSize, kText);
+        ui::MakeText(scene, std::string(ActionName(action)), page, {0.5f, 0}, {kLabelX, y}, {220, 36}, ActionLabel(action), fontSize, kText)
+            .alignment = ui::TextAlignment::MiddleLeft;
         for (int d = 0; d < 2; ++d)
             for (int i = 0; i < kBindingSlots; ++i) {
                 const BindingSlot slot{action, static_cast<BindingDevice>(d), i};
@@ -61,11 +63,11 @@ void ControlsPage::OnCreate() {
                 clicks_.push_back(b.SubscribeClick([this, slot] { StartRebind(slot); }));
             }
     }
-    const float bottom = kTop + kInputActionCount * kRowHeight + 10;
-    ui::Button& reset = ui::MakeButton(scene, "ResetToDefaults", page, {0.5f, 0}, {kSlotX[3] - 20, bottom}, {220, 40}, "Reset to defaults", fontSize);
+    const float bottom = kTop + kInputActionCount * kRowHeight + 8;
+    ui::Button& reset = ui::MakeButton(scene, "ResetToDefaults", page, {0.5f, 0}, {kSlotX[3] - 35, bottom}, {220, 40}, "Reset to defaults", fontSize);
     reset_ = Ref<ui::Button>(&reset);
     clicks_.push_back(reset.SubscribeClick([this] { ResetToDefaults(); }));
-    statusText_ = Ref<ui::Text>(&ui::MakeText(scene, "Status", page, {0.5f, 0}, {-140, bottom}, {640, 40}, "", fontSize, kText));
+    statusText_ = Ref<ui::Text>(&ui::MakeText(scene, "Status", page, {0.5f, 0}, {-110, bottom}, {640, 40}, "", fontSize, kText));
     Refresh();
 }
 

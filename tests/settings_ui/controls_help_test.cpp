@@ -22,7 +22,7 @@ TEST(ControlsHelp, ListsTheBoundKeysAndFollowsARebinding) {
         InputAction action;
         const char* keys;
     };
-    for (auto c : {Case{InputAction::RollForward, "W, Up, D-pad up"}, Case{InputAction::Jump, "Space, Pad A (south)"},
+    for (auto c : {Case{InputAction::RollForward, "W, Up, D-pad up"}, Case{InputAction::Jump, "Space, Pad A"},
                    Case{InputAction::Pause, "Tab, Esc, Pad Start"}}) {
         SCOPED_TRACE(ActionName(c.action));
         EXPECT_EQ(help.Shown(c.action), c.keys);
@@ -53,8 +53,8 @@ TEST(BindingPrompt, NamesTheBoundKeysOfEachActionItMentions) {
         const char* shown;
     };
     const Case cases[] = {
-        {"the defaults", "Press {Jump} to jump", InputBindings::Defaults(), "Press Space / Pad A (south) to jump"},
-        {"rebound", "Press {Jump} to jump", rebound, "Press J / Pad A (south) to jump"},
+        {"the defaults", "Press {Jump} to jump", InputBindings::Defaults(), "Press Space / Pad A to jump"},
+        {"rebound", "Press {Jump} to jump", rebound, "Press J / Pad A to jump"},
         {"two actions", "{Pause}: menu, {Restart}: again", InputBindings::Defaults(), "Tab / Pad Start: menu, R / Pad Back: again"},
         {"an unknown name stays", "Press {Jmup}", InputBindings::Defaults(), "Press {Jmup}"},
         {"an open brace", "Press {Jump", InputBindings::Defaults(), "Press {Jump"},
@@ -70,10 +70,10 @@ TEST(BindingPrompt, NamesTheBoundKeysOfEachActionItMentions) {
     auto& prompt = text.Owner().AddComponent<BindingPrompt>();
     prompt.format = "Press {Jump} to jump";
     s.t.Step(1);
-    EXPECT_EQ(text.text, "Press Space / Pad A (south) to jump");
+    EXPECT_EQ(text.text, "Press Space / Pad A to jump");
     InputOf(s.E()).SetPlayerBindings(rebound);
     s.t.Step(1);
-    EXPECT_EQ(text.text, "Press J / Pad A (south) to jump");
+    EXPECT_EQ(text.text, "Press J / Pad A to jump");
 }
 
 } // namespace

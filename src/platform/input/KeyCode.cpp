@@ -43,10 +43,10 @@ std::string_view KeyLabel(KeyCode key) {
     case KeyCode::Mouse0: return "Left mouse button";
     case KeyCode::Mouse1: return "Right mouse button";
     case KeyCode::Mouse2: return "Middle mouse button";
-    case KeyCode::GamepadSouth: return "Pad A (south)";
-    case KeyCode::GamepadEast: return "Pad B (east)";
-    case KeyCode::GamepadWest: return "Pad X (west)";
-    case KeyCode::GamepadNorth: return "Pad Y (north)";
+    case KeyCode::GamepadSouth: return "Pad A";
+    case KeyCode::GamepadEast: return "Pad B";
+    case KeyCode::GamepadWest: return "Pad X";
+    case KeyCode::GamepadNorth: return "Pad Y";
     case KeyCode::GamepadBack: return "Pad Back";
     case KeyCode::GamepadStart: return "Pad Start";
     case KeyCode::GamepadLeftShoulder: return "Pad LB";

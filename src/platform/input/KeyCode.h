@@ -96,7 +96,7 @@ static_assert(KeyNamesInValueOrder(), "kKeyCodeNames must list every KeyCode onc
 constexpr std::string_view KeyName(KeyCode key) { return kKeyCodeNames[static_cast<int>(key)].name; }
 
 /// The name a player reads in prompts and help ("Space", "Up", "Pad A", "D-pad left"):
-/// gamepad buttons by the common layout's letters, with the position for the face buttons.
+/// gamepad buttons by the common layout's letters (the south face button is "Pad A").
 std::string_view KeyLabel(KeyCode key);
 
 /// The key of an authored name, or nothing for an unknown name (names are case-sensitive).
