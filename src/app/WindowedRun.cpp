@@ -6,9 +6,12 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
 #include "platform/setup/PlatformSetup.h"
+#include "save/SaveSystem.h"
+#include "settings_ui/DisplayPage.h"
 
 #include <chrono>
 #include <iostream>
@@ -40,28 +43,40 @@ private:
 } // namespace
 
 int RunWindowed(const AppOptions& options) {
-    WindowSettings settings;
-    // A screenshot needs no one to look at it: it may draw off screen when there is no display.
-    settings.allowOffscreen = !options.screenshotFile.empty();
-    settings.hidden = !options.screenshotFile.empty();
-    std::string error;
-    std::unique_ptr<Window> window = Window::Create(settings, error);
-    if (!window) {
-        std::cerr << "rollkey: cannot open a window (" << error << "); run `rollkey --headless` to play without one\n";
-        return 1;
-    }
-
     TypeRegistry types;
     RegisterAllTypes(types);
     const EngineConfig config = EngineConfigOf(options, false);
     try {
         Engine engine(config, types);
+        // The window opens as the Display page left it, read from the engine's store.
+        const SaveSystem save(engine.GetServices().Prefs());
+        const DisplayMode saved = DisplayPage::SavedMode(save);
+        WindowSettings settings;
+        const bool screenshot = !options.screenshotFile.empty();
+        // A screenshot needs no one to look at it: it may draw off screen when there is no
+        // display, and is always of a 1280 × 720 window, whatever the player chose.
+        settings.allowOffscreen = screenshot;
+        settings.hidden = screenshot;
+        if (!screenshot) {
+            settings.width = saved.width;
+            settings.height = saved.height;
+            settings.fullscreen = saved.fullscreen;
+        }
+        std::string error;
+        std::unique_ptr<Window> window = Window::Create(settings, error);
+        if (!window) {
+            std::cerr << "rollkey: cannot open a window (" << error << "); run `rollkey --headless` to play without one\n";
+            return 1;
+        }
         Subscription windowEvents = AddWindowedModules(engine, std::move(window));
         auto* render = engine.GetModule<RenderModule>();
         if (!render->StartError().empty()) {
             std::cerr << "rollkey: the renderer could not start: " << render->StartError() << "\n";
             return 1;
         }
+        GraphicsSettings& graphics = render->Graphics();
+        graphics.SetDisplay({settings.fullscreen, settings.width, settings.height});
+        if (const auto vsync = DisplayPage::SavedVSync(save)) graphics.SetVSyncCount(*vsync);
         auto* input = engine.GetModule<InputModule>();
         if (!options.recordFile.empty()) {
             if (auto recordError = input->StartRecording(options.recordFile)) {
@@ -91,6 +106,8 @@ int RunWindowed(const AppOptions& options) {
         while (!engine.QuitRequested()) {
             const std::optional<float> recorded = input->NextScriptFrameDuration();
             if (untilScriptEnds && !recorded) break;
+            // The Display page's choice, or a full-screen key's, before the frame is drawn.
+            graphics.SetDisplay(render->GetWindow()->SyncDisplayMode(graphics.Display()));
             const float real = render->PaceFrame();
             float dt = real;
             if (recorded || options.dtGiven) {

@@ -3,6 +3,8 @@
 #include "platform/data/TypeDescription.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/render/CameraShaker.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -11,6 +13,7 @@ namespace rk {
 void BallCameraEffector::OnContact(const ContactInfo& contact) {
     const float speed = glm::length(contact.relativeVelocity);
     if (!(speed > minRelativeVelocity)) return;
+    if (SaveSystem::Of(*this).LoadBool(SaveKeys::kCameraShakeOff)) return;
     CameraShaker* shaker = CameraShaker::Of(GetScene());
     if (!shaker) return;
     shaker->ShakeOnce(speed * magnitudeMultiplay, speed * roughnessMultiplay, speed * fadeInTimeMultiplay, speed * fadeOutTimeMultiplay);

@@ -7,7 +7,8 @@ namespace rk {
 
 /// Shakes the camera when the ball hits anything hard: each contact faster than
 /// `minRelativeVelocity` asks the scene's CameraShaker for one shake whose strength, roughness
-/// and fades grow in proportion to the impact speed. Without a camera shaker nothing happens.
+/// and fades grow in proportion to the impact speed. Without a camera shaker, or with the
+/// camera's shake turned off by the player (SaveKeys::kCameraShakeOff), nothing happens.
 class BallCameraEffector : public Component {
 public:
     float minRelativeVelocity = 1;       ///< impact speed the contact must exceed (strictly)

@@ -5,6 +5,8 @@
 #include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsCodecs.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +61,9 @@ void FollowTarget::OnLateFrame() {
         DestroySelf();
         return;
     }
-    roll = targetRigibody ? 5.0f * targetRigibody->Velocity().z : 0.0f;
+    // Read every frame, so the switch on the Accessibility page works in the level at once.
+    const bool rollOff = SaveSystem::Of(*this).LoadBool(SaveKeys::kCameraRollOff);
+    roll = targetRigibody && !rollOff ? 5.0f * targetRigibody->Velocity().z : 0.0f;
 
     const float speed = settings ? settings->Speed() : 0.75f;
     const float rate = std::clamp(speed * speedBoost_ * GetTime().DeltaTime(), 0.0f, 1.0f);

@@ -10,7 +10,8 @@ class Body;
 
 /// The level camera's controller: after every frame's updates it glides toward its follow
 /// target plus an offset, turns toward its look target and rolls with the follow body's speed
-/// along world z. It removes itself once the follow target is gone, leaving the camera in place.
+/// along world z (unless the player turned the camera's roll off, SaveKeys::kCameraRollOff;
+/// the roll then stays 0). It removes itself once the follow target is gone, leaving the camera in place.
 class FollowTarget : public Component {
 public:
     Ref<SceneObject> targetMove;            ///< where the camera heads (plus the offset)

@@ -7,6 +7,8 @@
 #include "platform/data/TypeDescription.h"
 #include "platform/net/LeaderboardClient.h"
 #include "platform/net/LeaderboardEntry.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,6 +65,7 @@ void Leaderbord::FillTable(const std::vector<LeaderboardEntry>& entries, const s
         if (row < scores.size() && scores[row]) scores[row]->text.clear();
     }
     const size_t shown = std::min(entries.size(), names.size());
+    const bool colourSafe = SaveSystem::Of(*this).LoadBool(SaveKeys::kColourSafePalette);
     for (size_t row = 0; row < shown; ++row) {
         const LeaderboardEntry& entry = entries[row];
         const long long rank = static_cast<long long>(row) + 1;
@@ -72,6 +75,8 @@ void Leaderbord::FillTable(const std::vector<LeaderboardEntry>& entries, const s
         if (ui::Text* name = names[row].Get()) {
             name->color = mine ? player : other;
             name->text = std::to_string(rank) + ". " + entry.username;
+            // Under the colour-safe palette the player's rows are marked by more than their colour.
+            if (mine && colourSafe) name->text = "> " + name->text + " <";
         }
         if (row < scores.size() && scores[row]) scores[row]->text = time;
         if (mine) {

@@ -17,7 +17,8 @@ struct LeaderboardEntry;
 
 /// The online leaderboard table: uploads submitted scores and fills its rows with the board's
 /// best entries, best first, as "<rank>. <name>" and "<minutes>:<seconds>"; the current player's
-/// rows take the `player` colour and their place is repeated in the `yourScore` line.
+/// rows take the `player` colour (under the colour-safe palette also the marks "> " and " <")
+/// and their place is repeated in the `yourScore` line.
 ///
 /// The service answers later, on the frame loop; an answer that comes after this component is
 /// gone is dropped. A failed fetch leaves the table as it was. Without a configured service

@@ -5,6 +5,7 @@
 #include "platform/data/TypeDescription.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiCodecs.h"
+#include "save/SaveKeys.h"
 #include "save/SaveSystem.h"
 
 namespace rk {
@@ -19,7 +20,7 @@ void LevelUI::OnCreate() {
     const SaveSystem save = SaveSystem::Of(*this);
     if (levelData->Completed(save)) {
         image->sprite = settings->Completed();
-        image->color = settings->ColorCompleted();
+        image->color = save.LoadBool(SaveKeys::kColourSafePalette) ? settings->ColorCompletedSafe() : settings->ColorCompleted();
         return;
     }
     image->sprite = levelData->Unlocked(save) ? settings->Unlocked() : settings->Locked();

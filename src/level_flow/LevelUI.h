@@ -13,7 +13,8 @@ template <class T>
 class TypeBuilder;
 
 /// A level's icon on the level map: at creation it shows the completed icon in the completed
-/// tint, or the unlocked or locked icon (colour as authored). It does not follow later changes.
+/// tint (the colour-safe one under the colour-safe palette), or the unlocked or locked icon
+/// (colour as authored). It does not follow later changes.
 class LevelUI : public Component {
 public:
     LevelData* levelData = nullptr;          ///< authored: the level shown

@@ -10,7 +10,8 @@ void LevelUISettings::Describe(TypeBuilder<LevelUISettings>& t) {
     t.Field("Locked", &LevelUISettings::locked_)
         .Field("Unlocked", &LevelUISettings::unlocked_)
         .Field("Completed", &LevelUISettings::completed_)
-        .Field("ColorCompleted", &LevelUISettings::colorCompleted_);
+        .Field("ColorCompleted", &LevelUISettings::colorCompleted_)
+        .Field("ColorCompletedSafe", &LevelUISettings::colorCompletedSafe_);
 }
 
 } // namespace rk

@@ -22,6 +22,9 @@ public:
     const ui::Sprite* Completed() const { return completed_; }
     /// Tint of a completed level's icon; white unless authored.
     Rgba ColorCompleted() const { return colorCompleted_; }
+    /// Tint of a completed level's icon under the colour-safe palette: a sky blue that eyes of
+    /// every common colour vision tell from the white of the other states; authored or default.
+    Rgba ColorCompletedSafe() const { return colorCompletedSafe_; }
 
     static void Describe(TypeBuilder<LevelUISettings>& t);
 
@@ -30,6 +33,7 @@ private:
     const ui::Sprite* unlocked_ = nullptr;
     const ui::Sprite* completed_ = nullptr;
     Rgba colorCompleted_{1, 1, 1, 1};
+    Rgba colorCompletedSafe_{0.34f, 0.71f, 0.91f, 1};
 };
 
 } // namespace rk

@@ -30,6 +30,24 @@ inline constexpr std::string_view kLanguage = "Language";
 /// text: the player's name on the leaderboard.
 inline constexpr std::string_view kPlayerName = "PlayerName";
 
+/// int: 1 for full screen on the desktop's resolution, otherwise a window (the Display page).
+inline constexpr std::string_view kDisplayFullscreen = "DisplayFullscreen";
+/// int: the window's width and height in screen units; absent or 0 keeps 1280 × 720.
+inline constexpr std::string_view kDisplayWidth = "DisplayWidth";
+inline constexpr std::string_view kDisplayHeight = "DisplayHeight";
+/// int: vertical sync, 1 on and 0 off; absent leaves the scene's choice.
+inline constexpr std::string_view kDisplayVSync = "DisplayVSync";
+/// float: the interface's scale, 1 to 2 (100–200 %); absent is 1. The interface reads it when
+/// the engine starts (ui::UiModule).
+inline constexpr std::string_view kInterfaceScale = "InterfaceScale";
+/// int: 1 for the colour-safe palette, where colours alone tell things apart; the interface
+/// reads it when the engine starts.
+inline constexpr std::string_view kColourSafePalette = "ColourSafePalette";
+/// int: 1 turns the camera's shake on impacts off.
+inline constexpr std::string_view kCameraShakeOff = "CameraShakeOff";
+/// int: 1 turns the follow camera's roll with the ball's speed off.
+inline constexpr std::string_view kCameraRollOff = "CameraRollOff";
+
 /// Joins a key's fixed part and its variable part as they are.
 inline std::string Join(std::string_view head, std::string_view tail);
 

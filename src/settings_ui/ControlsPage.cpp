@@ -14,20 +14,22 @@
 namespace rk {
 
 namespace {
-constexpr float kRowHeight = 44;
-constexpr float kTop = 70;
-constexpr float kLabelX = -400;
-constexpr float kSlotX[2 * kBindingSlots] = {-150, 40, 250, 440};
-constexpr Vec2 kSlotSize{180, 38};
+// About 890 × 470 units, so that the page fits a 1920 × 1080 canvas at twice the interface
+// scale (960 × 540 units) with room for a title.
+constexpr float kRowHeight = 40;
+constexpr float kTop = 56;
+constexpr float kLabelX = -333;
+constexpr float kSlotX[2 * kBindingSlots] = {-133, 27, 207, 367};
+constexpr Vec2 kSlotSize{150, 36};
 constexpr Rgba kText{1, 1, 1, 1};
 constexpr Rgba kSlotColor{0.18f, 0.36f, 0.72f, 1};
 /// Conflicts are marked by a pattern word as well as a colour, so they read without colour.
 constexpr Rgba kConflictColor{0.75f, 0.28f, 0.1f, 1};
-constexpr Rgba kListeningColor{0.1f, 0.55f, 0.3f, 1};
+constexpr Rgba kListeningColor{0.08f, 0.45f, 0.24f, 1};  // white reads on it at 5.9:1
 
 std::string SlotText(const InputBindings& b, BindingSlot s) {
     const KeyCode key = b.Get(s);
-    return key == KeyCode::None ? "-" : std::string(KeyName(key));
+    return std::string(KeyLabel(key));
 }
 
 std::string DeviceWord(BindingDevice d) { return d == BindingDevice::Keyboard ? "key" : "button"; }
@@ -43,28 +45,29 @@ void ControlsPage::OnCreate() {
     bindings_ = GetInput(*this).PlayerBindings();
     Scene& scene = GetScene();
     SceneObject* page = &Owner();
-    ui::MakeText(scene, "Keyboard", page, {0.5f, 1}, {(kSlotX[0] + kSlotX[1]) / 2, -20}, {380, 40}, "Keyboard", fontSize, kText);
-    ui::MakeText(scene, "Gamepad", page, {0.5f, 1}, {(kSlotX[2] + kSlotX[3]) / 2, -20}, {380, 40}, "Gamepad", fontSize, kText);
+    ui::MakeText(scene, "Keyboard", page, {0.5f, 0}, {(kSlotX[0] + kSlotX[1]) / 2, 10}, {310, 40}, "Keyboard", fontSize, kText);
+    ui::MakeText(scene, "Gamepad", page, {0.5f, 0}, {(kSlotX[2] + kSlotX[3]) / 2, 10}, {310, 40}, "Gamepad", fontSize, kText);
     for (int a = 0; a < kInputActionCount; ++a) {
         const auto action = static_cast<InputAction>(a);
-        const float y = -(kTop + a * kRowHeight);
-        ui::MakeText(scene, std::string(ActionName(action)), page, {0.5f, 1}, {kLabelX, y}, {300, 38}, ActionLabel(action), fontSize, kText);
+        const float y = kTop + a * kRowHeight;
+        ui::MakeText(scene, std::string(ActionName(action)), page, {0.5f, 0}, {kLabelX, y}, {220, 36}, ActionLabel(action), fontSize, kText)
+            .alignment = ui::TextAlignment::MiddleLeft;
         for (int d = 0; d < 2; ++d)
             for (int i = 0; i < kBindingSlots; ++i) {
                 const BindingSlot slot{action, static_cast<BindingDevice>(d), i};
                 const std::string name = std::string(ActionName(action)) + (d ? "Pad" : "Key") + std::to_string(i);
-                ui::Button& b = ui::MakeButton(scene, name, page, {0.5f, 1}, {kSlotX[d * kBindingSlots + i], y}, kSlotSize,
+                ui::Button& b = ui::MakeButton(scene, name, page, {0.5f, 0}, {kSlotX[d * kBindingSlots + i], y}, kSlotSize,
                                                SlotText(bindings_, slot), fontSize, kSlotColor);
                 buttons_[SlotIndex(slot)] = Ref<ui::Button>(&b);
                 labels_[SlotIndex(slot)] = Ref<ui::Text>(b.Owner().GetComponentInChildren<ui::Text>());
                 clicks_.push_back(b.SubscribeClick([this, slot] { StartRebind(slot); }));
             }
     }
-    const float bottom = -(kTop + kInputActionCount * kRowHeight + 10);
-    ui::Button& reset = ui::MakeButton(scene, "ResetToDefaults", page, {0.5f, 1}, {kSlotX[3], bottom}, {220, 40}, "Reset to defaults", fontSize);
+    const float bottom = kTop + kInputActionCount * kRowHeight + 8;
+    ui::Button& reset = ui::MakeButton(scene, "ResetToDefaults", page, {0.5f, 0}, {kSlotX[3] - 35, bottom}, {220, 40}, "Reset to defaults", fontSize);
     reset_ = Ref<ui::Button>(&reset);
     clicks_.push_back(reset.SubscribeClick([this] { ResetToDefaults(); }));
-    statusText_ = Ref<ui::Text>(&ui::MakeText(scene, "Status", page, {0.5f, 1}, {-120, bottom}, {640, 40}, "", fontSize, kText));
+    statusText_ = Ref<ui::Text>(&ui::MakeText(scene, "Status", page, {0.5f, 0}, {-110, bottom}, {640, 40}, "", fontSize, kText));
     Refresh();
 }
 
@@ -119,8 +122,8 @@ void ControlsPage::Accept(BindingSlot slot, KeyCode key) {
     const std::vector<BindingSlot> conflicts = bindings_.ConflictsWith(slot.action, key);
     if (!conflicts.empty() && pendingConflict_ != key) {
         pendingConflict_ = key;
-        status_ = std::string(KeyName(key)) + " is already bound to " + std::string(ActionLabel(conflicts.front().action)) + ": press " +
-                  std::string(KeyName(key)) + " again to swap them, another " + DeviceWord(slot.device) + " to use that, Escape to cancel";
+        status_ = std::string(KeyLabel(key)) + " is already bound to " + std::string(ActionLabel(conflicts.front().action)) + ": press " +
+                  std::string(KeyLabel(key)) + " again to swap them, another " + DeviceWord(slot.device) + " to use that, Escape to cancel";
         Refresh();
         return;
     }
@@ -130,7 +133,7 @@ void ControlsPage::Accept(BindingSlot slot, KeyCode key) {
     bindings_.Set(slot, key);
     listening_.reset();
     pendingConflict_ = KeyCode::None;
-    status_ = std::string(ActionLabel(slot.action)) + ": " + std::string(KeyName(key));
+    status_ = std::string(ActionLabel(slot.action)) + ": " + std::string(KeyLabel(key));
     if (!conflicts.empty()) status_ += ", and " + std::string(ActionLabel(conflicts.front().action)) + ": " + SlotText(bindings_, conflicts.front());
     ApplyAndSave();
     Refresh();

@@ -4,6 +4,8 @@
 #include "platform/data/TypeDescription.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/RenderModule.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 
@@ -18,7 +20,9 @@ void MaxFPSChanger::Describe(TypeBuilder<MaxFPSChanger>& t) {
 
 void MaxFPSChanger::OnCreate() {
     GraphicsSettings& graphics = GetServices().Graphics();
-    graphics.SetVSyncCount(0);
+    // The player's own choice on the Display page wins over the scene's start-up default.
+    const SaveSystem save = SaveSystem::Of(*this);
+    graphics.SetVSyncCount(save.HasKey(SaveKeys::kDisplayVSync) && save.LoadInt(SaveKeys::kDisplayVSync) != 0 ? 1 : 0);
     const int refresh = graphics.ScreenRefreshRate();
     graphics.SetTargetFrameRate(setCurrentFPS ? currentFPS : (refresh == 0 ? kFallbackFrameRate : refresh));
 }

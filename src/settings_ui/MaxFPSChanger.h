@@ -5,9 +5,9 @@
 
 namespace rk {
 
-/// The frame-rate cap, set at creation: vertical sync off and a target frame rate of
-/// `currentFPS` when `setCurrentFPS`, otherwise the screen's refresh rate (60 when the
-/// platform reports none).
+/// The frame-rate cap, set at creation: vertical sync off (on only when the player turned it on
+/// in the Display page, SaveKeys::kDisplayVSync) and a target frame rate of `currentFPS` when
+/// `setCurrentFPS`, otherwise the screen's refresh rate (60 when the platform reports none).
 class MaxFPSChanger : public Component {
 public:
     bool setCurrentFPS = false;  ///< authored: use currentFPS rather than the screen's rate

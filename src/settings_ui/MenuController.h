@@ -6,11 +6,13 @@
 #include "platform/render/ImageEffects.h"
 #include "settings_ui/UIColorController.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace rk {
 
-/// The pause menu, opened and closed by a key. Open: its widgets fade in, the blur grows
+/// The pause menu, opened and closed by a key, and opened when the window loses the focus or
+/// is minimised (Input::FocusLost), so a game left behind other windows waits. Open: its widgets fade in, the blur grows
 /// towards size 10 and game time stands still. Closed: its widgets fade out, game time runs
 /// at scale 1 and the blur shrinks towards 0, switching off once at most 0.01. The time scale
 /// is written every frame in both states, so while this component runs it overrides any
@@ -25,13 +27,20 @@ public:
 
     /// True while the menu is open.
     bool MenuState() const { return menuState; }
+    /// Opens the menu (bindable: a button, a canvas's back action); nothing when open.
+    void Open();
+    /// Closes the menu (bindable: its Resume button, its canvas's back action); nothing when closed.
+    void Close();
 
     void OnFrame() override;  // the key, the blur and the time scale
 
     static void Describe(TypeBuilder<MenuController>& t);
 
 private:
+    void SetMenuState(bool open);
+
     bool menuState = false;
+    std::uint64_t changedFrame_ = 0;  ///< the frame Open or Close last changed the state
 };
 
 } // namespace rk

@@ -16,7 +16,11 @@
 #include "settings_ui/ShaderSelecter.h"
 #include "settings_ui/ShaderSelecterToggle.h"
 #include "settings_ui/LanguageSelector.h"
+#include "settings_ui/AccessibilityPage.h"
+#include "settings_ui/BindingPrompt.h"
+#include "settings_ui/ControlsHelp.h"
 #include "settings_ui/ControlsPage.h"
+#include "settings_ui/DisplayPage.h"
 #include "settings_ui/MenuController.h"
 #include "settings_ui/OptimizedWorldCanvas.h"
 #include "settings_ui/SettingsPanel.h"
@@ -34,6 +38,10 @@ void RegisterSettingsUiTypes(TypeRegistry& registry) {
     registry.Component<UIArrayAlphaController>();
     registry.Component<MenuController>();
     registry.Component<ControlsPage>();
+    registry.Component<DisplayPage>();
+    registry.Component<AccessibilityPage>();
+    registry.Component<ControlsHelp>();
+    registry.Component<BindingPrompt>();
     registry.Component<UIMain>();
     registry.Component<AlphaController>();
     registry.Component<OptimizedWorldCanvas>();

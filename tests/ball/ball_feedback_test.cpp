@@ -2,6 +2,8 @@
 
 #include "platform/data/ContentLibrary.h"
 #include "platform/engine/Engine.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -152,6 +154,15 @@ TEST(BallFeedback, AHardLandingOnAPlainFloorShakesByItsImpactSpeedWithoutHitPart
     EXPECT_FALSE(s.hit->IsPlaying());
     EXPECT_TRUE(s.impact->IsPlaying());
     ExpectShake(s, witness, speed * 0.2f, speed * 0.01f, speed * 0.01f, speed * 0.01f);
+}
+
+TEST(BallFeedback, TheShakeSwitchedOffOnTheAccessibilityPageLeavesTheCameraStill) {
+    FeedbackScene s;
+    SaveSystem(s.t.GetEngine().Prefs()).SaveBool(SaveKeys::kCameraShakeOff, true);
+    s.body->SetPosition({0, 4, 0});
+    ASSERT_TRUE(s.RunToFirstContact());
+    EXPECT_TRUE(s.impact->IsPlaying()) << "only the shake is off";
+    EXPECT_EQ(s.shaker->ActiveShakeCount(), 0u);
 }
 
 TEST(BallFeedback, AuthoredThresholdsAndFactorsAreUsed) {

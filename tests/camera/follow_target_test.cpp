@@ -3,6 +3,9 @@
 #include "ball/Ball.h"
 #include "camera/CameraSettings.h"
 #include "camera/FollowTarget.h"
+#include "platform/engine/Engine.h"
+#include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,14 @@ TEST(FollowTarget, RollFollowsTheBallsSpeedAlongZ) {
         rig.physics.Step();
         EXPECT_NEAR(rig.follow->roll, c.roll, 1e-3);
     }
+}
+
+TEST(FollowTarget, TheRollSwitchedOffOnTheAccessibilityPageKeepsTheCameraLevel) {
+    CameraRig rig({0, 0, 10}, {0, 0, 2});
+    SaveSystem(rig.physics.Test().GetEngine().Prefs()).SaveBool(SaveKeys::kCameraRollOff, true);
+    rig.physics.Step(20);
+    EXPECT_EQ(rig.follow->roll, 0);
+    EXPECT_NEAR(rig.camera->Right().y, 0, 1e-4);
 }
 
 TEST(FollowTarget, MissingTargetsLeaveTheCurrentOnes) {

@@ -135,6 +135,18 @@ TEST(OnlineBoard, TheTableShowsTheBestEntriesAndMarksThePlayersRows) {
     }
 }
 
+TEST(OnlineBoard, UnderTheColourSafePaletteThePlayersRowsAreMarkedBeyondTheirColour) {
+    LiveBoard board;
+    board.Start();
+    for (int i = 0; i < 3; ++i) board.Add(i == 1 ? "Ann" : "Q" + std::to_string(i + 1), SeededScore(i + 1));
+    LeaderboardScene s({.rows = 4, .service = board.BaseAddress()});
+    s.Test().GetEngine().Prefs().SetInt(SaveKeys::kColourSafePalette, 1);
+    Refill(s, "Ann");
+    EXPECT_EQ(s.Name(0).text, "1. Q1");
+    EXPECT_EQ(s.Name(1).text, "> 2. Ann <");
+    EXPECT_TRUE(Same(s.Name(1).color, kPlayerColour));
+}
+
 /// Answers the service never gives: each case sets the routes of a stand-in server (which
 /// hands out an identifier) or none at all (nobody listening), and what the client logs.
 TEST(OnlineBoard, AFailedFetchLeavesTheTableAsItWasAndPlayGoesOn) {

@@ -110,6 +110,15 @@ TEST(LevelMap, IconsAndBarriersFollowTheSavedRecords) {
     }
 }
 
+TEST(LevelMap, TheColourSafePaletteTintsACompletedLevelInABlueEveryEyeTellsApart) {
+    LevelFlowScene s;
+    s.Prefs().SetInt("Level0Complete", 1);
+    s.Prefs().SetInt("ColourSafePalette", 1);
+    s.Load("Map");
+    EXPECT_EQ(s.At<ui::Image>("/Map/Icon0").color, (Rgba{0.34f, 0.71f, 0.91f, 1}));
+    EXPECT_EQ(s.At<ui::Image>("/Map/Icon1").color, (Rgba{0.5f, 0.5f, 0.5f, 1})) << "the other states as authored";
+}
+
 TEST(LevelMap, EvaluatesOnceAtCreation) {
     LevelFlowScene s;
     s.Load("Map");

@@ -54,6 +54,10 @@ public:
     /// Text typed since the previous frame, UTF-8 (for text fields).
     std::string_view TypedText() const { return state_.text; }
 
+    /// True in the frame after the window lost the focus or was minimised (or a replay says it
+    /// did): the pause menu opens on it.
+    bool FocusLost() const { return state_.focusLost; }
+
     /// Whether the system pointer is drawn over the window (true at start).
     bool PointerVisible() const { return pointerVisible_; }
     /// Shows or hides the system pointer; applies to the window at once.

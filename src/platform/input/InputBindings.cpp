@@ -57,7 +57,7 @@ std::string_view ActionName(InputAction action) { return kActions[static_cast<in
 std::string_view ActionLabel(InputAction action) { return kActions[static_cast<int>(action)].label; }
 
 BindingDevice DeviceOf(KeyCode key) {
-    return key >= KeyCode::GamepadSouth && key <= KeyCode::GamepadDpadRight ? BindingDevice::Gamepad : BindingDevice::Keyboard;
+    return key >= KeyCode::GamepadSouth && key <= KeyCode::GamepadStickRight ? BindingDevice::Gamepad : BindingDevice::Keyboard;
 }
 
 bool BindableOnKeyboard(KeyCode key) {

@@ -56,6 +56,7 @@ void InputModule::LatchIdle() {
     state_.pointerDelta = {0, 0};
     state_.scroll = 0;
     state_.text.clear();
+    state_.focusLost = false;
 }
 
 void InputModule::OnAttach(ModuleHost& host) {

@@ -143,6 +143,7 @@ void InputRecorder::Format(float dt, const InputState& state) {
         line_ += ",\"text\":";
         AppendString(line_, state.text);
     }
+    if (state.focusLost) line_ += ",\"focusLost\":true";
     line_ += "}\n";
 }
 

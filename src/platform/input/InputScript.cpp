@@ -88,6 +88,11 @@ std::string ReadText(const Json& v, const std::string& where) {
     return v.get<std::string>();
 }
 
+bool ReadFlag(const Json& v, const char* field, const std::string& where) {
+    if (!v.is_boolean()) Fail(where + "\"" + field + "\": expected true or false, got " + Shown(v));
+    return v.get<bool>();
+}
+
 Json ParseJson(std::string_view text, const std::string& where) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) Fail(where + "not valid JSON");
@@ -127,7 +132,7 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
             }
             continue;
         }
-        CheckFields(j, {"dt", "keys", "down", "up", "axes", "pointer", "move", "scroll", "text"}, where);
+        CheckFields(j, {"dt", "keys", "down", "up", "axes", "pointer", "move", "scroll", "text", "focusLost"}, where);
         if (!j.contains("dt")) Fail(where + "a frame needs \"dt\", its duration in seconds");
         InputFrame f;
         f.dt = ReadDuration(j["dt"], where);
@@ -143,6 +148,7 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
         if (j.contains("move")) f.state.pointerDelta = ReadVec2(j["move"], "move", where);
         if (j.contains("scroll")) f.state.scroll = ReadNumber(j["scroll"], "\"scroll\"", where);
         if (j.contains("text")) f.state.text = ReadText(j["text"], where);
+        if (j.contains("focusLost")) f.state.focusLost = ReadFlag(j["focusLost"], "focusLost", where);
         frames.push_back(std::move(f));
     }
     if (header) Fail(file + ": empty input file");
@@ -161,6 +167,7 @@ struct Span {
     std::array<bool, kInputAxisCount> axesGiven{};
     std::optional<Vec2> pointer;
     std::string text;
+    bool focusLost = false;
 };
 
 void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame>& frames) {
@@ -176,7 +183,7 @@ void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame
         const std::string where = file + ": spans[" + std::to_string(i) + "]: ";
         const Json& s = list[i];
         if (!s.is_object()) Fail(where + "expected an object such as {\"from\": 1, \"to\": 60, \"hold\": [\"W\"]}, got " + Shown(s));
-        CheckFields(s, {"from", "to", "at", "hold", "axes", "pointer", "text"}, where);
+        CheckFields(s, {"from", "to", "at", "hold", "axes", "pointer", "text", "focusLost"}, where);
         Span span;
         if (s.contains("at")) {
             if (s.contains("from") || s.contains("to")) Fail(where + "give either \"at\" or \"from\" and \"to\"");
@@ -191,6 +198,7 @@ void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame
         if (s.contains("axes")) ReadAxes(s["axes"], span.axes, span.axesGiven, where);
         if (s.contains("pointer")) span.pointer = ReadVec2(s["pointer"], "pointer", where);
         if (s.contains("text")) span.text = ReadText(s["text"], where);
+        if (s.contains("focusLost")) span.focusLost = ReadFlag(s["focusLost"], "focusLost", where);
         last = std::max(last, span.to);
         spans.push_back(std::move(span));
     }
@@ -216,6 +224,8 @@ void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame
                 if (s.axesGiven[a]) stick[a] = s.axes[a];
             if (s.pointer) pointer = *s.pointer;
             f.state.text += s.text;
+            // Once, in the span's first frame: focus is lost at a moment, not held.
+            f.state.focusLost = f.state.focusLost || (s.focusLost && frame == s.from);
         }
         f.state.down = f.state.held & ~previous;
         f.state.up = previous & ~f.state.held;

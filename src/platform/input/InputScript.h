@@ -35,7 +35,8 @@ struct InputFrame {
 ///  - "dt" (required): the frame's duration in real seconds, as the engine counted it;
 ///  - "keys": held keys; "down" / "up": keys that went down / came up since the previous frame;
 ///  - "axes": the final axis values; "pointer": the pointer position, absent when unchanged
-///    (it starts at [0, 0]); "move": pointer motion; "scroll": wheel motion; "text": typed text.
+///    (it starts at [0, 0]); "move": pointer motion; "scroll": wheel motion; "text": typed text;
+///    "focusLost": true in a frame after the window lost the focus or was minimised.
 ///  Every field but "dt" is absent when empty or zero. Numbers carry enough digits to read back
 ///  the very float that was written, so a replay is exact.
 ///
@@ -52,7 +53,8 @@ struct InputFrame {
 ///  - keys of overlapping spans add up; held keys drive the axes as the keyboard does (W gives
 ///    Vertical 1), and "axes" stand for the gamepad stick, combined with the keys as the stick
 ///    is; for "axes" and "pointer" the later span in the list wins; the pointer stays where the
-///    last span put it; keys go down and come up where spans begin and end.
+///    last span put it; keys go down and come up where spans begin and end;
+///  - "focusLost": true makes the window lose the focus in the span's first frame.
 class InputScript {
 public:
     /// Reads an input file of either form into `out`; on failure the message names the file,

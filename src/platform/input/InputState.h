@@ -34,6 +34,9 @@ struct InputState {
     Vec2 pointerDelta{0, 0};  ///< pointer motion since the previous frame (also while locked)
     float scroll = 0;         ///< wheel motion since the previous frame, positive away from the player
     std::string text;         ///< text typed since the previous frame, UTF-8
+    /// The window lost the focus, or was minimised or hidden, since the previous frame (the
+    /// pause menu opens on it; recorded, so a replay pauses where the run did).
+    bool focusLost = false;
 
     bool operator==(const InputState&) const = default;
 };

@@ -33,10 +33,13 @@ enum class KeyCode : int {
     GamepadSouth = 100, GamepadEast = 101, GamepadWest = 102, GamepadNorth = 103,
     GamepadBack = 104, GamepadStart = 105, GamepadLeftShoulder = 106, GamepadRightShoulder = 107,
     GamepadDpadUp = 108, GamepadDpadDown = 109, GamepadDpadLeft = 110, GamepadDpadRight = 111,
+    /// The left stick pushed well over in a direction, as if it were a button: menus move the
+    /// focus with it (play reads the stick as the axes, not as these).
+    GamepadStickUp = 112, GamepadStickDown = 113, GamepadStickLeft = 114, GamepadStickRight = 115,
 };
 
 /// Number of KeyCode values (the size of a KeySet).
-inline constexpr int kKeyCodeCount = 112;
+inline constexpr int kKeyCodeCount = 116;
 
 /// A set of keys (held, went down, came up).
 using KeySet = std::bitset<kKeyCodeCount>;
@@ -75,6 +78,8 @@ inline constexpr EnumEntry<KeyCode> kKeyCodeNames[] = {
     {"GamepadLeftShoulder", KeyCode::GamepadLeftShoulder}, {"GamepadRightShoulder", KeyCode::GamepadRightShoulder},
     {"GamepadDpadUp", KeyCode::GamepadDpadUp}, {"GamepadDpadDown", KeyCode::GamepadDpadDown},
     {"GamepadDpadLeft", KeyCode::GamepadDpadLeft}, {"GamepadDpadRight", KeyCode::GamepadDpadRight},
+    {"GamepadStickUp", KeyCode::GamepadStickUp}, {"GamepadStickDown", KeyCode::GamepadStickDown},
+    {"GamepadStickLeft", KeyCode::GamepadStickLeft}, {"GamepadStickRight", KeyCode::GamepadStickRight},
 };
 
 namespace detail {
@@ -89,6 +94,10 @@ static_assert(KeyNamesInValueOrder(), "kKeyCodeNames must list every KeyCode onc
 
 /// The authored name of a key ("Space").
 constexpr std::string_view KeyName(KeyCode key) { return kKeyCodeNames[static_cast<int>(key)].name; }
+
+/// The name a player reads in prompts and help ("Space", "Up", "Pad A", "D-pad left"):
+/// gamepad buttons by the common layout's letters (the south face button is "Pad A").
+std::string_view KeyLabel(KeyCode key);
 
 /// The key of an authored name, or nothing for an unknown name (names are case-sensitive).
 constexpr std::optional<KeyCode> KeyFromName(std::string_view name) {

@@ -90,7 +90,13 @@ constexpr KeyCode kGamepadButtons[] = {
     KeyCode::GamepadSouth, KeyCode::GamepadEast, KeyCode::GamepadWest, KeyCode::GamepadNorth,
     KeyCode::GamepadBack, KeyCode::GamepadStart, KeyCode::GamepadLeftShoulder, KeyCode::GamepadRightShoulder,
     KeyCode::GamepadDpadUp, KeyCode::GamepadDpadDown, KeyCode::GamepadDpadLeft, KeyCode::GamepadDpadRight,
+    KeyCode::GamepadStickUp, KeyCode::GamepadStickDown, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight,
 };
+
+/// The stick reads as a direction key from this deflection on, and lets go below the lower
+/// one, so a stick resting near the threshold does not chatter.
+constexpr float kStickPress = 0.5f;
+constexpr float kStickRelease = 0.35f;
 
 float StickAxis(SDL_GameController* controller, SDL_GameControllerAxis axis) {
     return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(controller, axis)) / 32767.0f, -1.0f, 1.0f);
@@ -133,6 +139,15 @@ void SdlInput::Release(int key) {
     up_.set(static_cast<size_t>(key));
 }
 
+void SdlInput::StickKeys(float value, KeyCode negative, KeyCode positive) {
+    const auto follow = [this](KeyCode key, float push) {
+        if (push >= kStickPress) Press(static_cast<int>(key));
+        else if (push < kStickRelease) Release(static_cast<int>(key));
+    };
+    follow(negative, -value);
+    follow(positive, value);
+}
+
 void SdlInput::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -165,6 +180,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.which == controllerId_) Release(static_cast<int>(FromControllerButton(e.cbutton.button)));
         break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.which != controllerId_) break;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) StickKeys(e.caxis.value / 32767.0f, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight);
+        // SDL's stick y grows downward.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) StickKeys(e.caxis.value / 32767.0f, KeyCode::GamepadStickUp, KeyCode::GamepadStickDown);
+        break;
     case SDL_CONTROLLERDEVICEADDED:
         if (!controller_) OpenFirstController();
         break;
@@ -178,9 +199,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
             // Key-up events of keys released while another window has focus never arrive.
             for (int k = 1; k < kKeyCodeCount; ++k) Release(k);
+            focusLost_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             modePending_ = true;
         }
@@ -208,12 +231,15 @@ void SdlInput::Latch(InputState& state, const InputBindings& bindings) {
     state.pointerDelta = delta_;
     state.scroll = scroll_;
     state.text.assign(text_);
+    state.focusLost = focusLost_;
+    focusLost_ = false;
     delta_ = {0, 0};
     scroll_ = 0;
     text_.clear();
 }
 
 void SdlInput::Discard() {
+    focusLost_ = false;
     down_.reset();
     up_.reset();
     delta_ = {0, 0};

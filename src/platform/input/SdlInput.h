@@ -13,7 +13,7 @@ class InputBindings;
 
 /// The live devices of a windowed run, read through SDL: keyboard, mouse (and touch, which SDL
 /// also reports as the mouse), and the first connected gamepad through SDL's game controller
-/// layer. It turns the events of one frame into that frame's InputState.
+/// layer, opened when it is plugged in, mid-game too. It turns the events of one frame into that frame's InputState.
 class SdlInput {
 public:
     /// Radial dead zone of the gamepad's left stick, as a fraction of full deflection.
@@ -30,7 +30,9 @@ public:
     const std::string& StartError() const { return startError_; }
 
     /// Takes what one event says about keys, buttons, the pointer, typed text, gamepads and
-    /// window focus (a window that loses focus releases every key). Other events are ignored.
+    /// window focus (a window that loses focus, or is minimised or hidden, releases every key
+    /// and reports the loss in the next state). Other events are ignored. The left stick also
+    /// holds the GamepadStick keys while pushed well over, for menus.
     void HandleEvent(const SDL_Event& event);
     /// Writes the frame's state from the events handled since the last call: held keys,
     /// what went down or came up since `state`'s previous held keys, the axes (keys and the
@@ -50,6 +52,9 @@ private:
     void Press(int key);
     void Release(int key);
     void OpenFirstController();
+    /// Holds `negative` or `positive` while the stick's axis, at `value` (-1..1), is pushed
+    /// well over that way.
+    void StickKeys(float value, KeyCode negative, KeyCode positive);
 
     std::string startError_;
     bool started_ = false;
@@ -58,6 +63,7 @@ private:
     Vec2 delta_{0, 0};
     float scroll_ = 0;
     std::string text_;
+    bool focusLost_ = false;
     _SDL_GameController* controller_ = nullptr;
     int controllerId_ = -1;
     bool wantVisible_ = true;

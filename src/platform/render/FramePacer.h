@@ -9,6 +9,9 @@ namespace rk {
 /// target allows. A frame that overran does not make the next ones hurry to catch up.
 class FramePacer {
 public:
+    /// Frames per second of a window in the background (minimised, or behind other windows).
+    static constexpr int kBackgroundFrameRate = 5;
+
     /// Waits as the target requires and returns the real seconds since the previous call
     /// (1/60 at the first call). `targetFrameRate` ≤ 0 or `vSyncCount` > 0: no waiting.
     float Pace(int targetFrameRate, int vSyncCount);

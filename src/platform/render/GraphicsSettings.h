@@ -16,11 +16,21 @@ struct QualityLevel {
     int anisotropy = 1;          ///< texture filtering at grazing angles (1 none .. 8); costly on software renderers
 };
 
+/// How the game's window shows: on the whole screen (at the desktop's resolution) or as a
+/// window of a size, in screen units.
+struct DisplayMode {
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool operator==(const DisplayMode&) const = default;
+};
+
 /// The run's graphics settings: the quality levels (Low, Medium, High, Ultra) and the current
 /// one, the vertical sync count, the target frame rate and the screen's refresh rate. Plain
 /// state, the same with or without a window; the window and renderer apply it every frame.
-/// None of it is saved: every start begins at High (Medium when the window's GL renderer is a
-/// CPU rasteriser), with vertical sync every frame and no frame rate cap.
+/// It keeps nothing itself: every start begins at High (Medium when the window's GL renderer is
+/// a CPU rasteriser), with no frame rate cap, and vertical sync and the display mode as the
+/// Display page saved them (every refresh and a 1280 × 720 window until it has).
 class GraphicsSettings {
 public:
     GraphicsSettings();
@@ -52,6 +62,11 @@ public:
     /// Platform side: the window reports its screen's rate.
     void SetScreenRefreshRate(int hertz) { screenRefreshRate_ = hertz > 0 ? hertz : 0; }
 
+    /// The window's mode, as the Display page set it (or F11 changed it); windowed runs apply
+    /// it before every frame. Headless runs keep it only.
+    const DisplayMode& Display() const { return display_; }
+    void SetDisplay(const DisplayMode& mode) { display_ = mode; }
+
 private:
     std::vector<QualityLevel> levels_;
     int current_ = 2;
@@ -59,6 +74,7 @@ private:
     int vSyncCount_ = 1;
     int targetFrameRate_ = -1;
     int screenRefreshRate_ = 0;
+    DisplayMode display_;
 };
 
 } // namespace rk

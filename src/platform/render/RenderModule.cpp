@@ -51,6 +51,9 @@ void RenderModule::HandleEvent(const SDL_Event& event) {
 
 float RenderModule::PaceFrame() {
     if (!window_) return pacer_.Pace(graphics_.TargetFrameRate(), 0);
+    // Behind other windows or minimised nobody watches: a few frames a second, whatever the
+    // settings, since a swap on a hidden window may not wait for the screen.
+    if (window_->InBackground()) return pacer_.Pace(FramePacer::kBackgroundFrameRate, 0);
     int target = graphics_.TargetFrameRate();
     // Vertical sync asked for but refused (a virtual display, some drivers): without a cap the
     // loop would spin as fast as the CPU allows, so it keeps to a ceiling well above any screen.
@@ -119,6 +122,14 @@ void RenderModule::Render(ModuleHost& host) {
     Scene& scene = host.ActiveScene();
     const RenderScene* drawables = RenderScene::Of(scene);
     if (!drawables) return;
+    // Nobody sees a minimised window, and behind other windows the game is paused: no frame is
+    // drawn, or one a second, until the window is back (the software rasteriser of a machine
+    // without a GPU would otherwise keep its cores busy).
+    if (window_->InBackground() && screenshotPath_.empty()) {
+        if (window_->Minimised() || backgroundFrames_++ % FramePacer::kBackgroundFrameRate != 0) return;
+    } else {
+        backgroundFrames_ = 0;
+    }
     vsyncInForce_ = window_->ApplyVSync(graphics_.VSyncCount());
     if (framesDrawn_ % 120 == 0) graphics_.SetScreenRefreshRate(window_->RefreshRate());
     ++framesDrawn_;

@@ -26,7 +26,8 @@ class Window;
 /// The engine's rendering: every scene gets a RenderScene (so renderers, lights, trails and
 /// particles register and keep their state in every run), and in windowed runs each frame's
 /// step 7 draws the active scene through its first active, enabled Camera (shaken by the
-/// CameraShaker instance), runs the post-effects and presents. Without a window (headless
+/// CameraShaker instance), runs the post-effects and presents; a window in the background
+/// (Window::InBackground) runs a few frames a second and draws one a second, none while minimised. Without a window (headless
 /// runs) nothing touches SDL or GL, and the graphics settings are kept all the same.
 ///
 /// A windowed loop, as the app runs it:
@@ -105,6 +106,7 @@ private:
     bool screenshotDone_ = false;
     std::optional<std::string> screenshotError_;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t backgroundFrames_ = 0;  ///< frames run since the window went to the background
     int glErrors_ = 0;
     int vsyncInForce_ = 0;
     std::vector<Camera*> cameras_;

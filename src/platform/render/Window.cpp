@@ -1,13 +1,20 @@
 #include "platform/render/Window.h"
 
+#include "platform/render/GraphicsSettings.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rk {
 
 namespace {
+
+/// The smallest window, in screen units: below it the interface's text would not read.
+constexpr int kMinWidth = 640;
+constexpr int kMinHeight = 360;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -64,7 +71,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (!settings.hidden) SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
     w->fullscreen_ = settings.fullscreen;
+    w->requestedFullscreen_ = settings.fullscreen;
+    w->requestedWidth_ = settings.width;
+    w->requestedHeight_ = settings.height;
     w->glDescription_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (epoxy_gl_version() < 33) {
@@ -102,10 +113,46 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        default: break;
+        }
+        return;
+    }
     if (event.type != SDL_KEYDOWN || event.key.repeat) return;
     const SDL_Keycode key = event.key.keysym.sym;
     const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) SetFullscreen(!fullscreen_);
+}
+
+DisplayMode Window::SyncDisplayMode(const DisplayMode& wanted) {
+    if (wanted.fullscreen != requestedFullscreen_) {
+        requestedFullscreen_ = wanted.fullscreen;
+        SetFullscreen(wanted.fullscreen);
+    }
+    if (wanted.width != requestedWidth_ || wanted.height != requestedHeight_) {
+        requestedWidth_ = wanted.width;
+        requestedHeight_ = wanted.height;
+        int width = std::max(wanted.width, kMinWidth), height = std::max(wanted.height, kMinHeight);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            width = std::min(width, usable.w);
+            height = std::min(height, usable.h);
+        }
+        // Kept for when full screen ends, if it is on now.
+        SDL_SetWindowSize(window_, width, height);
+        if (!fullscreen_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    DisplayMode now = wanted;
+    now.fullscreen = fullscreen_;
+    return now;
 }
 
 int Window::ApplyVSync(int count) {

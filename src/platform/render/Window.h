@@ -8,6 +8,8 @@ union SDL_Event;
 
 namespace rk {
 
+struct DisplayMode;
+
 /// How the game window opens.
 struct WindowSettings {
     std::string title = "Rollkey";
@@ -24,7 +26,8 @@ struct WindowSettings {
 
 /// The game window with its OpenGL 3.3 core context (through libepoxy). High-DPI aware: the
 /// drawable size in pixels may exceed the window's size in screen units. F11 or Alt+Enter
-/// toggles full screen (see HandleEvent). SDL's video system, started by the first window,
+/// toggles full screen (see HandleEvent). It never shrinks below 640 × 360 screen units, so
+/// the interface stays readable. SDL's video system, started by the first window,
 /// stays up for the rest of the run.
 class Window {
 public:
@@ -43,8 +46,20 @@ public:
 
     bool Fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool fullscreen);
-    /// Takes window keys: F11 and Alt+Enter toggle full screen. Other events are ignored.
+    /// Takes window keys (F11 and Alt+Enter toggle full screen) and the window's focus and
+    /// minimise events. Other events are ignored.
     void HandleEvent(const SDL_Event& event);
+    /// True while the window is minimised or hidden, or from the moment it lost the focus to
+    /// another window until it has it back: the frame pacer then runs a few frames a second.
+    bool InBackground() const { return minimised_ || focusLost_; }
+    /// True while the window is minimised or hidden: nothing of it can be seen.
+    bool Minimised() const { return minimised_; }
+
+    /// Brings the window to `wanted` when it differs from the mode asked for last (full screen
+    /// on the desktop's resolution, or a window of the size asked for, shrunk to fit the
+    /// screen), and returns the mode in force: a full-screen toggle by key since then shows in
+    /// it, and a request asked for again is not re-applied over the player's keys.
+    DisplayMode SyncDisplayMode(const DisplayMode& wanted);
 
     /// Applies a vertical sync count (0 off, 1 every refresh, 2 every second; where the driver
     /// refuses a count, the nearest it accepts). Returns the interval in force.
@@ -65,6 +80,10 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool minimised_ = false;
+    bool focusLost_ = false;
+    int requestedWidth_ = 0, requestedHeight_ = 0;
+    bool requestedFullscreen_ = false;
     int vsyncRequested_ = -1;
     int vsyncInForce_ = 0;
     std::string driver_;

@@ -21,7 +21,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
-        .Field("navigation", &Canvas::navigation);
+        .Field("navigation", &Canvas::navigation)
+        .Field("onBack", &Canvas::onBack);
 }
 
 } // namespace rk::ui

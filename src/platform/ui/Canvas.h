@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/WiredEvent.h"
 #include "platform/ui/UiElement.h"
 
 namespace rk {
@@ -20,7 +21,8 @@ namespace rk::ui {
 /// Scaling: with scaleWithScreen, one canvas unit is `ScaleFactor()` pixels, chosen so that
 /// the reference resolution fills the window: the width's and height's ratios are blended in
 /// log space by matchWidthOrHeight (0 follows the width, 1 the height). Without it, the
-/// canvas uses scaleFactor as given.
+/// canvas uses scaleFactor as given. Either way the player's interface scale (100–200 %,
+/// UiSystem::SetInterfaceScale) multiplies it.
 class Canvas : public UiElement {
 public:
     /// A canvas drawn at sort order 0, scaled for a 1920 × 1080 reference.
@@ -35,6 +37,9 @@ public:
     /// and the submit keys (Return, the gamepad's south button) press the focused one. Off
     /// for play canvases, whose arrow keys steer the ball.
     bool navigation = false;
+    /// The back action of a menu or dialog: raised by Escape or the gamepad's east button when
+    /// this is the topmost navigable canvas and no dropdown list is open (what closes it).
+    WiredEvent<> onBack;
 
     /// Pixels per canvas unit in a window of `screen` pixels.
     float ComputeScale(Vec2 screen) const;

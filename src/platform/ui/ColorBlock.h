@@ -21,6 +21,10 @@ struct ColorBlock {
     Rgba disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< not interactable
     float colorMultiplier = 1;                      ///< scales every tint, alpha included
 
+    /// The tints of the colour-safe palette: grey levels far enough apart that the states read
+    /// by brightness alone, whatever hues a scene authored.
+    static ColorBlock ColourSafe();
+
     static void Describe(TypeBuilder<ColorBlock>& t);
 };
 

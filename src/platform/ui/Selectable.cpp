@@ -27,16 +27,26 @@ SelectionState Selectable::State() const {
     return SelectionState::Normal;
 }
 
-Rgba Selectable::StateTint() const {
+ColorBlock ColorBlock::ColourSafe() {
+    ColorBlock b;
+    b.normalColor = {1, 1, 1, 1};
+    b.highlightedColor = {0.8f, 0.8f, 0.8f, 1};
+    b.pressedColor = {0.55f, 0.55f, 0.55f, 1};
+    b.selectedColor = {0.8f, 0.8f, 0.8f, 1};
+    b.disabledColor = {0.5f, 0.5f, 0.5f, 0.4f};
+    return b;
+}
+
+Rgba Selectable::StateTint(const ColorBlock& block) const {
     Rgba c;
     switch (State()) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal: c = block.normalColor; break;
+    case SelectionState::Highlighted: c = block.highlightedColor; break;
+    case SelectionState::Pressed: c = block.pressedColor; break;
+    case SelectionState::Selected: c = block.selectedColor; break;
+    case SelectionState::Disabled: c = block.disabledColor; break;
     }
-    const float m = colors.colorMultiplier;
+    const float m = block.colorMultiplier;
     return {c.r * m, c.g * m, c.b * m, c.a * m};
 }
 

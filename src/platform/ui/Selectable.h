@@ -70,7 +70,9 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
 
     /// The tint of the current state.
-    Rgba StateTint() const;
+    Rgba StateTint() const { return StateTint(colors); }
+    /// The tint of the current state in `block` (the colour-safe palette's).
+    Rgba StateTint(const ColorBlock& block) const;
 
     static void Describe(TypeBuilder<Selectable>& t);
 

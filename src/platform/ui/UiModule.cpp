@@ -4,12 +4,19 @@
 #include "platform/input/Input.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
 
 namespace rk::ui {
+
+namespace {
+/// The store's keys of the player's display choices (the Accessibility page writes them).
+constexpr const char* kInterfaceScaleKey = "InterfaceScale";
+constexpr const char* kColourSafeKey = "ColourSafePalette";
+} // namespace
 
 UiModule::UiModule() {
     slots_.fill(-1);
@@ -20,9 +27,17 @@ UiModule::~UiModule() = default;
 
 void UiModule::SetScreenSize(Vec2 pixels) { screen_ = pixels; }
 
+void UiModule::OnAttach(ModuleHost& host) {
+    const PrefsStore& prefs = host.GetServices().Prefs();
+    if (prefs.HasKey(kInterfaceScaleKey)) interfaceScale_ = prefs.GetFloat(kInterfaceScaleKey);
+    colourSafe_ = prefs.GetInt(kColourSafeKey) == 1;
+}
+
 void UiModule::OnSceneCreated(Scene& scene) {
     auto& system = static_cast<UiSystem&>(scene.AddSystem(std::make_unique<UiSystem>(scene)));
     system.SetScreenSize(screen_);
+    system.SetInterfaceScale(interfaceScale_);
+    system.SetColourSafe(colourSafe_);
     system.SetDebugGui(gui_);
 }
 
@@ -68,6 +83,8 @@ void UiModule::BeginFrame(ModuleHost& host) {
     }
     DispatchFingers(*system);
     system->SetScreenSize(screen_);
+    interfaceScale_ = system->InterfaceScale();
+    colourSafe_ = system->ColourSafe();
     const Input* input = &host.GetServices().GetInput();
     if (gui_.WantsPointer()) {
         // The pointer works a debug control: the interface sees the keys only.

@@ -53,6 +53,10 @@ public:
     /// start. The platform set-up subscribes it to the input module's events.
     void HandleEvent(const SDL_Event& event);
 
+    /// Reads the player's interface scale and palette choice from the store ("InterfaceScale",
+    /// "ColourSafePalette"); every scene's interface starts with them, and a change made in one
+    /// scene's interface carries over to the next scene.
+    void OnAttach(ModuleHost& host) override;
     void OnSceneCreated(Scene& scene) override;
     void BeginFrame(ModuleHost& host) override;
     void Render(ModuleHost& host) override;
@@ -67,6 +71,8 @@ private:
     void DispatchFingers(class UiSystem& system);
 
     Vec2 screen_{1280, 720};
+    float interfaceScale_ = 1;
+    bool colourSafe_ = false;
     DebugGui gui_;
     std::unique_ptr<UiRenderer> renderer_;
     bool drawing_ = false;

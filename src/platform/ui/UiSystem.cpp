@@ -24,6 +24,8 @@ Rgba Multiply(Rgba a, Rgba b, float alpha) { return {a.r * b.r, a.g * b.g, a.b *
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {}
 UiSystem::~UiSystem() = default;
 
+void UiSystem::SetInterfaceScale(float scale) { interfaceScale_ = std::isfinite(scale) ? std::clamp(scale, 1.0f, 2.0f) : 1.0f; }
+
 void UiSystem::UpdateLayout() {
     ++stamp_;
     graphics_.clear();
@@ -39,7 +41,7 @@ void UiSystem::UpdateLayout() {
         bool nested = false;
         for (SceneObject* o = c->Owner().Parent(); o && !nested; o = o->Parent()) nested = o->GetComponent<Canvas>() != nullptr;
         if (nested) continue;
-        const float scale = c->ComputeScale(screen_);
+        const float scale = c->ComputeScale(screen_) * interfaceScale_;
         pending_.push_back({c, screen, Group{}, scale});
     }
     for (size_t i = 0; i < pending_.size(); ++i) {
@@ -97,7 +99,7 @@ void UiSystem::Walk(SceneObject& object, const UiRect& parent, Group group, floa
         if (!s->Enabled()) continue;
         if (!s->targetGraphic) s->targetGraphic = Ref<Graphic>(object.GetComponent<Graphic>());
         s->OnLayout();
-        if (Graphic* g = s->targetGraphic.Get()) g->SetTint(s->StateTint());
+        if (Graphic* g = s->targetGraphic.Get()) g->SetTint(colourSafe_ ? s->StateTint(ColorBlock::ColourSafe()) : s->StateTint());
         controls_.push_back({s, rect, layer});
         if (auto* field = dynamic_cast<InputField*>(s)) editors_.emplace_back(field, layer);
     }
@@ -243,6 +245,8 @@ void UiSystem::Navigate(NavDirection direction) {
     UpdateLayout();
     Selectable* current = selected_.Get();
     const ControlEntry* from = current ? EntryOf(current) : nullptr;
+    // A focus left on a control that no longer reacts (its menu closed, faded out) starts over.
+    if (from && !current->IsInteractable()) from = nullptr;
     if (!from) {
         // Nothing focused: the first control of the topmost canvas that navigates.
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
@@ -303,6 +307,12 @@ void UiSystem::Cancel() {
             SetSelected(d, visible);
             return;
         }
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Canvas* canvas = layers_[*it].canvas;
+        if (!canvas->navigation) continue;
+        canvas->onBack.Invoke();
+        return;
+    }
 }
 
 void UiSystem::TypeText(std::string_view utf8) {
@@ -316,13 +326,17 @@ void UiSystem::PressKey(KeyCode key, bool shift, bool control) {
     }
     switch (key) {
     case KeyCode::UpArrow:
-    case KeyCode::GamepadDpadUp: Navigate(NavDirection::Up); break;
+    case KeyCode::GamepadDpadUp:
+    case KeyCode::GamepadStickUp: Navigate(NavDirection::Up); break;
     case KeyCode::DownArrow:
-    case KeyCode::GamepadDpadDown: Navigate(NavDirection::Down); break;
+    case KeyCode::GamepadDpadDown:
+    case KeyCode::GamepadStickDown: Navigate(NavDirection::Down); break;
     case KeyCode::LeftArrow:
-    case KeyCode::GamepadDpadLeft: Navigate(NavDirection::Left); break;
+    case KeyCode::GamepadDpadLeft:
+    case KeyCode::GamepadStickLeft: Navigate(NavDirection::Left); break;
     case KeyCode::RightArrow:
-    case KeyCode::GamepadDpadRight: Navigate(NavDirection::Right); break;
+    case KeyCode::GamepadDpadRight:
+    case KeyCode::GamepadStickRight: Navigate(NavDirection::Right); break;
     case KeyCode::Return:
     case KeyCode::KeypadEnter:
     case KeyCode::GamepadSouth: Submit(); break;
@@ -353,6 +367,7 @@ void UiSystem::ProcessInput(const InputState& state) {
         KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow,
         KeyCode::Home, KeyCode::End, KeyCode::A, KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Escape,
         KeyCode::GamepadDpadUp, KeyCode::GamepadDpadDown, KeyCode::GamepadDpadLeft, KeyCode::GamepadDpadRight,
+        KeyCode::GamepadStickUp, KeyCode::GamepadStickDown, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight,
         KeyCode::GamepadSouth, KeyCode::GamepadEast};
     for (KeyCode k : kKeys)
         if (state.down[static_cast<size_t>(k)]) PressKey(k, shift, control);

@@ -36,10 +36,16 @@ class InputField;
 /// ancestor. Pressing selects the control pressed (or nothing).
 ///
 /// Keys (from ProcessInput, or the calls below): while an InputField is being edited it takes
-/// typed text and its editing keys; otherwise arrows and the gamepad's pad move the focus among
-/// the controls of a canvas with navigation on (the first control when none is focused), Return
-/// and the gamepad's south button submit the focused control, Escape and the east button close
-/// an open dropdown. A focus reached from the keyboard is framed in focusColor.
+/// typed text and its editing keys; otherwise arrows, the gamepad's pad and its left stick move
+/// the focus among the controls of a canvas with navigation on (the first control of the
+/// topmost such canvas when none is focused, or when the focused one is on a canvas no longer
+/// shown), Return and the gamepad's south button submit the focused control, Escape and the
+/// east button close an open dropdown, or else raise the topmost navigable canvas's onBack.
+/// A focus reached from the keyboard is framed in focusColor.
+///
+/// The player's two display choices live here for the scene and are carried from scene to
+/// scene by the UI module: the interface scale, which multiplies every canvas's scale, and the
+/// colour-safe palette, under which control states differ in brightness, not in hue.
 class UiSystem : public SceneSystem {
 public:
     static constexpr int kMaxPointers = 10;  ///< pointer ids 0..9
@@ -58,6 +64,14 @@ public:
     /// The window's size in pixels (headless runs: 1280 × 720 unless set).
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 ScreenSize() const { return screen_; }  ///< see SetScreenSize
+
+    /// The player's interface scale: 1 to 2 (clamped), multiplying every canvas's scale.
+    void SetInterfaceScale(float scale);
+    float InterfaceScale() const { return interfaceScale_; }  ///< see SetInterfaceScale
+    /// The colour-safe palette: control states tinted by a ladder of brightness (ColorBlock::
+    /// ColourSafe) in place of their authored tints. Game code reads the same choice from the store.
+    void SetColourSafe(bool on) { colourSafe_ = on; }
+    bool ColourSafe() const { return colourSafe_; }  ///< see SetColourSafe
 
     /// Lays every canvas out now: rectangles, group alphas and flags, control tints.
     void UpdateLayout();
@@ -81,7 +95,8 @@ public:
     void Navigate(NavDirection direction);
     /// Submits the focused control of a navigable canvas.
     void Submit();
-    /// Closes an open dropdown list.
+    /// Closes an open dropdown list; without one, raises the back action of the topmost canvas
+    /// that navigates.
     void Cancel();
     /// Text typed (UTF-8) and editing keys, for the field being edited.
     void TypeText(std::string_view utf8);
@@ -156,6 +171,8 @@ private:
 
     Scene& scene_;
     Vec2 screen_{1280, 720};
+    float interfaceScale_ = 1;
+    bool colourSafe_ = false;
     std::uint32_t stamp_ = 0;
     std::vector<Canvas*> canvases_;
     std::vector<PendingCanvas> pending_;

@@ -91,12 +91,6 @@ void PushText(const char* text) {
     SDL_PushEvent(&e);
 }
 
-void PushWindowEvent(SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(id);
-    SDL_PushEvent(&e);
-}
 
 TEST(InputModule, ScriptPlaysOneFrameEachAndThenIdles) {
     TestScene t;
@@ -216,21 +210,6 @@ TEST(InputModule, QuitAndWindowEventsReachTheEngineAndSubscribers) {
     EXPECT_TRUE(live.engine.QuitRequested());
     EXPECT_EQ(seen, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_QUIT}));
 }
-
-/// A gamepad plugged in through SDL's virtual joystick driver.
-struct VirtualPad {
-    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    ~VirtualPad() {
-        if (joystick) SDL_JoystickClose(joystick);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-    }
-    void Stick(Sint16 x, Sint16 y) {
-        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
-        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, y);
-    }
-    void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
-};
 
 TEST(InputModule, GamepadLeftStickDrivesTheAxes) {
     LiveEngine live;

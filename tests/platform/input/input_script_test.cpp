@@ -108,7 +108,7 @@ TEST(InputScript, BadFilesAreRefusedWithWhatIsWrong) {
          "test.json: spans[1]: \"to\" (5) is before \"from\" (10)"},
         {"frame zero", R"({"format":"rollkey-input","spans":[{"at":0}]})", "test.json: spans[0]: \"at\": expected a frame number from 1, got 0"},
         {"unknown span field", R"({"format":"rollkey-input","spans":[{"at":1,"hodl":["W"]}]})",
-         "test.json: spans[0]: unknown field \"hodl\" (fields: \"from\", \"to\", \"at\", \"hold\", \"axes\", \"pointer\", \"text\")"},
+         "test.json: spans[0]: unknown field \"hodl\" (fields: \"from\", \"to\", \"at\", \"hold\", \"axes\", \"pointer\", \"text\", \"focusLost\")"},
         {"axis out of range", R"({"format":"rollkey-input","spans":[{"at":1,"axes":{"Vertical":2}}]})",
          "test.json: spans[0]: \"axes\".Vertical: expected a number from -1 to 1, got 2"},
         {"unknown axis", R"({"format":"rollkey-input","spans":[{"at":1,"axes":{"Sideways":1}}]})",
@@ -154,6 +154,7 @@ TEST(InputRecorder, ReadsBackTheVeryStatesAndDurations) {
         f.state.pointerDelta = {-3, 1e-7f};
         f.state.scroll = -1.5f;
         f.state.text = "a \"quoted\"\\ line\nwith\ttab \x01 and Привет";
+        f.state.focusLost = true;
         frames.push_back(f);
     }
     {
