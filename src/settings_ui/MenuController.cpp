@@ -18,15 +18,21 @@ constexpr float kBlurOffSize = 0.01f;
 void MenuController::Describe(TypeBuilder<MenuController>& t) {
     t.Field("blur", &MenuController::blur)
         .Field("controllButton", &MenuController::controllButton)
-        .Field("uiColorControllers", &MenuController::uiColorControllers);
+        .Field("otherButton", &MenuController::otherButton)
+        .Field("uiColorControllers", &MenuController::uiColorControllers)
+        .Method("SetMenuState", &MenuController::SetMenuState);
+}
+
+void MenuController::SetMenuState(bool open) {
+    if (open == menuState) return;
+    menuState = open;
+    for (const Ref<UIColorController>& widget : uiColorControllers)
+        if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);
 }
 
 void MenuController::OnFrame() {
-    if (GetInput(*this).GetKeyDown(controllButton)) {
-        menuState = !menuState;
-        for (const Ref<UIColorController>& widget : uiColorControllers)
-            if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);
-    }
+    const Input& input = GetInput(*this);
+    if (input.GetKeyDown(controllButton) || (otherButton != KeyCode::None && input.GetKeyDown(otherButton))) SetMenuState(!menuState);
     Time& time = GetServices().GetTime();
     if (menuState) {
         if (blur) {

@@ -19,10 +19,14 @@ class MenuController : public Component {
 public:
     Ref<Blur> blur;                      ///< authored: the blur whose size and switch are driven
     KeyCode controllButton = KeyCode::Tab;  ///< authored: the key that opens and closes the menu
+    KeyCode otherButton = KeyCode::None;    ///< authored: a second key that does the same (none by default)
     std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the menu's widgets
 
     /// True while the menu is open.
     bool MenuState() const { return menuState; }
+    /// Opens or closes the menu as its key does (nothing when it already is so); bound to the
+    /// menu's Resume button.
+    void SetMenuState(bool open);
 
     void OnFrame() override;  // the key, the blur and the time scale
 
