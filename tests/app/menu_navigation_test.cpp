@@ -243,7 +243,9 @@ TEST(ShippedScenes, EveryOneLoadsAndRunsWithoutAnError) {
             for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
             // the performance overlay agrees with its switch, which starts off
             for (const char* overlay : {"/Settings/Window/Graphics/Monitor", "/Rig/Settings/Window/Graphics/Monitor"})
-                if (game.Object(overlay)) EXPECT_FALSE(game.Object(overlay)->ActiveSelf());
+                if (SceneObject* o = game.Object(overlay)) {
+                    EXPECT_FALSE(o->ActiveSelf());
+                }
         }
     }
 }
