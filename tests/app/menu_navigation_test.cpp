@@ -242,7 +242,7 @@ TEST(ShippedScenes, EveryOneLoadsAndRunsWithoutAnError) {
             game.Idle(120);
             for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
             // the performance overlay agrees with its switch, which starts off
-            for (const char* overlay : {"/Settings/Window/Graphics/Monitor", "/Rig/Settings/Window/Graphics/Monitor"})
+            for (const char* overlay : {"/Settings/Window/Graphics/Overlay", "/Rig/Settings/Window/Graphics/Overlay"})
                 if (SceneObject* o = game.Object(overlay)) {
                     EXPECT_FALSE(o->ActiveSelf());
                 }
