@@ -57,7 +57,10 @@ int RunWindowed(const AppOptions& options) {
         if (!options.screenshotFile.empty()) render->ScheduleScreenshot(options.screenshotFile, options.frames.value_or(1));
         long frames = 0;
         while (!engine.QuitRequested()) {
-            engine.RunFrame(render->PaceFrame());
+            // While a script plays, its frames keep the durations they were recorded with, so a
+            // recording replays in the window exactly as it does headless.
+            const float paced = render->PaceFrame();
+            engine.RunFrame(input->NextScriptFrameDuration().value_or(paced));
             ++frames;
             if (options.screenshotFile.empty() && options.frames && frames >= *options.frames) break;
         }
