@@ -9,15 +9,20 @@
 namespace rk {
 
 const char* AppUsage() {
-    return "usage: rollkey [--scene NAME|INDEX] [--frames N --screenshot FILE]\n"
+    return "usage: rollkey [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
+           "               [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N] [--screenshot FILE]\n"
            "       rollkey --headless [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS]\n"
            "               [--input FILE] [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N]\n"
            "  --headless       run the game loop with no window and no audio device, as fast as possible\n"
            "  --scene S        the scene to start with, by name or index in assets/scenes.json (default 0)\n"
            "  --frames N       stop after N frames\n"
-           "  --seconds S      stop after S seconds of frames (headless; default 10)\n"
-           "  --dt SECONDS     frame time of a headless run (default 0.0166667)\n"
-           "  --input FILE     play this input file or recording (its frame times too)\n"
+           "  --seconds S      stop after S seconds of frames (headless: default 10; a window: until\n"
+           "                   closed; at most 10000000)\n"
+           "  --dt SECONDS     frame time (headless default 0.0166667; a window then runs fixed frames\n"
+           "                   of it); with --input, of the frames after the file ends\n"
+           "  --input FILE     play this input file or recording (its frame times too), in a window\n"
+           "                   or headless; the run then ends with the recording unless --frames or\n"
+           "                   --seconds says otherwise\n"
            "  --record FILE    record the run's input to FILE\n"
            "  --data-dir DIR   keep the player's data in DIR (default $XDG_DATA_HOME/rollkey)\n"
            "  --assets DIR     read the content from DIR (default: the shipped assets/)\n"
@@ -54,12 +59,15 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
             out.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 0) return "--seconds needs a number of seconds";
+            // Past this the frame count no longer fits, and no run is meant to last that long.
+            if (!value(v) || !ParseNumber(v, s) || !(s >= 0 && s <= kMaxRunSeconds))
+                return "--seconds needs a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxRunSeconds));
             out.seconds = s;
         } else if (a == "--dt") {
             float dt = 0;
             if (!value(v) || !ParseNumber(v, dt) || !(dt > 0) || dt > 1) return "--dt needs a frame time in seconds, above 0 and at most 1";
             out.dt = dt;
+            out.dtGiven = true;
         } else if (a == "--input") {
             if (!value(out.inputFile)) return "--input needs a file";
         } else if (a == "--record") {
@@ -79,6 +87,12 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
         }
     }
     if (out.frames && out.seconds) return "give --frames or --seconds, not both";
+    if (out.seconds && *out.seconds / out.dt > static_cast<double>(kMaxRunFrames))
+        return "--seconds " + std::to_string(*out.seconds) + " at --dt " + std::to_string(out.dt) + " makes more than " +
+               std::to_string(kMaxRunFrames) + " frames";
+    if (out.dtGiven && !out.inputFile.empty() && !out.frames && !out.seconds)
+        return "--dt has no effect with --input alone: the input file gives every frame's duration; add --frames or "
+               "--seconds to run on at --dt after the file ends";
     return std::nullopt;
 }
 

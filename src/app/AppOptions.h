@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<long> frames;        ///< run this many frames, then stop
     std::optional<double> seconds;     ///< or this much real time of frames
     float dt = 1.0f / 60.0f;           ///< frame time of headless runs
+    bool dtGiven = false;              ///< --dt was on the command line (a window then runs frames of dt too)
     std::string inputFile;             ///< scripted input or a recording to replay
     std::string recordFile;            ///< record the run's input here
     std::string dataDir;               ///< folder of the preference store
@@ -24,6 +25,11 @@ struct AppOptions {
     std::uint32_t seed = 1;
     bool help = false;
 };
+
+/// Longest headless run --seconds accepts (about 115 days of frames).
+constexpr double kMaxRunSeconds = 1e7;
+/// Most frames a --seconds run may take at its --dt.
+constexpr long kMaxRunFrames = 1'000'000'000'000L;
 
 /// Parses the arguments; the message of the first bad one on failure.
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowedRun.h"
+#include "platform/prefs/DataFolderLock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
     }
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
     if (options.dataDir.empty()) options.dataDir = rk::DefaultDataDir();
+    // Two copies writing one store would each overwrite the other's progress with their own.
+    std::string lockProblem;
+    const auto lock = rk::DataFolderLock::Acquire(options.dataDir, lockProblem);
+    if (!lock) {
+        std::cerr << "rollkey: " << lockProblem << "\n";
+        return 75;
+    }
     if (options.headless) return rk::RunHeadless(options);
     return rk::RunWindowed(options);
 }

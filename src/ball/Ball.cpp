@@ -2,8 +2,10 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

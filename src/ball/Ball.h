@@ -4,7 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/WiredEvent.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsEnums.h"
 

@@ -1,8 +1,11 @@
 #include "ball/BallAudioController.h"
 
 #include "ball/Ball.h"
+#include "platform/audio/AudioCodecs.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 #include <glm/geometric.hpp>
 

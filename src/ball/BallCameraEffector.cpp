@@ -1,5 +1,6 @@
 #include "ball/BallCameraEffector.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/render/CameraShaker.h"
 

@@ -1,9 +1,12 @@
 #include "ball/BallParticleController.h"
 
 #include "ball/Surface.h"
+#include "platform/audio/AudioCodecs.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/ContactInfo.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <glm/geometric.hpp>

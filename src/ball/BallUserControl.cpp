@@ -3,10 +3,12 @@
 #include "ball/Ball.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/input/IClickable.h"
 #include "platform/input/IJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/render/Camera.h"
 
 #include <glm/geometric.hpp>
@@ -63,8 +65,9 @@ void BallUserControl::UpdateInput() {
 
 Vec2 BallUserControl::UsePCInput() {
     const Input& input = GetInput(*this);
-    // Set every frame, so a request no physics step has consumed yet is cleared as well.
-    jump = input.GetKeyDown(KeyCode::Space);
+    // Only set here, never cleared: a press in a frame that runs no physics step waits for the
+    // next step, which takes it whether or not the ball is grounded then (one jump per press).
+    if (input.GetActionDown(InputAction::Jump)) jump = true;
     const auto axis = [&input](std::optional<InputAxis> a) { return a ? input.GetAxis(*a) : 0.0f; };
     return {axis(verticalAxis_), axis(horizontalAxis_)};
 }

@@ -26,9 +26,9 @@ class TypeBuilder;
 /// the camera-relative direction, always of length 1 or 0 (the input chooses the direction
 /// only). Every physics step it hands that direction and the pending jump request to Ball.Move
 /// and clears the request, so a request reaches exactly the first physics step after it was
-/// made. On PC the request is the space key's went-down state of the latest frame: a frame
-/// without a physics step before the next frame loses it. On Mobile a click of the jump button
-/// sets it and only a physics step clears it.
+/// made. A press of the jump key (PC) or a click of the jump button (Mobile) sets it and only a
+/// physics step clears it, so a press in a frame that runs no physics step is kept for the next
+/// one; the ball jumps only if it is grounded at that step, and a press jumps at most once.
 ///
 /// Disabling the component takes control from the player: no input is read and Ball.Move is
 /// not called. The jump button stays subscribed, so a click meanwhile is passed on at the

@@ -1,8 +1,9 @@
 #include "ball/JoystickDirection.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 #include <algorithm>
 

@@ -1,7 +1,9 @@
 #include "ball/PlayerSoundForCollider.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/ContactInfo.h"
 
 #include <glm/geometric.hpp>

@@ -1,6 +1,8 @@
 #include "ball/Surface.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/core/Random.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 namespace rk {
 
@@ -14,7 +14,7 @@ public:
     /// Starting offset of the camera from its follow target, in world axes.
     Vec3 Offest() const { return offest; }
 
-    static void Describe(TypeBuilder<CameraSettings>& t) { t.Field("Speed", &CameraSettings::speed).Field("Offest", &CameraSettings::offest); }
+    static void Describe(TypeBuilder<CameraSettings>& t);
 
 private:
     float speed = 0.75f;

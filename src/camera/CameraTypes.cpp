@@ -3,6 +3,8 @@
 #include "camera/CameraZones.h"
 #include "game/GameTypes.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace rk {
 
 void RegisterCameraTypes(TypeRegistry& registry) {

@@ -3,7 +3,9 @@
 #include "ball/Ball.h"
 #include "camera/FollowTarget.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

@@ -2,7 +2,9 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 #include <algorithm>
 #include <cmath>

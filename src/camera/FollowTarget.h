@@ -2,7 +2,7 @@
 
 #include "camera/CameraSettings.h"
 #include "platform/core/Component.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 namespace rk {
 

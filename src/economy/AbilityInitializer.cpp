@@ -2,7 +2,7 @@
 
 #include "ball/Ball.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Button.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"

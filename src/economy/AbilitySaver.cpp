@@ -1,6 +1,6 @@
 #include "economy/AbilitySaver.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"
 

@@ -3,7 +3,7 @@
 #include "economy/BallViewData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,6 +1,8 @@
 #include "economy/BallViewData.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/render/RenderCodecs.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/render/Material.h"
 
 #include <algorithm>

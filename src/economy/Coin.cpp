@@ -5,6 +5,7 @@
 #include "level_flow/StatickObjectList.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
 
 #include <glm/gtc/quaternion.hpp>

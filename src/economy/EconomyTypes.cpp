@@ -11,6 +11,8 @@
 #include "economy/WalletView.h"
 #include "game/GameTypes.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace rk {
 
 void RegisterEconomyTypes(TypeRegistry& registry) {

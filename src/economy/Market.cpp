@@ -3,9 +3,10 @@
 #include "economy/BallView.h"
 #include "economy/MassagePanel.h"
 #include "economy/Wallet.h"
+#include "lives/SkippedAndroid.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/tween/TweenManager.h"
 
@@ -71,6 +72,8 @@ void Market::CreatePayPanel(const std::string& massage, int price, std::function
             if (onBought) onBought();
             if (Wallet* w = wallet_.Get()) w->DecreaseCoins(price);
             close();
+            // An interstitial advertisement, by chance, once the purchase is done.
+            if (SkippedAndroid* ad = GetScene().Find<SkippedAndroid>()) ad->ShowAd();
         };
     } else {
         confirm = [this, close] {

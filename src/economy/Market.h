@@ -35,7 +35,8 @@ public:
     /// The display ball hops (unless it did in the last 2 s) and its trail takes `color`.
     void SetTrail(Rgba color);
     /// Asks `massage` in a new dialog. The coins are compared with `price` now: with enough,
-    /// confirming runs `onBought` (may be empty), takes `price` coins and closes; with too few,
+    /// confirming runs `onBought` (may be empty), takes `price` coins, closes and lets the
+    /// scene's SkippedAndroid show an interstitial advertisement by chance; with too few,
     /// confirming replaces the question with "Insufficient funds". Cancelling closes.
     void CreatePayPanel(const std::string& massage, int price, std::function<void()> onBought);
 

@@ -1,7 +1,7 @@
 #include "economy/MassagePanel.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

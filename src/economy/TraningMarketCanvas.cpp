@@ -1,7 +1,7 @@
 #include "economy/TraningMarketCanvas.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Canvas.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"

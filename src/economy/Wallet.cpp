@@ -1,6 +1,7 @@
 #include "economy/Wallet.h"
 
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
 

@@ -2,6 +2,7 @@
 
 #include "economy/Wallet.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFade.h"

@@ -2,7 +2,7 @@
 
 #include "leaderboard/PlayerName.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "save/SaveSystem.h"
 
 namespace rk {

@@ -3,8 +3,8 @@
 #include "leaderboard/RunTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/net/LeaderboardClient.h"
 #include "platform/net/LeaderboardEntry.h"
 

@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderbordUI.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

@@ -1,7 +1,8 @@
 #include "leaderboard/PlayerName.h"
 
 #include "platform/core/Log.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/ui/InputField.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"

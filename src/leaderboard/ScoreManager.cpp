@@ -4,7 +4,7 @@
 #include "leaderboard/Timer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "save/SaveSystem.h"
 
 namespace rk {

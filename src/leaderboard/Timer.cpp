@@ -2,7 +2,7 @@
 
 #include "leaderboard/RunTime.h"
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

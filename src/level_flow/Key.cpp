@@ -1,7 +1,7 @@
 #include "level_flow/Key.h"
 
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

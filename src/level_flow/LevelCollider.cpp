@@ -1,7 +1,7 @@
 #include "level_flow/LevelCollider.h"
 
 #include "level_flow/LevelData.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
 #include "save/SaveSystem.h"
 

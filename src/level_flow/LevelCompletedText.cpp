@@ -1,7 +1,7 @@
 #include "level_flow/LevelCompletedText.h"
 
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Text.h"
 
 namespace rk {

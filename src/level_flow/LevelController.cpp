@@ -3,11 +3,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiCodecs.h"
 #include "settings_ui/UIArrayAlphaController.h"
 
 namespace rk {
@@ -118,8 +121,9 @@ void InutpLevelController::OnFrame() {
     LevelController* controller = levelController.Get();
     if (!controller) return;
     const Input& input = GetInput(*this);
-    if (input.GetKeyDown(reloadSceneKey)) controller->ReloadScene();
-    if (input.GetKeyDown(loadNextSceneKey)) controller->LoadNextScene();
+    auto pressed = [&input](KeyCode fixed, InputAction action) { return fixed == KeyCode::None ? input.GetActionDown(action) : input.GetKeyDown(fixed); };
+    if (pressed(reloadSceneKey, InputAction::Restart)) controller->ReloadScene();
+    if (pressed(loadNextSceneKey, InputAction::NextLevel)) controller->LoadNextScene();
 }
 
 void SceneLoadingUI::Describe(TypeBuilder<SceneLoadingUI>& t) {

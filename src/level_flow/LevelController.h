@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/input/KeyCode.h"
 
 #include <string>
@@ -72,10 +72,12 @@ private:
 };
 
 /// Two keys beside a LevelController: one reloads the level, the other loads the next scene.
+/// Each is a fixed authored key, or None (the default) for the player's bindings of the restart
+/// and next-level actions (R and N, the gamepad's Back and right shoulder, unless rebound).
 class InutpLevelController : public Component {
 public:
-    KeyCode reloadSceneKey = KeyCode::R;
-    KeyCode loadNextSceneKey = KeyCode::N;
+    KeyCode reloadSceneKey = KeyCode::None;
+    KeyCode loadNextSceneKey = KeyCode::None;
     Ref<LevelController> levelController;  ///< found on its own object at creation
 
     void OnCreate() override;

@@ -1,7 +1,7 @@
 #include "level_flow/LevelData.h"
 
 #include "platform/core/Log.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"
 

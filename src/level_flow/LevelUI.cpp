@@ -2,8 +2,9 @@
 
 #include "level_flow/LevelData.h"
 #include "level_flow/LevelUISettings.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiCodecs.h"
 #include "save/SaveSystem.h"
 
 namespace rk {

@@ -1,7 +1,8 @@
 #include "level_flow/LevelUISettings.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiCodecs.h"
 
 namespace rk {
 

@@ -1,6 +1,6 @@
 #include "level_flow/LoadLevelMobileButton.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 

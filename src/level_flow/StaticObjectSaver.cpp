@@ -1,7 +1,7 @@
 #include "level_flow/StaticObjectSaver.h"
 
 #include "level_flow/StatickObjectList.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "save/SaveSystem.h"
 
 namespace rk {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Button.h"
 
 namespace rk {

@@ -3,7 +3,7 @@
 #include "level_flow/LevelData.h"
 #include "level_flow/WinController.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Text.h"
 
 namespace rk {

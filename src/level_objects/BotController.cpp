@@ -6,11 +6,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderCodecs.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/ContactInfo.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,9 @@
 #include "level_objects/BrokenPlatform.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/ContactInfo.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

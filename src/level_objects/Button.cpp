@@ -2,9 +2,13 @@
 
 #include "ball/Ball.h"
 #include "level_objects/ButtonSettings.h"
+#include "platform/audio/AudioCodecs.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderCodecs.h"
 
 namespace rk {
 

@@ -1,5 +1,8 @@
 #include "level_objects/ButtonSettings.h"
 
+#include "platform/data/TypeDescription.h"
+#include "platform/render/RenderCodecs.h"
+
 namespace rk {
 
 void ButtonSettings::Describe(TypeBuilder<ButtonSettings>& t) {

@@ -3,7 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/EnumEntries.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/render/Material.h"
 
 #include <span>

@@ -1,6 +1,7 @@
 #include "level_objects/ColliderController.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

@@ -2,7 +2,8 @@
 
 #include "level_objects/WiredPhysicsEvents.h"
 #include "platform/core/Component.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/WiredEvent.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 namespace rk {
 

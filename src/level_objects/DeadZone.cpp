@@ -3,7 +3,9 @@
 #include "ball/Ball.h"
 #include "level_objects/BotController.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

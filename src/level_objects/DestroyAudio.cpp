@@ -1,6 +1,7 @@
 #include "level_objects/DestroyAudio.h"
 
 #include "level_objects/LeaveBehindQueue.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

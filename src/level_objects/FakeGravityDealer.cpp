@@ -1,6 +1,7 @@
 #include "level_objects/FakeGravityDealer.h"
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
 
 namespace rk {

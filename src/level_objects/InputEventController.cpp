@@ -1,7 +1,8 @@
 #include "level_objects/InputEventController.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 
 namespace rk {
 

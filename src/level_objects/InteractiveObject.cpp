@@ -1,6 +1,8 @@
 #include "level_objects/InteractiveObject.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

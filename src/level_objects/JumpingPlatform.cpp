@@ -1,8 +1,10 @@
 #include "level_objects/JumpingPlatform.h"
 
 #include "ball/Ball.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/Light.h"
 
 #include <algorithm>

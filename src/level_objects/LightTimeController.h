@@ -3,7 +3,7 @@
 #include "level_objects/LightTimeControllerData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 namespace rk {
 

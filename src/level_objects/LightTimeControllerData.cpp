@@ -1,5 +1,7 @@
 #include "level_objects/LightTimeControllerData.h"
 
+#include "platform/data/TypeDescription.h"
+
 namespace rk {
 
 void LightTimeControllerData::Describe(TypeBuilder<LightTimeControllerData>& t) {

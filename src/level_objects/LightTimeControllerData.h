@@ -4,7 +4,7 @@
 #include "platform/data/AnimationCurve.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/EnumEntries.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 #include <span>
 

@@ -1,6 +1,7 @@
 #include "level_objects/MovingPlatform.h"
 
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/tween/TweenManager.h"
 
 namespace rk {

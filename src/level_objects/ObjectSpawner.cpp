@@ -3,7 +3,9 @@
 #include "level_objects/LevelDebugShapes.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

@@ -1,6 +1,7 @@
 #include "level_objects/ParticleDestroyer.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace rk {

@@ -1,6 +1,7 @@
 #include "level_objects/PlatformMoveState.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeDescription.h"
 
 #include <algorithm>
 #include <cassert>

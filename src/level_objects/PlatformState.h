@@ -2,8 +2,9 @@
 
 #include "level_objects/IPlatformState.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 #include <vector>
 

@@ -1,7 +1,9 @@
 #include "level_objects/RandomForceAdder.h"
 
 #include "platform/core/Random.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

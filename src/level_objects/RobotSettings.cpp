@@ -1,5 +1,7 @@
 #include "level_objects/RobotSettings.h"
 
+#include "platform/data/TypeDescription.h"
+
 namespace rk {
 
 void RobotSettings::Describe(TypeBuilder<RobotSettings>& t) {

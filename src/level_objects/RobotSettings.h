@@ -2,7 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 namespace rk {
 

@@ -1,6 +1,7 @@
 #include "level_objects/RotatingPlatform.h"
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

@@ -1,7 +1,9 @@
 #include "level_objects/TransformSynchronizer.h"
 
 #include "ball/Ball.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 namespace rk {
 

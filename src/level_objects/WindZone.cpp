@@ -2,8 +2,10 @@
 
 #include "level_objects/LevelDebugShapes.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 #include <algorithm>
 #include <cmath>

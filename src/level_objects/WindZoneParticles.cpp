@@ -1,6 +1,7 @@
 #include "level_objects/WindZoneParticles.h"
 
 #include "level_objects/WindZone.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace rk {

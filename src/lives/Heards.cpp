@@ -4,7 +4,7 @@
 #include "ball/BallUserControl.h"
 #include "economy/Wallet.h"
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

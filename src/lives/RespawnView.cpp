@@ -5,7 +5,7 @@
 #include "lives/Heards.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFade.h"

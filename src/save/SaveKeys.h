@@ -31,12 +31,23 @@ inline constexpr std::string_view kLanguage = "Language";
 inline constexpr std::string_view kPlayerName = "PlayerName";
 
 /// Joins a key's fixed part and its variable part as they are.
+inline std::string Join(std::string_view head, std::string_view tail);
+
+/// text: the player's keys and buttons for the action named `actionName` ("Jump", "RollLeft";
+/// see InputBindings): four key names, keyboard, keyboard, gamepad, gamepad, joined by commas,
+/// "None" for an empty one ("Space,None,GamepadSouth,None"). An absent key keeps the action's
+/// defaults; the input reads these keys when the engine starts (InputBindings::StoreKey).
+inline std::string BindingKey(std::string_view actionName);
+
+/// Joins a key's fixed part and its variable part as they are.
 inline std::string Join(std::string_view head, std::string_view tail) {
     std::string key;
     key.reserve(head.size() + tail.size());
     key.append(head).append(tail);
     return key;
 }
+
+inline std::string BindingKey(std::string_view actionName) { return Join("Binding", actionName); }
 
 /// bool: the ability item of the market named `itemName` is bought.
 inline std::string MarketAbilityKey(std::string_view itemName) { return Join("MarketAbility", itemName); }

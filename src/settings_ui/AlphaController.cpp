@@ -1,5 +1,7 @@
 #include "settings_ui/AlphaController.h"
 
+#include "platform/data/TypeDescription.h"
+
 namespace rk {
 
 void AlphaController::Describe(TypeBuilder<AlphaController>& t) {

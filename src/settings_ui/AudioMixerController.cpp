@@ -1,7 +1,9 @@
 #include "settings_ui/AudioMixerController.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
+#include "platform/data/TypeDescription.h"
 
 #include <algorithm>
 

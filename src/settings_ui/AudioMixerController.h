@@ -2,6 +2,7 @@
 
 #include "platform/audio/MixerGroup.h"
 #include "platform/core/Component.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 #include <string>
 

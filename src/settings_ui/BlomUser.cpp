@@ -1,5 +1,6 @@
 #include "settings_ui/BlomUser.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Toggle.h"
 
 namespace rk {

@@ -1,6 +1,7 @@
 #include "settings_ui/DebugGraphicSettings.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/MobilePostProcessing.h"
 #include "platform/ui/DebugGui.h"
 

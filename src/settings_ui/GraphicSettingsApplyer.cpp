@@ -1,6 +1,7 @@
 #include "settings_ui/GraphicSettingsApplyer.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/ImageEffects.h"
 #include "platform/render/MobilePostProcessing.h"
 

@@ -1,6 +1,7 @@
 #include "settings_ui/LanguageSelector.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Dropdown.h"
 #include "settings_ui/Translator.h"
 

@@ -1,7 +1,9 @@
 #include "settings_ui/MaxFPSChanger.h"
 
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/GraphicsSettings.h"
+#include "platform/render/RenderModule.h"
 
 namespace rk {
 

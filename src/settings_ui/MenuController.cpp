@@ -3,7 +3,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 
 namespace rk {
 
@@ -18,7 +20,6 @@ constexpr float kBlurOffSize = 0.01f;
 void MenuController::Describe(TypeBuilder<MenuController>& t) {
     t.Field("blur", &MenuController::blur)
         .Field("controllButton", &MenuController::controllButton)
-        .Field("otherButton", &MenuController::otherButton)
         .Field("uiColorControllers", &MenuController::uiColorControllers)
         .Method("SetMenuState", &MenuController::SetMenuState);
 }
@@ -32,7 +33,7 @@ void MenuController::SetMenuState(bool open) {
 
 void MenuController::OnFrame() {
     const Input& input = GetInput(*this);
-    if (input.GetKeyDown(controllButton) || (otherButton != KeyCode::None && input.GetKeyDown(otherButton))) SetMenuState(!menuState);
+    if (controllButton == KeyCode::None ? input.GetActionDown(InputAction::Pause) : input.GetKeyDown(controllButton)) SetMenuState(!menuState);
     Time& time = GetServices().GetTime();
     if (menuState) {
         if (blur) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/ImageEffects.h"
 #include "settings_ui/UIColorController.h"
@@ -18,8 +18,9 @@ namespace rk {
 class MenuController : public Component {
 public:
     Ref<Blur> blur;                      ///< authored: the blur whose size and switch are driven
-    KeyCode controllButton = KeyCode::Tab;  ///< authored: the key that opens and closes the menu
-    KeyCode otherButton = KeyCode::None;    ///< authored: a second key that does the same (none by default)
+    /// authored: a fixed key that opens and closes the menu; None (the default) takes the
+    /// player's pause bindings (Tab, Escape and the gamepad's Start unless rebound)
+    KeyCode controllButton = KeyCode::None;
     std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the menu's widgets
 
     /// True while the menu is open.

@@ -1,6 +1,7 @@
 #include "settings_ui/MonitorActiveChanger.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/PerformanceOverlay.h"
 
 namespace rk {

@@ -1,6 +1,7 @@
 #include "settings_ui/MonitorToggle.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Toggle.h"
 
 namespace rk {

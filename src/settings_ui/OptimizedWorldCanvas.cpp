@@ -1,6 +1,7 @@
 #include "settings_ui/OptimizedWorldCanvas.h"
 
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UiFade.h"
 

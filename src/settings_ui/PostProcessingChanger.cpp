@@ -1,5 +1,6 @@
 #include "settings_ui/PostProcessingChanger.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Dropdown.h"
 
 #include <string>

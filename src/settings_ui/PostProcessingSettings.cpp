@@ -1,5 +1,7 @@
 #include "settings_ui/PostProcessingSettings.h"
 
+#include "platform/data/TypeDescription.h"
+
 namespace rk {
 
 void PostProcessingSettings::Describe(TypeBuilder<PostProcessingSettings>& t) {

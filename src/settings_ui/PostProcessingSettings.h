@@ -2,7 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "settings_ui/PostEffectType.h"
 
 namespace rk {

@@ -1,7 +1,9 @@
 #include "settings_ui/QualityLevelChanger.h"
 
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/GraphicsSettings.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/Dropdown.h"
 
 namespace rk {

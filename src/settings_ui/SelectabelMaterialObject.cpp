@@ -1,5 +1,8 @@
 #include "settings_ui/SelectabelMaterialObject.h"
 
+#include "platform/data/TypeDescription.h"
+#include "platform/render/RenderCodecs.h"
+
 namespace rk {
 
 void SelectabelMaterialObject::Describe(TypeBuilder<SelectabelMaterialObject>& t) {

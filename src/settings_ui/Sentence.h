@@ -2,7 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "settings_ui/Language.h"
 
 namespace rk {
@@ -14,7 +14,7 @@ struct Sentence {
     /// The object showing the text in that language (empty when none or destroyed).
     SceneObject* Text() const { return text.Get(); }
 
-    static void Describe(TypeBuilder<Sentence>& t) { t.Field("Language", &Sentence::language).Field("Text", &Sentence::text); }
+    static void Describe(TypeBuilder<Sentence>& t);
 
 private:
     rk::Language language = rk::Language::English;

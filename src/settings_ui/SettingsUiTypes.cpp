@@ -16,6 +16,7 @@
 #include "settings_ui/ShaderSelecter.h"
 #include "settings_ui/ShaderSelecterToggle.h"
 #include "settings_ui/LanguageSelector.h"
+#include "settings_ui/ControlsPage.h"
 #include "settings_ui/MenuController.h"
 #include "settings_ui/OptimizedWorldCanvas.h"
 #include "settings_ui/SettingsPanel.h"
@@ -32,6 +33,7 @@ void RegisterSettingsUiTypes(TypeRegistry& registry) {
     registry.Component<UIColorController>();
     registry.Component<UIArrayAlphaController>();
     registry.Component<MenuController>();
+    registry.Component<ControlsPage>();
     registry.Component<UIMain>();
     registry.Component<AlphaController>();
     registry.Component<OptimizedWorldCanvas>();

@@ -2,7 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 namespace rk {
 
@@ -14,7 +14,7 @@ struct SettingsWindow {
     /// (the panel has no per-page fades).
     void SetAplha(float alpha, float duration);
 
-    static void Describe(TypeBuilder<SettingsWindow>& t) { t.Field("parrent", &SettingsWindow::parrent); }
+    static void Describe(TypeBuilder<SettingsWindow>& t);
 };
 
 } // namespace rk

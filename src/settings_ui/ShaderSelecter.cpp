@@ -2,6 +2,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/render/RenderCodecs.h"
 #include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
 #include "settings_ui/SelectabelMaterialObject.h"

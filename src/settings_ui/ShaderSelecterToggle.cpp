@@ -1,5 +1,6 @@
 #include "settings_ui/ShaderSelecterToggle.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Toggle.h"
 #include "settings_ui/ShaderSelecter.h"
 

@@ -1,6 +1,8 @@
 #include "settings_ui/Soundtrack.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/core/Random.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

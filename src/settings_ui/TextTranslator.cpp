@@ -1,6 +1,7 @@
 #include "settings_ui/TextTranslator.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "settings_ui/Translator.h"
 
 namespace rk {

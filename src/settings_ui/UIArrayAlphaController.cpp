@@ -1,6 +1,7 @@
 #include "settings_ui/UIArrayAlphaController.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeDescription.h"
 
 namespace rk {
 

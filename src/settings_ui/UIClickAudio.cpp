@@ -1,6 +1,8 @@
 #include "settings_ui/UIClickAudio.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Toggle.h"

@@ -1,9 +1,11 @@
 #include "settings_ui/UIColorController.h"
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/ui/UiFade.h"
 
 #include <algorithm>

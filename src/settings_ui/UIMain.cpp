@@ -1,7 +1,10 @@
 #include "settings_ui/UIMain.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCodecs.h"
 
 namespace rk {
 

@@ -30,7 +30,10 @@ struct BallScene {
 
     /// With `activate` false the ball's object stays inactive, so references can be set on its
     /// components before their creation (as scene data does); SetActive(true) then creates them.
-    explicit BallScene(Vec3 cameraEuler = {30, 0, 0}, ControlsType controls = ControlsType::PC, bool activate = true) {
+    /// `options`: another data folder, for runs that read what an earlier engine saved.
+    explicit BallScene(Vec3 cameraEuler = {30, 0, 0}, ControlsType controls = ControlsType::PC, bool activate = true,
+                       TestSceneOptions options = {})
+        : t(std::move(options)) {
         Engine& engine = t.GetEngine();
         if (!engine.GetModule<PhysicsModule>()) engine.AddModule(std::make_unique<PhysicsModule>());
         InputOf(engine);

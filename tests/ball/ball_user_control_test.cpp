@@ -54,7 +54,7 @@ TEST(BallUserControl, AJumpRequestReachesOnlyTheFirstPhysicsStepAfterIt) {
     };
     const Case cases[] = {
         {"two frames per step, the next frame steps: carried", 0.01f, 0, 1, true},
-        {"two frames per step, the next frame runs none: lost", 0.01f, 1, 0, false},
+        {"two frames per step, the next frame runs none: kept for the step after", 0.01f, 1, 0, true},
         {"three steps in the next frame: carried by the first only", 0.06f, 0, 3, true},
         {"a long frame of many steps: still one jump", 0.2f, 0, 10, true},
     };
@@ -68,6 +68,47 @@ TEST(BallUserControl, AJumpRequestReachesOnlyTheFirstPhysicsStepAfterIt) {
         if (c.jumps) EXPECT_NEAR(o.rise, reference, 0.01f) << "a request carried into more steps would jump higher";
         else EXPECT_LT(o.rise, 0.01f);
     }
+}
+
+TEST(BallUserControl, AOneFramePressAt144FpsJumpsEveryTimeTheBallIsGrounded) {
+    // At 144 frames a second about two frames in three run no physics step; a press in any of
+    // them must still reach the next step. Each press falls on another phase of the step clock.
+    constexpr float dt = 1.0f / 144.0f;
+    BallScene s;
+    s.Settle(dt);
+    for (int press = 0; press < 24; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        s.Step(press % 5, dt);
+        ASSERT_TRUE(s.ball->IsGround());
+        const float rest = s.body->Position().y;
+        PlaySpans(s.t.GetEngine(), SpaceAt(1));
+        const float peak = s.PeakHeight(static_cast<int>(0.8f / dt), dt);
+        EXPECT_GT(peak - rest, 0.15f) << "the press was lost";
+        EXPECT_FALSE(s.control->JumpRequested());
+        s.Settle(dt);
+    }
+}
+
+TEST(BallUserControl, APressWhileAirborneIsDroppedNotKeptForTheLanding) {
+    // A ball dropped from above the ground ray's reach, with and without a press on the way
+    // down: the press is taken by a step in the air, so the two falls and landings are the same.
+    constexpr float dt = 1.0f / 144.0f;
+    auto fall = [&](bool press) {
+        BallScene s({30, 0, 0}, ControlsType::PC, false);
+        s.ballObject->SetPosition({0, 3, 0});
+        s.ballObject->SetActive(true);
+        if (press) PlaySpans(s.t.GetEngine(), SpaceAt(1));
+        s.Step(3, dt);
+        EXPECT_FALSE(s.ball->IsGround());
+        EXPECT_FALSE(s.control->JumpRequested());
+        std::vector<float> heights;
+        for (int i = 0; i < 300; ++i) {
+            s.Step(1, dt);
+            heights.push_back(s.body->Position().y);
+        }
+        return heights;
+    };
+    EXPECT_EQ(fall(true), fall(false)) << "a press made in the air jumped after landing";
 }
 
 TEST(BallUserControl, SteeringFollowsTheCamera) {

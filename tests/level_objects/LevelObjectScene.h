@@ -16,6 +16,8 @@
 #include "platform/render/RenderTypes.h"
 #include "support/TestScene.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>

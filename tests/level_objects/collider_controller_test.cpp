@@ -2,6 +2,7 @@
 #include "level_objects/IPlayerEnterable.h"
 #include "level_objects/IPlayerExitable.h"
 #include "level_objects/InteractiveObject.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/PhysicsTestScene.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "settings_ui/AudioMixerController.h"
 #include "settings_ui/AudioSettingsTypes.h"

@@ -1,9 +1,12 @@
 #include "support/TestScene.h"
 
 #include "app/AppSetup.h"
-#include "platform/setup/PlatformSetup.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/ReadContext.h"
+#include "platform/setup/PlatformSetup.h"
 #include "support/TestTypes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/WiredEvent.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/EnumEntries.h"
 #include "platform/data/TypeRegistry.h"
 
 #include <string>
@@ -36,9 +37,7 @@ public:
     void OnDisable() override { Write("Disable"); }
     void OnDestroy() override { Write("Destroy"); }
 
-    static void Describe(TypeBuilder<Recorder>& t) {
-        t.Field("label", &Recorder::label).Field("recordFrames", &Recorder::recordFrames).Field("recordSteps", &Recorder::recordSteps);
-    }
+    static void Describe(TypeBuilder<Recorder>& t);
 
 private:
     void Write(const char* hook) {
@@ -54,7 +53,7 @@ constexpr std::span<const EnumEntry<Mood>> EnumEntries(Mood) { return kMoodNames
 struct Phrase {
     std::string text;
     int weight = 1;
-    static void Describe(TypeBuilder<Phrase>& t) { t.Field("text", &Phrase::text).Field("weight", &Phrase::weight); }
+    static void Describe(TypeBuilder<Phrase>& t);
 };
 
 /// A data asset with one of every kind of field.
@@ -70,11 +69,7 @@ public:
     std::vector<Phrase> phrases;
     Tuning* next = nullptr;
     const ObjectTemplate* spawn = nullptr;
-    static void Describe(TypeBuilder<Tuning>& t) {
-        t.Field("speed", &Tuning::speed).Field("count", &Tuning::count).Field("flag", &Tuning::flag).Field("key", &Tuning::key)
-            .Field("direction", &Tuning::direction).Field("tint", &Tuning::tint).Field("mood", &Tuning::mood)
-            .Field("phrases", &Tuning::phrases).Field("next", &Tuning::next).Field("spawn", &Tuning::spawn);
-    }
+    static void Describe(TypeBuilder<Tuning>& t);
 };
 
 /// Receives wired calls and counts them.
@@ -90,10 +85,7 @@ public:
     void AddAmount(int amount) { total += amount; }
     void SetText(std::string text) { lastText = std::move(text); }
 
-    static void Describe(TypeBuilder<Counter>& t) {
-        t.Field("total", &Counter::total).Field("buddy", &Counter::buddy).Field("recorder", &Counter::recorder).Field("tuning", &Counter::tuning)
-            .Method("Add", &Counter::Add).Method("AddAmount", &Counter::AddAmount).Method("SetText", &Counter::SetText);
-    }
+    static void Describe(TypeBuilder<Counter>& t);
 };
 
 /// Fires its wired events when told to.
@@ -102,9 +94,7 @@ public:
     WiredEvent<> onFire;
     WiredIntEvent onAmount;
     WiredStringEvent onText;
-    static void Describe(TypeBuilder<Trigger>& t) {
-        t.Field("onFire", &Trigger::onFire).Field("onAmount", &Trigger::onAmount).Field("onText", &Trigger::onText);
-    }
+    static void Describe(TypeBuilder<Trigger>& t);
 };
 
 /// Registers the test classes above.

@@ -2,6 +2,8 @@
 
 #include "platform/data/ContentLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 namespace rk {

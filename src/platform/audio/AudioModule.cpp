@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <algorithm>
 

@@ -1,8 +1,10 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioCodecs.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioScene.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeDescription.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "platform/audio/MixerGroup.h"
 #include "platform/core/Component.h"
 #include "platform/data/EnumEntries.h"
+#include "platform/data/TypeBuilderFwd.h"
 
 #include <span>
 

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentError.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <algorithm>
 #include <cassert>
@@ -207,7 +208,16 @@ const Mixer::Voice* Mixer::Find(VoiceHandle voice) const { return const_cast<Mix
 void Mixer::End(Voice& voice) {
     voice.active = false;
     ++voice.generation;
+    // The last voice of a piece rendered on demand lets its samples go (the clip holds the other
+    // reference); playing it again renders it again, off the main thread.
+    if (voice.data && voice.data->OnDemand() && !AnotherVoicePlays(voice)) voice.data->Release();
     voice.data.reset();
+}
+
+bool Mixer::AnotherVoicePlays(const Voice& voice) const {
+    for (const Voice& v : voices_)
+        if (&v != &voice && v.active && v.data == voice.data) return true;
+    return false;
 }
 
 void Mixer::Stop(VoiceHandle voice) {
@@ -239,7 +249,39 @@ void Mixer::UpdateGroupGains() {
     }
 }
 
+namespace {
+
+/// Adds `take` frames of `s` (mono or interleaved stereo) to `o` with gains gliding by a step
+/// per frame; `scale` maps the sample type to ±1.
+template <class T>
+void AddFrames(const T* s, int channels, float scale, float* o, size_t take, float& gl, float& gr, float stepLeft, float stepRight) {
+    if (channels == 1) {
+        for (size_t i = 0; i < take; ++i) {
+            const float v = static_cast<float>(s[i]) * scale;
+            o[2 * i] += v * gl;
+            o[2 * i + 1] += v * gr;
+            gl += stepLeft;
+            gr += stepRight;
+        }
+    } else {
+        for (size_t i = 0; i < take; ++i) {
+            o[2 * i] += static_cast<float>(s[2 * i]) * scale * gl;
+            o[2 * i + 1] += static_cast<float>(s[2 * i + 1]) * scale * gr;
+            gl += stepLeft;
+            gr += stepRight;
+        }
+    }
+}
+
+} // namespace
+
 void Mixer::MixVoice(Voice& v, float* out, size_t frames, float targetLeft, float targetRight) {
+    AudioClip::Data& data = *v.data;
+    // A piece still being rendered waits at its start, silent, and plays once it is there.
+    if (!data.Ready()) {
+        data.Prepare();
+        return;
+    }
     if (v.fresh) {
         v.curLeft = targetLeft;
         v.curRight = targetRight;
@@ -248,28 +290,16 @@ void Mixer::MixVoice(Voice& v, float* out, size_t frames, float targetLeft, floa
     const float stepLeft = (targetLeft - v.curLeft) / static_cast<float>(frames);
     const float stepRight = (targetRight - v.curRight) / static_cast<float>(frames);
     float gl = v.curLeft, gr = v.curRight;
-    const float* data = v.data->Samples().data();
+    const float* floats = data.Float();
+    const std::int16_t* pcm = floats ? nullptr : data.Pcm16();
+    if (!floats && !pcm) return;
+    const size_t stride = static_cast<size_t>(v.clipChannels);
     size_t done = 0;
     while (done < frames) {
         const size_t take = std::min(frames - done, v.frames - v.position);
         float* o = out + 2 * done;
-        if (v.clipChannels == 1) {
-            const float* s = data + v.position;
-            for (size_t i = 0; i < take; ++i) {
-                o[2 * i] += s[i] * gl;
-                o[2 * i + 1] += s[i] * gr;
-                gl += stepLeft;
-                gr += stepRight;
-            }
-        } else {
-            const float* s = data + 2 * v.position;
-            for (size_t i = 0; i < take; ++i) {
-                o[2 * i] += s[2 * i] * gl;
-                o[2 * i + 1] += s[2 * i + 1] * gr;
-                gl += stepLeft;
-                gr += stepRight;
-            }
-        }
+        if (floats) AddFrames(floats + stride * v.position, v.clipChannels, 1.0f, o, take, gl, gr, stepLeft, stepRight);
+        else AddFrames(pcm + stride * v.position, v.clipChannels, 1.0f / 32767.0f, o, take, gl, gr, stepLeft, stepRight);
         done += take;
         v.position += take;
         if (v.position >= v.frames) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerGroup.h"
+#include "platform/data/FieldCodecFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,6 +131,7 @@ private:
     Voice* Find(VoiceHandle voice);
     const Voice* Find(VoiceHandle voice) const;
     void End(Voice& voice);
+    bool AnotherVoicePlays(const Voice& voice) const;
     void UpdateGroupGains();
     void RenderBlock(float* out, size_t frames);
     static void MixVoice(Voice& voice, float* out, size_t frames, float targetLeft, float targetRight);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Ref.h"
-#include "platform/data/TypeRegistry.h"
 
 #include <string>
 
@@ -41,13 +40,6 @@ private:
     std::string name_;
     std::string volumeParameter_;
     float volumeDecibels_;
-};
-
-/// An authored mixer group: "mixer:Name" is the group of that name in the content's mixer
-/// (AudioContent); null for none (the source then plays straight into the master group).
-template <>
-struct FieldCodec<Ref<MixerGroup>> {
-    static void Read(const Json& value, Ref<MixerGroup>& out, ReadContext& context);
 };
 
 } // namespace rk

@@ -164,6 +164,10 @@ public:
     }
 
     SynthClip Finish(float fadeOutSeconds) {
+        // The lead and the rendered notes are in the sum by now: their memory goes before the
+        // interleaved copy is made, which keeps the composer's peak lower.
+        lead_ = std::vector<float>();
+        notes_.clear();
         std::vector<float> out(left_.size() * 2);
         for (size_t i = 0; i < left_.size(); ++i) {
             out[2 * i] = left_[i];

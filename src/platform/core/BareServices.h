@@ -24,6 +24,8 @@ public:
     Mixer& GetMixer() override;
     GraphicsSettings& Graphics() override;
     LeaderboardClient* Leaderboard() override { return nullptr; }
+    /// No advertising: a scene without an engine has nothing to show one over.
+    AdsService* Ads() override { return nullptr; }
     void RequestQuit() override {}
 
 private:

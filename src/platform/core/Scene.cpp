@@ -22,9 +22,7 @@ Scene::Scene(std::string name, int buildIndex, Services& services)
       services_(&services),
       time_(&services.GetTime()),
       random_(&services.GetRandom()),
-      routines_(*time_) {
-    assert(context.time && context.random && "a scene needs the engine's time and random numbers");
-}
+      routines_(*time_) {}
 
 Scene::~Scene() { Unload(); }
 

@@ -4,6 +4,7 @@
 
 namespace rk {
 
+class AdsService;
 class ContentLibrary;
 class GraphicsSettings;
 class Input;
@@ -45,6 +46,8 @@ public:
     virtual GraphicsSettings& Graphics() = 0;
     /// The online leaderboard, or nullptr when the run has none (no base address, headless).
     virtual LeaderboardClient* Leaderboard() = 0;
+    /// The advertising network, or nullptr when the run has none (placements then skip).
+    virtual AdsService* Ads() = 0;
     /// Asks the windowed loop to stop after this frame.
     virtual void RequestQuit() = 0;
 };

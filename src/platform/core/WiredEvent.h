@@ -11,6 +11,8 @@
 
 namespace rk {
 
+class ObjectRemap;
+
 /// Identifies a code listener of a WiredEvent, for removing it later.
 using ListenerId = std::uint64_t;
 
@@ -27,6 +29,10 @@ public:
         std::shared_ptr<Anchor> target;
         std::string description; ///< "<target path> <Method>", for diagnostics
         Handler invoke;
+        Object* receiver = nullptr; ///< the object `target` belongs to
+        /// The same call on another receiver, for a copy of the authored objects; references in
+        /// a fixed argument are carried over by `remap`. Unset: a copy keeps the listener as it is.
+        std::function<Handler(Object& receiver, const ObjectRemap& remap)> rebind;
     };
 
     /// Adds a listener that lives until removed.

@@ -1,5 +1,7 @@
 #include "platform/data/AnimationCurve.h"
 
+#include "platform/data/FieldCodecs.h"
+
 #include <algorithm>
 
 namespace rk {

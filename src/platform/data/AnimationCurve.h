@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/data/EnumEntries.h"
 
 #include <span>
 #include <vector>
@@ -62,12 +63,6 @@ public:
 private:
     void Sort();
     std::vector<Keyframe> keys_;
-};
-
-/// Reads a curve as described on AnimationCurve.
-template <>
-struct FieldCodec<AnimationCurve> {
-    static void Read(const Json& value, AnimationCurve& out, ReadContext& context);
 };
 
 } // namespace rk

@@ -1,6 +1,6 @@
 #include "platform/data/ContentLibrary.h"
 
-#include "platform/core/Log.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -11,12 +11,6 @@
 namespace rk {
 
 namespace fs = std::filesystem;
-
-int LayerList::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
 
 ContentLibrary::ContentLibrary(std::string assetsDir, const TypeRegistry& types) : assetsDir_(std::move(assetsDir)), types_(types) {
     LoadSettings();
@@ -115,18 +109,18 @@ const TemplateAsset& ContentLibrary::Template(std::string_view name) {
     const std::string file = "templates/" + std::string(name) + ".json";
     if (!fs::exists(fs::path(assetsDir_) / file)) throw MissingContentError("no template \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
     if (building_.count(name)) throw ContentError(DisplayPath(file) + ": the template contains itself");
-    Json doc = ReadJson(file);
-    auto candidate = std::make_unique<TemplateAsset>(*this, std::string(name), file, std::move(doc));
-    // One trial copy finds every content error now, so later copies cannot fail.
+    const Json doc = ReadJson(file);
+    // Reading the file into its prototype finds every content error now, so copies cannot fail.
     building_.insert(std::string(name));
+    std::unique_ptr<TemplateAsset> loaded;
     try {
-        candidate->BuildOrThrow();
+        loaded = std::make_unique<TemplateAsset>(*this, std::string(name), file, doc);
     } catch (...) {
         building_.erase(building_.find(name));
         throw;
     }
     building_.erase(building_.find(name));
-    return *templates_.emplace(std::string(name), std::move(candidate)).first->second;
+    return *templates_.emplace(std::string(name), std::move(loaded)).first->second;
 }
 
 namespace {
@@ -189,177 +183,6 @@ void ContentLibrary::LoadLayers() {
         if (!pair.is_array() || pair.size() != 2) context.Fail("a pair of layer names", pair);
         layers_.ignoredPairs.emplace_back(ResolveLayer(context, pair[0]), ResolveLayer(context, pair[1]));
     }
-}
-
-TemplateAsset::TemplateAsset(ContentLibrary& library, std::string name, std::string file, Json document)
-    : library_(library), name_(std::move(name)), file_(std::move(file)), document_(std::move(document)) {}
-
-std::unique_ptr<SceneObject> TemplateAsset::BuildOrThrow() const {
-    ReadContext context(library_, file_);
-    std::unique_ptr<SceneObject> root = ReadObject(document_, context, "", true);
-    context.RunDeferred([](std::string_view) { return nullptr; });
-    return root;
-}
-
-std::unique_ptr<SceneObject> TemplateAsset::Build() const {
-    try {
-        return BuildOrThrow();
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-        return std::make_unique<SceneObject>(name_);
-    }
-}
-
-namespace {
-
-constexpr std::string_view kPlainObjectKeys[] = {"name", "tag", "layer", "position", "rotation", "scale", "active", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"template", "name", "position", "rotation", "scale", "active", "overrides"};
-
-template <size_t N>
-bool Allowed(const std::string& key, const std::string_view (&keys)[N]) {
-    for (auto k : keys)
-        if (k == key) return true;
-    return false;
-}
-
-template <size_t N>
-std::string KeyList(const std::string_view (&keys)[N]) {
-    std::string list;
-    for (auto k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-    return list;
-}
-
-/// Reads `key` of `value`, when present, as a V and hands it to `apply`.
-template <class V, class F>
-void ReadOptional(const Json& value, const char* key, ReadContext& context, F&& apply) {
-    if (!value.contains(key)) return;
-    context.SetField(key);
-    V read{};
-    FieldCodec<V>::Read(value[key], read, context);
-    apply(read);
-}
-
-void ReadPose(const Json& value, SceneObject& object, ReadContext& context) {
-    ReadOptional<Vec3>(value, "position", context, [&](Vec3 p) { object.SetLocalPosition(p); });
-    ReadOptional<Quat>(value, "rotation", context, [&](Quat r) { object.SetLocalRotation(r); });
-    ReadOptional<Vec3>(value, "scale", context, [&](Vec3 scale) { object.SetLocalScale(scale); });
-    ReadOptional<bool>(value, "active", context, [&](bool active) { object.SetActiveSelfUnattached(active); });
-    context.SetField("");
-}
-
-void ReadComponent(const Json& value, SceneObject& object, ReadContext& context) {
-    context.SetComponent("");
-    if (!value.is_object() || !value.contains("type") || !value["type"].is_string())
-        context.Fail("a component such as {\"type\": \"Body\", ...}", value);
-    const std::string typeName = value["type"].get<std::string>();
-    const TypeInfo* type = context.Types().Find(typeName);
-    if (!type || type->kind != TypeInfo::Kind::Component) context.FailWith("unknown component type \"" + typeName + "\"");
-    if (!type->makeComponent) context.FailWith(typeName + " is abstract and cannot be placed");
-    context.SetComponent(typeName);
-    std::unique_ptr<Component> component = type->makeComponent();
-    ReadOptional<bool>(value, "enabled", context, [&](bool enabled) { component->SetEnabled(enabled); });
-    detail::ReadFields(*type, component.get(), value, context, {"type", "enabled"});
-    object.AddComponent(std::move(component), *type->componentType);
-    context.SetComponent("");
-}
-
-void ApplyOverrides(const Json& overrides, SceneObject& instance, ReadContext& context) {
-    context.SetField("overrides");
-    if (!overrides.is_object()) context.Fail("an object of {\"./Child:Type\": {fields}}", overrides);
-    context.SetField("");
-    for (const auto& [reference, fields] : overrides.items()) {
-        const auto [path, typeName] = detail::SplitReference(reference);
-        SceneObject* target = path == "." ? &instance : (path.starts_with("./") ? instance.FindChild(path.substr(2)) : nullptr);
-        if (!target) context.FailWith("override of \"" + reference + "\": no such object in the template (use \"./Child:Type\")");
-        const TypeInfo* type = context.Types().Find(typeName);
-        Component* component = nullptr;
-        if (type)
-            for (size_t i = 0; i < target->ComponentCount() && !component; ++i)
-                if (type->kind == TypeInfo::Kind::Component && type->isInstance(target->ComponentAt(i))) component = &target->ComponentAt(i);
-        if (!component) context.FailWith("override of \"" + reference + "\": no component " + std::string(typeName) + " there");
-        if (!fields.is_object()) context.Fail("an object of fields", fields);
-        context.SetComponent(std::string(typeName));
-        detail::ReadFields(*type, component, fields, context, {});
-        context.SetComponent("");
-    }
-}
-
-} // namespace
-
-std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot) {
-    context.SetComponent("");
-    context.SetField("");
-    if (!value.is_object()) {
-        context.SetObjectPath(parentPath.empty() ? "/" : parentPath);
-        context.Fail("an object", value);
-    }
-    std::string name = "Object";
-    if (value.contains("name")) {
-        if (!value["name"].is_string()) {
-            context.SetObjectPath(parentPath + "/?");
-            context.SetField("name");
-            context.Fail("a text", value["name"]);
-        }
-        name = value["name"].get<std::string>();
-    }
-
-    if (value.contains("template")) {
-        if (!value["template"].is_string()) {
-            context.SetObjectPath(parentPath + "/" + name);
-            context.SetField("template");
-            context.Fail("a template name", value["template"]);
-        }
-        const std::string templateName = value["template"].get<std::string>();
-        if (!value.contains("name")) name = templateName;
-        const std::string path = parentPath + "/" + name;
-        context.SetObjectPath(path);
-        for (const auto& [key, v] : value.items())
-            if (!Allowed(key, kInstanceKeys)) context.FailWith("unknown key \"" + key + "\" of a template instance (use " + KeyList(kInstanceKeys) + ")");
-        const TemplateAsset* source = nullptr;
-        try {
-            source = &context.Library().Template(templateName);
-        } catch (const MissingContentError& e) {
-            context.FailWith(e.what());
-        }
-        std::unique_ptr<SceneObject> instance = source->BuildOrThrow();
-        context.SetObjectPath(path);
-        instance->SetName(name);
-        ReadPose(value, *instance, context);
-        if (value.contains("overrides")) ApplyOverrides(value["overrides"], *instance, context);
-        return instance;
-    }
-
-    const std::string path = parentPath + "/" + name;
-    context.SetObjectPath(path);
-    for (const auto& [key, v] : value.items())
-        if (!Allowed(key, kPlainObjectKeys)) context.FailWith("unknown key \"" + key + "\" of an object (use " + KeyList(kPlainObjectKeys) + ", or template)");
-    auto object = std::make_unique<SceneObject>(name);
-    if (templateRoot) context.SetRelativeRoot(object.get());
-    ReadOptional<std::string>(value, "tag", context, [&](std::string tag) { object->SetTag(std::move(tag)); });
-    if (value.contains("layer")) {
-        context.SetField("layer");
-        object->SetLayer(ResolveLayer(context, value["layer"]));
-    }
-    ReadPose(value, *object, context);
-    if (value.contains("components")) {
-        if (!value["components"].is_array()) {
-            context.SetField("components");
-            context.Fail("a list of components", value["components"]);
-        }
-        for (const Json& c : value["components"]) {
-            context.SetObjectPath(path);
-            ReadComponent(c, *object, context);
-        }
-    }
-    if (value.contains("children")) {
-        if (!value["children"].is_array()) {
-            context.SetObjectPath(path);
-            context.SetField("children");
-            context.Fail("a list of objects", value["children"]);
-        }
-        for (const Json& child : value["children"]) object->AdoptChild(ReadObject(child, context, path, false));
-    }
-    return object;
 }
 
 } // namespace rk

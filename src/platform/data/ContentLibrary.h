@@ -2,6 +2,9 @@
 
 #include "platform/core/Scene.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/LayerList.h"
+#include "platform/data/ReadContext.h"
+#include "platform/data/TemplateAsset.h"
 #include "platform/data/TypeRegistry.h"
 
 #include <map>
@@ -14,35 +17,6 @@
 #include <vector>
 
 namespace rk {
-
-/// The physics layers of the content (assets/layers.json): names by index and the pairs of
-/// layers that never collide.
-struct LayerList {
-    std::vector<std::string> names{"Default"};
-    std::vector<std::pair<int, int>> ignoredPairs;
-    /// Index of a layer name, or -1.
-    int IndexOf(std::string_view name) const;
-};
-
-/// A template file (assets/templates/<Name>.json) kept for the program's run; every Build
-/// makes a fresh copy of its objects.
-class TemplateAsset : public ObjectTemplate {
-public:
-    TemplateAsset(class ContentLibrary& library, std::string name, std::string file, Json document);
-    const std::string& TemplateName() const override { return name_; }
-    /// A copy of the template; content errors were found when the template was first loaded,
-    /// so a copy never fails (should one fail anyway, the error is logged and an empty object
-    /// named after the template is returned).
-    std::unique_ptr<SceneObject> Build() const override;
-    /// Builds a copy and lets content errors through (loading side).
-    std::unique_ptr<SceneObject> BuildOrThrow() const;
-
-private:
-    ContentLibrary& library_;
-    std::string name_;
-    std::string file_;
-    Json document_;
-};
 
 /// The game's content: the folder it is read from, the data assets and templates (loaded on
 /// first reference and kept for the program's run), the deployment settings and the layers.

@@ -1,12 +1,28 @@
 #pragma once
 
-// Readers of authored values, one per kind of field. Included by TypeRegistry.h.
+// Readers of authored values, one per kind of field, over the JSON library. Included by the
+// files that describe types (through platform/data/TypeDescription.h) and by the readers of
+// each module's own kinds of field.
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/WiredEvent.h"
+#include "platform/data/ContentError.h"
+#include "platform/data/EnumEntries.h"
+#include "platform/data/ReadContext.h"
+#include "platform/data/TypeBuilder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
 
 namespace rk {
 
@@ -20,25 +36,8 @@ int ResolveLayer(ReadContext& context, const Json& value);
 
 namespace detail {
 
-template <class T>
-std::string PrettyTypeName() {
-    if constexpr (std::is_base_of_v<Component, T>) return ComponentTypeOf<T>().name;
-    else return TypeNameOf(typeid(T));
-}
-template <class P>
-std::string ParameterName() {
-    if constexpr (std::is_same_v<P, bool>) return "a bool";
-    else if constexpr (std::is_same_v<P, int>) return "an integer";
-    else if constexpr (std::is_same_v<P, float>) return "a number";
-    else if constexpr (std::is_same_v<P, std::string>) return "a text";
-    else return "a " + PrettyTypeName<P>();
-}
-
 template <class E>
 concept AuthoredEnum = std::is_enum_v<E> && requires(E e) { EnumEntries(e); };
-
-template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
 
 /// Splits "/A/B:Type" into the object path and the type name ("" when absent).
 std::pair<std::string_view, std::string_view> SplitReference(std::string_view reference);
@@ -152,6 +151,14 @@ struct FieldCodec<Rgba> {
     }
 };
 
+class AnimationCurve;
+
+/// Reads a curve as described on AnimationCurve.
+template <>
+struct FieldCodec<AnimationCurve> {
+    static void Read(const Json& value, AnimationCurve& out, ReadContext& context);
+};
+
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static void Read(const Json& v, std::vector<V>& out, ReadContext& c) {
@@ -207,9 +214,11 @@ struct FieldCodec<Ref<SceneObject>> {
     }
 };
 
-/// A component by "/A/B:Type"; the named type must be T or derive from it.
+/// A component by "/A/B:Type"; the named type must be T or derive from it. T is a component
+/// class or an interface that components implement; references to other engine objects
+/// (clips, materials, data assets) have readers of their own.
 template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, SceneObject> && !std::is_base_of_v<DataAsset, T>>> {
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> || !std::is_base_of_v<Object, T>>> {
     static void Read(const Json& v, Ref<T>& out, ReadContext& c) {
         if (v.is_null()) {
             out.Reset();
@@ -270,113 +279,60 @@ struct FieldCodec<const ObjectTemplate*> {
 };
 
 namespace detail {
-/// The names of an event's argument types, for messages ("nothing", "a text", "a text and an integer").
-template <class... Args>
-std::string PassedNames() {
-    if constexpr (sizeof...(Args) == 0) return "nothing";
-    else {
-        std::string names;
-        ((names += (names.empty() ? "" : " and ") + ParameterName<std::remove_cvref_t<Args>>()), ...);
-        return names;
-    }
+template <class V>
+struct IsList : std::false_type {};
+template <class V>
+struct IsList<std::vector<V>> : std::true_type {};
+
+/// True for the kinds of value whose shape tells whether a value can be read as one.
+template <class V>
+constexpr bool HasFitTest = std::is_arithmetic_v<V> || std::is_same_v<V, std::string> || AuthoredEnum<V> || std::is_same_v<V, Vec2> ||
+                            std::is_same_v<V, Vec3> || std::is_same_v<V, Quat> || std::is_same_v<V, Rgba> || IsList<V>::value;
+
+inline bool AreNumbers(const Json& v, size_t low, size_t high) {
+    if (!v.is_array() || v.size() < low || v.size() > high) return false;
+    for (const Json& e : v)
+        if (!e.is_number()) return false;
+    return true;
 }
 
-/// Makes the call of an authored listener whose method takes two arguments: the event must pass
-/// exactly those two types; a fixed "arg" cannot stand for two values.
-template <class... Args>
-typename WiredEvent<Args...>::Handler BindTwoArgumentListener(ReadContext& c, Object& target, const TypeInfo& type,
-                                                              const MethodInfo& method, const Json* fixed, const std::string& call) {
-    using Handler = typename WiredEvent<Args...>::Handler;
-    const std::string takes = method.parameterName + " and " + method.secondParameterName;
-    if (fixed) c.FailWith(type.name + "." + call + " takes " + takes + ", which one fixed \"arg\" cannot give; bind it to an event that passes them");
-    if constexpr (sizeof...(Args) == 2) {
-        using First = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-        using Second = std::remove_cvref_t<std::tuple_element_t<1, std::tuple<Args...>>>;
-        if (*method.parameter == std::type_index(typeid(First)) && *method.secondParameter == std::type_index(typeid(Second))) {
-            auto invoke = method.callTwo;
-            return Handler([invoke, &target](Args... args) {
-                auto passed = std::forward_as_tuple(args...);
-                const First* first = &std::get<0>(passed);
-                const Second* second = &std::get<1>(passed);
-                invoke(target, first, second);
-            });
-        }
-    }
-    c.FailWith(type.name + "." + call + " takes " + takes + ", but the event passes " + PassedNames<Args...>() + "; bind another method");
-}
-
-/// Makes the call of one authored listener; the target exists (resolution has run).
-template <class... Args>
-typename WiredEvent<Args...>::Handler BindListener(ReadContext& c, Object& target, const TypeInfo& type,
-                                                   const MethodInfo& method, const Json* fixed, const std::string& call) {
-    using Handler = typename WiredEvent<Args...>::Handler;
-    if (method.secondParameter) return BindTwoArgumentListener<Args...>(c, target, type, method, fixed, call);
-    if (fixed) {
-        if (!method.parameter) c.FailWith(type.name + "." + call + " takes no argument, but \"arg\" is given");
-        if (!method.readArgument) c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", which cannot be authored");
-        std::shared_ptr<void> boxed = method.readArgument(*fixed, c);
-        auto invoke = method.call;
-        return Handler([invoke, boxed, &target](Args...) { invoke(target, boxed.get()); });
-    }
-    if (!method.parameter) {
-        auto invoke = method.call;
-        return Handler([invoke, &target](Args...) { invoke(target, nullptr); });
-    }
-    if constexpr (sizeof...(Args) == 1) {
-        using Passed = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-        if (*method.parameter == std::type_index(typeid(Passed))) {
-            auto invoke = method.call;
-            return Handler([invoke, &target](Args... args) {
-                const Passed* argument = &std::get<0>(std::forward_as_tuple(args...));
-                invoke(target, argument);
-            });
-        }
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + ParameterName<Passed>() + "; give a fixed \"arg\" or bind another method");
+/// Whether FieldCodec<V> would take `v`, told without reading it (and so without a refusal):
+/// used to pick the overload of a bound method that a fixed "arg" fits. Kinds without a test
+/// (references, assets, structures) take any value.
+template <class V>
+bool Fits(const Json& v) {
+    if constexpr (std::is_same_v<V, bool>) {
+        return v.is_boolean();
+    } else if constexpr (std::is_same_v<V, int>) {
+        if (v.is_number_integer()) return v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+        if (!v.is_number_float()) return false;
+        const double d = v.get<double>();
+        return std::floor(d) == d && d >= INT_MIN && d <= INT_MAX;
+    } else if constexpr (std::is_arithmetic_v<V>) {
+        return v.is_number();
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        return v.is_string();
+    } else if constexpr (AuthoredEnum<V>) {
+        if (!v.is_string()) return false;
+        for (const auto& e : EnumEntries(V{}))
+            if (e.name == v.get_ref<const std::string&>()) return true;
+        return false;
+    } else if constexpr (std::is_same_v<V, Vec2>) {
+        return AreNumbers(v, 2, 2);
+    } else if constexpr (std::is_same_v<V, Vec3> || std::is_same_v<V, Quat>) {
+        return AreNumbers(v, 3, 3);
+    } else if constexpr (std::is_same_v<V, Rgba>) {
+        return AreNumbers(v, 3, 4);
+    } else if constexpr (IsList<V>::value) {
+        if (!v.is_array()) return false;
+        for (const Json& e : v)
+            if (!Fits<typename V::value_type>(e)) return false;
+        return true;
     } else {
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + PassedNames<Args...>() + "; give a fixed \"arg\"");
+        return true;
     }
 }
 
-void CheckListenerKeys(const Json& listener, ReadContext& c);
-const MethodInfo& FindBindableMethod(ReadContext& c, const TypeInfo& type, const std::string& call);
-const TypeInfo& TypeOfTarget(ReadContext& c, SceneObject& object, Component* component);
-} // namespace detail
-
-/// Authored listeners: [ { "target": ref, "call": "Method", "arg": value? } ].
-template <class... Args>
-struct FieldCodec<WiredEvent<Args...>> {
-    static void Read(const Json& v, WiredEvent<Args...>& out, ReadContext& c) {
-        if (!v.is_array()) c.Fail("a list of listeners such as [{\"target\": \"/Object:Type\", \"call\": \"Method\"}]", v);
-        for (const Json& listener : v) {
-            detail::CheckListenerKeys(listener, c);
-            std::string target = listener["target"].get<std::string>();
-            std::string call = listener["call"].get<std::string>();
-            std::shared_ptr<Json> fixed = listener.contains("arg") ? std::make_shared<Json>(listener["arg"]) : nullptr;
-            c.Defer([&out, target, call, fixed](ReadContext& rc) {
-                auto [object, component] = rc.ResolveReference(target);
-                const TypeInfo& type = detail::TypeOfTarget(rc, *object, component);
-                detail::FindBindableMethod(rc, type, call); // refuses an unknown name
-                Object& receiver = component ? static_cast<Object&>(*component) : static_cast<Object&>(*object);
-                // Overloads share a name: the first whose argument fits the event (or the fixed
-                // "arg") is bound; when none fits, the first one's refusal is the message.
-                std::optional<ContentError> firstRefusal;
-                for (const MethodInfo& method : type.methods) {
-                    if (method.name != call) continue;
-                    try {
-                        out.AddAuthored({receiver.GetAnchor(), target + " " + call,
-                                         detail::BindListener<Args...>(rc, receiver, type, method, fixed.get(), call)});
-                        return;
-                    } catch (const ContentError& refusal) {
-                        if (!firstRefusal) firstRefusal = refusal;
-                    }
-                }
-                throw *firstRefusal;
-            });
-        }
-    }
-};
-
-namespace detail {
 /// Reads the members of `value` into `instance` by the field table of `type`; every key must
 /// name a field. `skip` lists keys handled by the caller ("type").
 void ReadFields(const TypeInfo& type, void* instance, const Json& value, ReadContext& c, std::initializer_list<std::string_view> skip);
@@ -388,47 +344,6 @@ void FieldCodec<S, std::enable_if_t<detail::Described<S> && !std::is_base_of_v<O
     detail::ReadFields(DescribedType<S>(), &out, v, c, {});
 }
 
-template <class T>
-template <class B>
-TypeBuilder<T>& TypeBuilder<T>::Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    const TypeInfo& base = DescribedType<B>();
-    for (const FieldInfo& f : base.fields) {
-        auto read = f.read;
-        info_.fields.push_back({f.name, [read](void* instance, const Json& value, ReadContext& context) {
-                                    read(static_cast<B*>(static_cast<T*>(instance)), value, context);
-                                }});
-    }
-    for (const MethodInfo& m : base.methods) info_.methods.push_back(m);
-    return *this;
-}
-
-template <class T>
-const TypeInfo& DescribedType() {
-    static const TypeInfo info = [] {
-        TypeInfo i;
-        i.type = std::type_index(typeid(T));
-        if constexpr (std::is_base_of_v<Component, T>) {
-            i.kind = TypeInfo::Kind::Component;
-            i.componentType = &ComponentTypeOf<T>();
-            i.name = i.componentType->name;
-            i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
-        } else if constexpr (std::is_base_of_v<DataAsset, T>) {
-            i.kind = TypeInfo::Kind::Asset;
-            i.name = detail::PrettyTypeName<T>();
-            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
-        } else {
-            i.kind = TypeInfo::Kind::Struct;
-            i.name = detail::PrettyTypeName<T>();
-        }
-        if constexpr (detail::Described<T>) {
-            TypeBuilder<T> builder(i);
-            T::Describe(builder);
-        }
-        return i;
-    }();
-    return info;
-}
-
 } // namespace rk
+
+#include "platform/data/ListenerBinding.h"

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/data/ContentError.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -93,7 +94,16 @@ Mixer& Engine::GetMixer() { return Offered(provided_.mixer, "mixer"); }
 GraphicsSettings& Engine::Graphics() { return Offered(provided_.graphics, "graphics settings"); }
 
 void Engine::RunFrame(float realSeconds) {
-    time_.BeginFrame(realSeconds);
+    // A held frame passes no game time: its scale is 0 for this frame only, and the value the
+    // game set (or a pause menu writes every frame) is back before any of the game runs.
+    if (gameHeld_) {
+        const float scale = time_.TimeScale();
+        time_.SetTimeScale(0);
+        time_.BeginFrame(realSeconds);
+        time_.SetTimeScale(scale);
+    } else {
+        time_.BeginFrame(realSeconds);
+    }
     for (auto& m : modules_) m->BeginFrame(*this);
 
     scene_->RunStarts();
@@ -111,6 +121,7 @@ void Engine::RunFrame(float realSeconds) {
     scene_->RunEndOfFrame();
     if (scenes_) scenes_->EndOfFrame();
     for (auto& m : modules_) m->EndFrame(*this);
+    prefs_->RetryPending();
 }
 
 } // namespace rk

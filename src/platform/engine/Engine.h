@@ -52,6 +52,10 @@ public:
     void OfferMixer(Mixer& mixer) override { provided_.mixer = &mixer; }
     void OfferGraphics(GraphicsSettings& graphics) override { provided_.graphics = &graphics; }
     void OfferLeaderboard(LeaderboardClient* leaderboard) override { provided_.leaderboard = leaderboard; }
+    AdsService* Ads() override { return provided_.ads; }
+    void OfferAds(AdsService* ads) override { provided_.ads = ads; }
+    void SetGameHeld(bool held) override { gameHeld_ = held; }
+    bool GameHeld() const override { return gameHeld_; }
     Services& GetServices() override { return *this; }
     const TypeRegistry& Types() const { return types_; }
 
@@ -105,9 +109,11 @@ private:
         Mixer* mixer = nullptr;
         GraphicsSettings* graphics = nullptr;
         LeaderboardClient* leaderboard = nullptr;
+        AdsService* ads = nullptr;
     } provided_;
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
+    bool gameHeld_ = false;
 };
 
 } // namespace rk

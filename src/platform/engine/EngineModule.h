@@ -5,6 +5,7 @@
 
 namespace rk {
 
+class AdsService;
 class ContentLibrary;
 class GraphicsSettings;
 class Input;
@@ -48,6 +49,16 @@ public:
     virtual void OfferGraphics(GraphicsSettings& graphics) = 0;
     /// nullptr: the run has no online leaderboard.
     virtual void OfferLeaderboard(LeaderboardClient* leaderboard) = 0;
+    /// nullptr: the run has no advertising.
+    virtual void OfferAds(AdsService* ads) = 0;
+
+    /// Holds the game (or lets it go) from the next frame on, while something covers it (an
+    /// advertisement): held frames run with no game time passing (real time goes on, and the
+    /// time scale keeps its value) and the input module gives them only the pointer, for the
+    /// interface on top; the game's keys and axes read idle.
+    virtual void SetGameHeld(bool held) = 0;
+    /// True while the game is held (see SetGameHeld).
+    virtual bool GameHeld() const = 0;
 };
 
 /// A service that joins the engine's frame (input, window and renderer, audio, network).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputState.h"
 
 #include <string_view>
@@ -32,6 +33,18 @@ public:
     /// The key came up in this frame.
     bool GetKeyUp(KeyCode key) const { return state_.up[static_cast<size_t>(key)]; }
 
+    /// A key or button bound to `action` is down in this frame.
+    bool GetAction(InputAction action) const { return Bindings().Any(action, state_.held); }
+    /// A key or button bound to `action` went down in this frame.
+    bool GetActionDown(InputAction action) const { return Bindings().Any(action, state_.down); }
+    /// The bindings in force: the player's, or while a recording plays the ones it was made with.
+    virtual const InputBindings& Bindings() const { return bindings_; }
+    /// The player's bindings.
+    const InputBindings& PlayerBindings() const { return bindings_; }
+    /// Replaces the player's bindings from the next frame's axes on (action checks at once).
+    /// Saving them is the caller's business.
+    void SetPlayerBindings(const InputBindings& bindings) { bindings_ = bindings; }
+
     /// Pointer position in window coordinates (origin top left, y down).
     Vec2 PointerPosition() const { return state_.pointer; }
     /// Pointer motion since the previous frame; still reported while the pointer is locked.
@@ -61,6 +74,7 @@ protected:
     InputState state_;
 
 private:
+    InputBindings bindings_ = InputBindings::Defaults();
     bool pointerVisible_ = true;
     bool pointerLocked_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/input/InputModule.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/input/SdlInput.h"
 
@@ -34,7 +35,11 @@ std::optional<float> InputModule::NextScriptFrameDuration() const {
     return script_.FrameDuration(scriptNext_);
 }
 
-std::optional<std::string> InputModule::StartRecording(const std::string& path) { return recorder_.Open(path); }
+std::optional<std::string> InputModule::StartRecording(const std::string& path) { return recorder_.Open(path, Bindings()); }
+
+const InputBindings& InputModule::Bindings() const {
+    return scriptFrame_ && script_.Bindings() ? *script_.Bindings() : PlayerBindings();
+}
 
 Subscription InputModule::SubscribeEvents(std::function<void(const SDL_Event&)> handler) { return events_.Subscribe(std::move(handler)); }
 
@@ -53,7 +58,10 @@ void InputModule::LatchIdle() {
     state_.text.clear();
 }
 
-void InputModule::OnAttach(ModuleHost& host) { host.OfferInput(*this); }
+void InputModule::OnAttach(ModuleHost& host) {
+    SetPlayerBindings(InputBindings::Load(host.GetServices().Prefs()));
+    host.OfferInput(*this);
+}
 
 void InputModule::BeginFrame(ModuleHost& host) {
     const bool sdlReady = devices_ && devices_->StartError().empty();
@@ -66,14 +74,33 @@ void InputModule::BeginFrame(ModuleHost& host) {
         }
         devices_->Refresh();
     }
-    if (ScriptPlaying()) {
+    scriptFrame_ = ScriptPlaying();
+    if (scriptFrame_) {
         state_ = script_.Frame(scriptNext_++).state;
         if (sdlReady) devices_->Discard();
     } else if (sdlReady) {
-        devices_->Latch(state_);
+        devices_->Latch(state_, PlayerBindings());
     } else {
         LatchIdle();
     }
+    if (host.GameHeld()) KeepPointerOnly();
+}
+
+void InputModule::KeepPointerOnly() {
+    // The pointer stays for the interface over the held game; the primary button is the
+    // pointer's own. Everything the game steers by reads idle.
+    const auto mouse = static_cast<size_t>(KeyCode::Mouse0);
+    const bool held = state_.held[mouse], down = state_.down[mouse], up = state_.up[mouse];
+    state_.held.reset();
+    state_.down.reset();
+    state_.up.reset();
+    state_.held[mouse] = held;
+    state_.down[mouse] = down;
+    state_.up[mouse] = up;
+    state_.axes = {};
+    state_.pointerDelta = {0, 0};
+    state_.scroll = 0;
+    state_.text.clear();
 }
 
 void InputModule::EndFrame(ModuleHost& host) {

@@ -62,22 +62,28 @@ public:
     /// Empty when the devices are read or not wanted; SDL's message when they could not start.
     const std::string& DeviceError() const;
 
-    /// Offers itself as the engine's input.
+    /// Offers itself as the engine's input, with the player's bindings read from the store.
     void OnAttach(ModuleHost& host) override;
-    /// Fixes this frame's state: the next script frame, or the devices' events since the last frame.
+    /// Fixes this frame's state: the next script frame, or the devices' events since the last
+    /// frame; while the engine holds the game, only the pointer of it.
     void BeginFrame(ModuleHost& host) override;
     /// Appends the frame (its real duration and state) to the recording, when one is running.
     void EndFrame(ModuleHost& host) override;
+
+    /// The player's bindings, or while a recording plays the ones it was made with.
+    const InputBindings& Bindings() const override;
 
 protected:
     void OnPointerModeChanged() override;
 
 private:
     void LatchIdle();
+    void KeepPointerOnly();
 
     std::unique_ptr<SdlInput> devices_;
     InputScript script_;
     size_t scriptNext_ = 0;
+    bool scriptFrame_ = false;  ///< this frame's state came from the script
     InputRecorder recorder_;
     Event<const SDL_Event&> events_;
 };

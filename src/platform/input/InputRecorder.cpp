@@ -1,5 +1,7 @@
 #include "platform/input/InputRecorder.h"
 
+#include "platform/input/InputBindings.h"
+
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -84,7 +86,7 @@ void AppendString(std::string& out, const std::string& text) {
 
 InputRecorder::~InputRecorder() { Close(); }
 
-std::optional<std::string> InputRecorder::Open(const std::string& path) {
+std::optional<std::string> InputRecorder::Open(const std::string& path, const InputBindings& bindings) {
     Close();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return path + ": cannot create the input recording: " + std::strerror(errno);
@@ -92,8 +94,17 @@ std::optional<std::string> InputRecorder::Open(const std::string& path) {
     path_ = path;
     lastPointer_ = {0, 0};
     line_.reserve(512);
-    static constexpr char kHeader[] = "{\"format\":\"rollkey-recording\",\"version\":1}\n";
-    if (std::fwrite(kHeader, 1, sizeof kHeader - 1, file_) != sizeof kHeader - 1 || std::fflush(file_) != 0) {
+    std::string header = "{\"format\":\"rollkey-recording\",\"version\":1";
+    if (!(bindings == InputBindings::Defaults())) {
+        header += ",\"bindings\":{";
+        for (int a = 0; a < kInputActionCount; ++a) {
+            const auto action = static_cast<InputAction>(a);
+            header += (a ? ",\"" : "\"") + std::string(ActionName(action)) + "\":\"" + bindings.Encode(action) + "\"";
+        }
+        header += "}";
+    }
+    header += "}\n";
+    if (std::fwrite(header.data(), 1, header.size(), file_) != header.size() || std::fflush(file_) != 0) {
         const std::string reason = std::strerror(errno);
         Close();
         return path + ": cannot write the input recording: " + reason;

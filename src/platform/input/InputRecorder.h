@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputState.h"
 
 #include <cstdio>
@@ -18,8 +19,9 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    /// Creates (or truncates) `path` and writes the header line; the message on failure.
-    std::optional<std::string> Open(const std::string& path);
+    /// Creates (or truncates) `path` and writes the header line, which keeps the `bindings` the
+    /// run is played with when they are not the defaults; the message on failure.
+    std::optional<std::string> Open(const std::string& path, const InputBindings& bindings = InputBindings::Defaults());
     /// Appends one frame of `dt` real seconds. On a failed write the file is closed and the
     /// message naming it and the system's reason is returned; later calls do nothing.
     std::optional<std::string> Write(float dt, const InputState& state);

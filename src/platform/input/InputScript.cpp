@@ -94,7 +94,7 @@ Json ParseJson(std::string_view text, const std::string& where) {
     return j;
 }
 
-void ParseRecording(std::string_view text, const std::string& file, std::vector<InputFrame>& frames) {
+void ParseRecording(std::string_view text, const std::string& file, std::vector<InputFrame>& frames, InputBindings& bindings) {
     size_t lineNo = 0;
     size_t pos = 0;
     bool header = true;
@@ -111,9 +111,20 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
         if (!j.is_object()) Fail(where + "expected one JSON object per line, got " + Shown(j));
         if (header) {
             header = false;
-            CheckFields(j, {"format", "version"}, where);
+            CheckFields(j, {"format", "version", "bindings"}, where);
             if (!j.contains("version") || j["version"] != 1)
                 Fail(where + "unsupported recording version " + (j.contains("version") ? Shown(j["version"]) : "(none)") + ": this build reads version 1");
+            bindings = InputBindings::Defaults();
+            if (j.contains("bindings")) {
+                if (!j["bindings"].is_object()) Fail(where + "\"bindings\" must be an object of action names, got " + Shown(j["bindings"]));
+                for (const auto& [name, value] : j["bindings"].items()) {
+                    int action = 0;
+                    while (action < kInputActionCount && ActionName(static_cast<InputAction>(action)) != name) ++action;
+                    if (action == kInputActionCount) Fail(where + "\"bindings\": no action is named \"" + name + "\"");
+                    if (!value.is_string() || !bindings.Decode(static_cast<InputAction>(action), value.get<std::string>()))
+                        Fail(where + "\"bindings\"." + name + ": expected four key names (keyboard, keyboard, gamepad, gamepad) joined by commas, got " + Shown(value));
+                }
+            }
             continue;
         }
         CheckFields(j, {"dt", "keys", "down", "up", "axes", "pointer", "move", "scroll", "text"}, where);
@@ -220,6 +231,7 @@ void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame
 
 std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& fileName, InputScript& out) {
     std::vector<InputFrame> frames;
+    std::optional<InputBindings> bindings;
     try {
         // A recording's first line is a complete object; a hand-written script is one document
         // that usually spans many lines. Read the first line alone to tell them apart.
@@ -229,7 +241,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
         const std::string_view firstLine = text.substr(start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start);
         const Json first = Json::parse(firstLine.begin(), firstLine.end(), nullptr, false);
         if (!first.is_discarded() && first.is_object() && first.value("format", "") == kRecordingFormat) {
-            ParseRecording(text, fileName, frames);
+            ParseRecording(text, fileName, frames, bindings.emplace());
         } else {
             const Json doc = ParseJson(text, fileName + ": ");
             if (!doc.is_object() || !doc.contains("format"))
@@ -242,6 +254,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
         return e.message;
     }
     out.frames_ = std::move(frames);
+    out.bindings_ = std::move(bindings);
     return std::nullopt;
 }
 

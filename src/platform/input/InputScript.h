@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputState.h"
 
 #include <cassert>
@@ -22,6 +23,11 @@ struct InputFrame {
 ///
 /// A recording (written by `--record FILE`, see InputRecorder) is JSON lines. The first line is
 ///     {"format": "rollkey-recording", "version": 1}
+/// or, for a run played with other bindings than the defaults, names them per action as the
+/// store keeps them (see InputBindings::Encode):
+///     {"format": "rollkey-recording", "version": 1, "bindings": {"Jump": "J,None,GamepadSouth,None", ...}}
+/// A recording replays with its bindings (the defaults when it names none), whatever the
+/// player's are, so that its keys do what they did; a hand-written script plays with the player's.
 /// and each further line is one frame, in order:
 ///     {"dt": 0.01666666753590107, "keys": ["W", "Space"], "down": ["Space"], "up": ["A"],
 ///      "axes": {"Horizontal": 0.5, "Vertical": 1}, "pointer": [640, 360], "move": [3, -1],
@@ -66,9 +72,12 @@ public:
     float FrameDuration(size_t index) const { return Frame(index).dt; }
     /// Appends a frame (scripts built in code).
     void Append(InputFrame frame) { frames_.push_back(std::move(frame)); }
+    /// The bindings a recording was made with; nothing for a script that plays with the player's.
+    const std::optional<InputBindings>& Bindings() const { return bindings_; }
 
 private:
     std::vector<InputFrame> frames_;
+    std::optional<InputBindings> bindings_;
 };
 
 } // namespace rk

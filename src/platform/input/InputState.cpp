@@ -1,15 +1,18 @@
 #include "platform/input/InputState.h"
 
+#include "platform/input/InputBindings.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace rk {
 
-float KeyboardAxis(const KeySet& held, InputAxis axis) {
-    auto any = [&held](KeyCode a, KeyCode b) { return held[static_cast<int>(a)] || held[static_cast<int>(b)]; };
-    if (axis == InputAxis::Horizontal)
-        return (any(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (any(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
-    return (any(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (any(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
+float KeyboardAxis(const KeySet& held, InputAxis axis) { return KeyboardAxis(held, axis, InputBindings::Defaults()); }
+
+float KeyboardAxis(const KeySet& held, InputAxis axis, const InputBindings& bindings) {
+    auto any = [&](InputAction a) { return bindings.Any(a, held) ? 1.0f : 0.0f; };
+    if (axis == InputAxis::Horizontal) return any(InputAction::RollRight) - any(InputAction::RollLeft);
+    return any(InputAction::RollForward) - any(InputAction::RollBack);
 }
 
 float CombineAxes(float keyboard, float stick) {

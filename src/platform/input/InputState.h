@@ -38,9 +38,14 @@ struct InputState {
     bool operator==(const InputState&) const = default;
 };
 
-/// -1, 0 or 1 for `axis` from held keys: Horizontal is D or RightArrow minus A or LeftArrow,
-/// Vertical is W or UpArrow minus S or DownArrow.
+class InputBindings;
+
+/// -1, 0 or 1 for `axis` from held keys and buttons: Horizontal is the keys bound to roll right
+/// minus those bound to roll left, Vertical roll forward minus roll back; by default W A S D,
+/// the arrows and the gamepad's d-pad.
 float KeyboardAxis(const KeySet& held, InputAxis axis);
+/// The same with `bindings`.
+float KeyboardAxis(const KeySet& held, InputAxis axis, const InputBindings& bindings);
 
 /// The axis value from the keyboard's and the stick's: the one of larger magnitude, the
 /// keyboard's on a tie, clamped to -1..1.

@@ -1,6 +1,8 @@
 #include "platform/input/KeyCode.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodecs.h"
+#include "platform/input/InputCodecs.h"
+
 
 namespace rk {
 

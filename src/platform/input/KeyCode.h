@@ -2,8 +2,6 @@
 
 #include "platform/data/EnumEntries.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <bitset>
 #include <optional>
 #include <span>
@@ -89,9 +87,6 @@ constexpr bool KeyNamesInValueOrder() {
 static_assert(KeyNamesInValueOrder(), "kKeyCodeNames must list every KeyCode once, in value order");
 } // namespace detail
 
-/// Makes KeyCode authorable by name in content files.
-constexpr std::span<const EnumEntry<KeyCode>> EnumEntries(KeyCode) { return kKeyCodeNames; }
-
 /// The authored name of a key ("Space").
 constexpr std::string_view KeyName(KeyCode key) { return kKeyCodeNames[static_cast<int>(key)].name; }
 
@@ -101,16 +96,5 @@ constexpr std::optional<KeyCode> KeyFromName(std::string_view name) {
         if (e.name == name) return e.value;
     return std::nullopt;
 }
-
-class ReadContext;
-template <class V, class Enable>
-struct FieldCodec;
-
-/// Reads a key by its name in content files, refusing an unknown name with a short hint
-/// rather than the whole list of names.
-template <>
-struct FieldCodec<KeyCode, void> {
-    static void Read(const nlohmann::ordered_json& value, KeyCode& out, ReadContext& context);
-};
 
 } // namespace rk

@@ -190,7 +190,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void SdlInput::Latch(InputState& state) {
+void SdlInput::Latch(InputState& state, const InputBindings& bindings) {
     const KeySet previous = state.held;
     state.held = held_;
     state.down = down_ | (held_ & ~previous);
@@ -202,8 +202,8 @@ void SdlInput::Latch(InputState& state) {
         // SDL's stick y grows downward; Vertical is positive forward (stick pushed up).
         stick = ApplyStickDeadZone({StickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -StickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)}, kStickDeadZone);
     }
-    state.axes[static_cast<size_t>(InputAxis::Horizontal)] = CombineAxes(KeyboardAxis(held_, InputAxis::Horizontal), stick.x);
-    state.axes[static_cast<size_t>(InputAxis::Vertical)] = CombineAxes(KeyboardAxis(held_, InputAxis::Vertical), stick.y);
+    state.axes[static_cast<size_t>(InputAxis::Horizontal)] = CombineAxes(KeyboardAxis(held_, InputAxis::Horizontal, bindings), stick.x);
+    state.axes[static_cast<size_t>(InputAxis::Vertical)] = CombineAxes(KeyboardAxis(held_, InputAxis::Vertical, bindings), stick.y);
     state.pointer = pointer_;
     state.pointerDelta = delta_;
     state.scroll = scroll_;

@@ -9,6 +9,8 @@ struct _SDL_GameController;
 
 namespace rk {
 
+class InputBindings;
+
 /// The live devices of a windowed run, read through SDL: keyboard, mouse (and touch, which SDL
 /// also reports as the mouse), and the first connected gamepad through SDL's game controller
 /// layer. It turns the events of one frame into that frame's InputState.
@@ -33,7 +35,7 @@ public:
     /// Writes the frame's state from the events handled since the last call: held keys,
     /// what went down or came up since `state`'s previous held keys, the axes (keys and the
     /// stick combined), pointer position and motion, wheel and text.
-    void Latch(InputState& state);
+    void Latch(InputState& state, const InputBindings& bindings);
     /// Forgets the edges, motion and text gathered so far (while a script drives the input),
     /// keeping which keys are held and where the pointer is.
     void Discard();

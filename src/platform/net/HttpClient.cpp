@@ -96,6 +96,10 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "rollkey");
+    if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
+    // Reading and parsing the certificate authorities takes tens of milliseconds; doing it for
+    // every request would stall the frame that starts one. Keep them for a day.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 86400L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -132,6 +136,7 @@ void HttpClient::Pump() {
         if (!transfer->startError.empty()) {
             HttpResponse response;
             response.error = transfer->startError;
+            response.errorKind = -1;
             ended.emplace_back(nullptr, std::move(response));
             ended.back().first.swap(transfer);
         }
@@ -152,8 +157,10 @@ void HttpClient::Pump() {
             response.body = std::move(done->body);
         } else if (done->overCap || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = CapMessage(done->maxBytes);
+            response.errorKind = CURLE_FILESIZE_EXCEEDED;
         } else {
             response.error = done->errorText[0] ? done->errorText : curl_easy_strerror(result);
+            response.errorKind = static_cast<int>(result);
         }
         curl_multi_remove_handle(Multi(multi_), message->easy_handle);
         take(done, std::move(response));

@@ -16,6 +16,8 @@ struct HttpResponse {
     std::string body;   ///< the answer's body; "" when no complete answer came
     std::string error;  ///< why no complete answer came (the transfer library's own words, or the
                         ///< size cap); "" when one did
+    int errorKind = 0;  ///< the transfer library's number for that reason (one per kind of
+                        ///< failure: refused, timed out, name not found...); 0 when an answer came
 };
 
 /// One named text field of a multipart form.
@@ -46,6 +48,9 @@ public:
 
     /// Timeouts of requests made from now on: to get connected, and for the whole request.
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+    /// Certificate authorities trusted by requests made from now on, as a PEM file, in place
+    /// of the system's ("" = the system's). For a service with a certificate of its own.
+    void SetCaFile(std::string path) { caFile_ = std::move(path); }
     /// Largest answer body accepted for requests made from now on; a larger one fails the request.
     void SetMaxResponseBytes(std::size_t bytes);
 
@@ -75,6 +80,7 @@ private:
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
     std::chrono::milliseconds totalTimeout_ = kDefaultTotalTimeout;
     std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
+    std::string caFile_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 

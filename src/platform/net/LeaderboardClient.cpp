@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <utility>
@@ -35,11 +36,34 @@ std::string_view TrimWhitespace(std::string_view text) {
 }
 
 std::string Describe(const HttpResponse& response) {
-    if (response.status == 0) return response.error;
+    if (response.status == 0) return LeaderboardClient::EscapeForLog(response.error);
     std::string text = "status " + std::to_string(response.status) + ": ";
-    if (response.body.size() <= kLoggedBodyBytes) return text + response.body;
-    return text + response.body.substr(0, kLoggedBodyBytes) + "... (" +
-           std::to_string(response.body.size() - kLoggedBodyBytes) + " more bytes)";
+    if (response.body.size() <= kLoggedBodyBytes) return text + LeaderboardClient::EscapeForLog(response.body);
+    return text + LeaderboardClient::EscapeForLog(std::string_view(response.body).substr(0, kLoggedBodyBytes)) +
+           "... (" + std::to_string(response.body.size() - kLoggedBodyBytes) + " more bytes)";
+}
+
+/// Length of the UTF-8 sequence at the start of `text` that is printable (no C1 control), or 0.
+std::size_t PrintableUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned minimum = 0;
+    unsigned code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) length = 2, code = lead & 0x1f, minimum = 0x80;
+    else if (lead >= 0xe0 && lead <= 0xef) length = 3, code = lead & 0x0f, minimum = 0x800;
+    else if (lead >= 0xf0 && lead <= 0xf4) length = 4, code = lead & 0x07, minimum = 0x10000;
+    else return 0;
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    const bool c1 = code >= 0x80 && code <= 0x9f;
+    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    const bool separator = code == 0x2028 || code == 0x2029;
+    if (code < minimum || code > 0x10ffff || c1 || surrogate || separator) return 0;
+    return length;
 }
 
 bool IsLoopbackHttp(std::string_view base) {
@@ -72,6 +96,35 @@ void ReadOptionalText(const nlohmann::json& entry, const char* key, std::string&
 }
 
 } // namespace
+
+std::string LeaderboardClient::EscapeForLog(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            if (const std::size_t n = PrintableUtf8(text.substr(i))) {
+                out.append(text.substr(i, n));
+                i += n;
+                continue;
+            }
+        }
+        ++i;
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c >= 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 LeaderboardClient::LeaderboardClient(HttpClient& http, std::string baseAddress, PrefsStore* prefs)
     : http_(http), base_(std::move(baseAddress)), prefs_(prefs) {
@@ -118,13 +171,24 @@ void LeaderboardClient::OnUserGuidAnswer(const HttpResponse& response) {
     asking_ = false;
     const std::string_view guid = TrimWhitespace(response.body);
     if (response.status != 200 || !IsUsableUserGuid(guid)) {
-        const std::string why = response.status == 200 ? "the answer is not an identifier" : Describe(response);
-        Log::Warning("leaderboard: getting a player identifier failed: " + why + "; trying again in 5 s");
-        retryIn_ = kRetrySeconds;
+        // One line per kind of failure: a service that stays down says so once, not every attempt.
+        const std::string kind = response.status == 200 ? std::string("not an identifier")
+                                 : response.status != 0 ? "status " + std::to_string(response.status)
+                                                        : "transfer " + std::to_string(response.errorKind);
+        if (kind != failureLogged_) {
+            failureLogged_ = kind;
+            const std::string why = response.status == 200 ? "the answer is not an identifier" : Describe(response);
+            Log::Warning("leaderboard: getting a player identifier failed: " + why +
+                         "; trying again from time to time (every 5 s at first, up to every minute)");
+        }
+        retryIn_ = backOff_;
+        backOff_ = std::min(backOff_ * 2, kMaxRetrySeconds);
         return;
     }
     userGuid_ = std::string(guid);
     if (prefs_) prefs_->SetString(kUserGuidKey, userGuid_);
+    failureLogged_.clear();
+    backOff_ = kRetrySeconds;
     Log::Info("leaderboard: player identifier received");
     FlushQueue();
 }

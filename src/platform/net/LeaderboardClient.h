@@ -22,7 +22,10 @@ struct HttpResponse;
 ///
 /// Requests made before the identifier is known wait in a queue (at most kMaxQueued; past that
 /// the oldest is given up, an upload reporting false at once) and go out, in order, as soon as
-/// it arrives. While getting it fails, it is asked for again every kRetrySeconds of real time.
+/// it arrives. While getting it fails, it is asked for again after kRetrySeconds of real time,
+/// the wait doubling with each failure up to kMaxRetrySeconds; a failure is logged once per kind
+/// (the same refusal again and again makes one line), and text from the service is logged with
+/// its control bytes escaped.
 /// When the service answers 403 (it does not know the identifier, e.g. its data was reset) the
 /// client forgets the identifier, gets a new one and sends that request once more.
 /// Callbacks run inside HttpClient::Pump(), never inside the call that made their request.
@@ -31,8 +34,10 @@ class LeaderboardClient {
 public:
     /// Preference key under which the player identifier is kept.
     static constexpr std::string_view kUserGuidKey = "rollkey.leaderboard.userGuid";
-    /// Real seconds between attempts to get an identifier while they fail.
+    /// Real seconds before the first new attempt to get an identifier after a failure.
     static constexpr double kRetrySeconds = 5.0;
+    /// Longest wait between two attempts, however many failed.
+    static constexpr double kMaxRetrySeconds = 60.0;
     /// Most requests kept waiting for the identifier.
     static constexpr std::size_t kMaxQueued = 64;
 
@@ -55,13 +60,16 @@ public:
     /// at program start; later calls do nothing.
     void Start();
     /// Counts down to the next identifier attempt while one is due; call every frame with the
-    /// frame's real (unscaled) duration.
+    /// real (wall clock) time since the last call, never game time.
     void Pump(double realDeltaSeconds);
 
     /// True once the identifier is known (stored, or received from the service).
     bool HasUserGuid() const { return !userGuid_.empty(); }
     /// Requests waiting for the identifier.
     std::size_t QueuedCount() const { return queue_.size(); }
+    /// `text` with every control byte, backslash and byte that is not UTF-8 written as an
+    /// escape ("\n", "\x1b"...), so text from the network cannot forge or garble log lines.
+    static std::string EscapeForLog(std::string_view text);
 
     /// Asks for every entry of the board `publicKey`, highest score first. An empty key is
     /// refused with a logged error, and then nothing is called back.
@@ -98,6 +106,8 @@ private:
     bool started_ = false;
     bool asking_ = false;     ///< an identifier request is in flight
     double retryIn_ = -1.0;   ///< seconds to the next identifier attempt; < 0 when none is due
+    double backOff_ = kRetrySeconds;  ///< wait after the next failure
+    std::string failureLogged_;       ///< kind of the identifier failure last logged
     std::deque<Request> queue_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

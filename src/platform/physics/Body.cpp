@@ -1,7 +1,9 @@
 #include "platform/physics/Body.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/BodyState.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/physics/PhysicsEnums.h"
 
 #include <memory>
@@ -119,12 +119,6 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<BodyState> state_;
-};
-
-/// Reads a list of freeze names (["FreezePositionY", "FreezeRotation"]); [] is none.
-template <>
-struct FieldCodec<BodyConstraints> {
-    static void Read(const Json& value, BodyConstraints& out, ReadContext& context);
 };
 
 } // namespace rk

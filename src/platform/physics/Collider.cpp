@@ -1,6 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/ColliderState.h"
+#include "platform/physics/PhysicsCodecs.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>

@@ -34,12 +34,29 @@ void ForEachReceiver(Collider& collider, Body* body, Hook hook, F&& call) {
 
 void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics) {
     found_.clear();
+    seen_.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        const auto at = static_cast<size_t>(i);
+        if (at < lastSeen_.size() && !o0->isActive() && !o1->isActive()) {
+            const Seen& last = lastSeen_[at];
+            if (last.manifold == manifold && last.body0 == o0 && last.body1 == o1) {
+                std::int64_t index = -1;
+                if (last.found >= 0) {
+                    index = static_cast<std::int64_t>(found_.size());
+                    found_.push_back(lastFound_[static_cast<size_t>(last.found)]);
+                }
+                seen_.push_back({manifold, o0, o1, index});
+                continue;
+            }
+        }
+        seen_.push_back({manifold, o0, o1, -1});
         if (manifold->getNumContacts() == 0 || dynamics.IsPredictive(manifold)) continue;
-        const auto* r0 = static_cast<const WorldObject*>(manifold->getBody0()->getUserPointer());
-        const auto* r1 = static_cast<const WorldObject*>(manifold->getBody1()->getUserPointer());
+        const auto* r0 = static_cast<const WorldObject*>(o0->getUserPointer());
+        const auto* r1 = static_cast<const WorldObject*>(o1->getUserPointer());
         if (!r0 || !r1) continue;
         const btManifoldPoint& point = manifold->getContactPoint(0);
         Collider* c0 = r0->ColliderAt(point.m_index0);
@@ -49,9 +66,13 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
         const std::uint32_t id1 = world_.IdOf(*c1);
         if (id0 == 0 || id1 == 0) continue;
         const bool firstIsA = id0 < id1;
+        seen_.back().found = static_cast<std::int64_t>(found_.size());
         found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1,
                           firstIsA ? c1 : c0, manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
     }
+    // Kept unsorted, in the manifolds' order, for the next step's look-ups.
+    lastFound_ = found_;
+    lastSeen_.swap(seen_);
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
     found_.erase(std::unique(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key == y.key; }), found_.end());
 

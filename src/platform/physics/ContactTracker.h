@@ -55,6 +55,15 @@ private:
         bool trigger;
         bool aIsBody0;  ///< whether a is the manifold's first object
     };
+    /// What a manifold gave in the last step, in the dispatcher's order: a manifold between two
+    /// objects that are both at rest (asleep or static) is not touched by Bullet, so it gives
+    /// the same again without a look at its colliders.
+    struct Seen {
+        const btPersistentManifold* manifold;
+        const void* body0;
+        const void* body1;
+        std::int64_t found;  ///< index into found_ of that step, -1: no touching pair
+    };
     struct Notice {
         Pair pair;
         bool begin;
@@ -65,6 +74,9 @@ private:
     PhysicsWorld& world_;
     std::vector<Pair> live_;
     std::vector<Found> found_;
+    std::vector<Found> lastFound_;
+    std::vector<Seen> seen_;
+    std::vector<Seen> lastSeen_;
     std::vector<Pair> merged_;
     std::vector<Notice> notices_;
 };

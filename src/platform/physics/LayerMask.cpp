@@ -1,5 +1,8 @@
 #include "platform/physics/LayerMask.h"
 
+#include "platform/data/FieldCodecs.h"
+#include "platform/physics/PhysicsCodecs.h"
+
 namespace rk {
 
 void FieldCodec<LayerMask>::Read(const Json& value, LayerMask& out, ReadContext& context) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/data/TypeRegistry.h"
-
 #include <cstdint>
 
 namespace rk {
@@ -20,13 +18,6 @@ struct LayerMask {
     /// The union of two sets.
     constexpr LayerMask operator|(LayerMask other) const { return {bits | other.bits}; }
     constexpr bool operator==(const LayerMask&) const = default;
-};
-
-/// Reads a list of layer names of the content's layer list; an unknown name is refused with the
-/// list of known ones.
-template <>
-struct FieldCodec<LayerMask> {
-    static void Read(const Json& value, LayerMask& out, ReadContext& context);
 };
 
 } // namespace rk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/ContentLibrary.h"
+#include "platform/data/LayerList.h"
 #include "platform/engine/EngineModule.h"
 
 namespace rk {

@@ -644,8 +644,10 @@ void PhysicsWorld::WriteBack() {
     for (Body* b : bodies_) {
         if (b->isKinematic) continue;
         BodyState& st = *b->state_;
-        const btTransform& t = st.rigidBody->getWorldTransform();
         st.previous = st.current;
+        // Asleep: Bullet did not move it.
+        if (!st.rigidBody->isActive()) continue;
+        const btTransform& t = st.rigidBody->getWorldTransform();
         if (t.getOrigin() == st.currentTransform.getOrigin() && t.getBasis() == st.currentTransform.getBasis()) continue;
         st.currentTransform = t;
         st.current = FromBt(t);

@@ -2,7 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
-#include "platform/data/ContentLibrary.h"
+#include "platform/data/LayerList.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsEnums.h"
 #include "platform/physics/RaycastHit.h"

@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/data/TypeDescription.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cassert>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -20,8 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// How long a write waits for another program that holds the file's write lock.
-constexpr int kBusyTimeoutMs = 1000;
+/// A write never waits for another program that holds the file's write lock: a frame must not
+/// stall on it. The value is kept and written by a later attempt instead.
+constexpr int kBusyTimeoutMs = 0;
+/// When the store closes, the game no longer runs frames, so it may wait a little for a lock.
+constexpr int kClosingBusyTimeoutMs = 2000;
+/// Shortest real time between two retries of the values kept after failed writes.
+constexpr std::chrono::milliseconds kRetryInterval{1000};
 
 /// Type tag of a stored value; these numbers are written to the file.
 enum class Kind : int { Int = 1, Float = 2, Text = 3 };
@@ -46,8 +54,11 @@ struct Unsaved {
     std::string s;
 };
 
-/// Why a file could not be used as the store.
-enum class Failure { None, Broken, InUse };
+/// Why a file could not be used as the store. Only Broken, SQLite's own verdict on the file
+/// (not a database, malformed, failing its integrity check, or tables of another shape), lets
+/// the file be moved aside; every other failure (a full disk, an I/O error, no descriptors
+/// left, no permission, a lock) says nothing about the file and passes.
+enum class Failure { None, Broken, Trouble };
 
 struct Attempt {
     sqlite3* db = nullptr;
@@ -55,9 +66,10 @@ struct Attempt {
     std::string problem;
 };
 
-bool IsBusy(int rc) {
+/// SQLite's verdict that the file itself is damaged or not a database.
+bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 /// SQLite treats a null pointer as NULL; an empty view must still bind as empty text.
@@ -86,7 +98,7 @@ bool Query(sqlite3* db, const char* sql, std::vector<std::string>& rows, int& rc
 /// Checks that an open database is a store (or empty) and makes it ready for use.
 Failure Prepare(sqlite3* db, bool inMemory, std::string& problem) {
     int rc = SQLITE_OK;
-    auto fail = [&]() { return IsBusy(rc) ? Failure::InUse : Failure::Broken; };
+    auto fail = [&]() { return IsCorruption(rc) ? Failure::Broken : Failure::Trouble; };
 
     std::vector<std::string> objects;
     if (!Query(db, "SELECT type || ' ' || name FROM sqlite_schema", objects, rc, problem)) return fail();
@@ -138,7 +150,7 @@ Attempt TryOpen(const std::string& file, bool inMemory) {
     const int rc = sqlite3_open_v2(file.c_str(), &attempt.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         attempt.problem = attempt.db ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(rc);
-        attempt.failure = IsBusy(rc) ? Failure::InUse : Failure::Broken;
+        attempt.failure = IsCorruption(rc) ? Failure::Broken : Failure::Trouble;
     } else {
         sqlite3_busy_timeout(attempt.db, kBusyTimeoutMs);
         // Closing a connection normally deletes the journal; a file that turns out unusable
@@ -171,28 +183,74 @@ bool Exists(const std::string& file) {
     return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
 }
 
-/// A name beside `file` that is not taken yet, for the file and its journal files.
+constexpr const char* kPartial = ".partial";
+constexpr std::array<const char*, 3> kJournalFirst = {"-wal", "-shm", ""};
+
+/// A folder name beside `file` that is not taken yet, for the file and its journal files.
 std::string AsideName(const std::string& file) {
     const std::string base = file + ".corrupt-" + UtcStamp();
     std::string name = base;
-    for (int n = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm"); ++n)
-        name = base + "-" + std::to_string(n);
+    for (int n = 2; Exists(name) || Exists(name + kPartial); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 
-/// Renames the file and its journal files to `aside`; false (with `problem` set) on failure.
-bool MoveAside(const std::string& file, const std::string& aside, std::string& problem) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+/// Moves what is left of the file and its journal files into the folder `partial` (journal
+/// files first, the file itself last), then renames the folder to its final name. A crash at
+/// any step leaves the folder marked partial, and the next start finishes the same move, so the
+/// file never gets separated from its journal. False (with `problem` set) on failure.
+bool FinishMoveAside(const std::string& file, const std::string& partial, std::string& problem) {
+    const std::string name = fs::path(file).filename().string();
+    for (const char* suffix : kJournalFirst) {
         const std::string from = file + suffix;
         if (!Exists(from)) continue;
         std::error_code ec;
-        fs::rename(from, aside + suffix, ec);
+        fs::rename(from, fs::path(partial) / (name + suffix), ec);
         if (ec) {
-            problem = "cannot move " + from + " to " + aside + suffix + ": " + ec.message();
+            problem = "cannot move " + from + " into " + partial + ": " + ec.message();
             return false;
         }
     }
+    const std::string done = partial.substr(0, partial.size() - std::string_view(kPartial).size());
+    std::error_code ec;
+    fs::rename(partial, done, ec);
+    if (ec) {
+        problem = "cannot rename " + partial + " to " + done + ": " + ec.message();
+        return false;
+    }
     return true;
+}
+
+/// Moves the file and its journal files into a new folder "<file>.corrupt-<UTC time>"; false
+/// (with `problem` set) on failure. `aside` receives the folder's name.
+bool MoveAside(const std::string& file, std::string& aside, std::string& problem) {
+    aside = AsideName(file);
+    const std::string partial = aside + kPartial;
+    std::error_code ec;
+    if (!fs::create_directory(partial, ec) || ec) {
+        problem = "cannot create " + partial + ": " + (ec ? ec.message() : std::string("it exists"));
+        return false;
+    }
+    return FinishMoveAside(file, partial, problem);
+}
+
+/// Finishes a move aside that an earlier run began and did not end.
+void FinishInterruptedMoves(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    const std::string prefix = fs::path(file).filename().string() + ".corrupt-";
+    std::error_code ec;
+    std::vector<std::string> partials;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.ends_with(kPartial)) partials.push_back(it->path().string());
+    }
+    for (const std::string& partial : partials) {
+        std::string problem;
+        if (FinishMoveAside(file, partial, problem))
+            Log::Warning("Preference store " + file + ": finished moving the unusable file aside to " +
+                         partial.substr(0, partial.size() - std::string_view(kPartial).size()));
+        else
+            Log::Error("Preference store " + file + ": cannot finish moving the unusable file aside: " + problem);
+    }
 }
 
 } // namespace
@@ -202,28 +260,116 @@ struct PrefsStore::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* get = nullptr;
-    /// Values whose write failed, newest per key; reads see them and every later write
-    /// tries again to get them into the file.
+    /// Values whose write failed (or that came while the file could not be opened), newest per
+    /// key; reads see them and later attempts write them out.
     std::map<std::string, Unsaved, std::less<>> unsaved;
+    /// The reason of the trouble last logged; "" while none is (the next one is logged).
+    std::string troubleLogged;
+    std::chrono::steady_clock::time_point nextRetry{};
+    /// The file's values as read without locks or journal while the file could not be opened,
+    /// so the game starts from the player's progress and not from zero; never written back.
+    std::map<std::string, Unsaved, std::less<>> snapshot;
 
-    Impl(std::string file, sqlite3* openDb) : path(std::move(file)), db(openDb) {
+    Impl(std::string file, sqlite3* openDb) : path(std::move(file)) { Attach(openDb); }
+
+    ~Impl() {
+        if (db) sqlite3_busy_timeout(db, kClosingBusyTimeoutMs);
+        Retry(true);
+        if (!unsaved.empty())
+            Log::Error("Preference store " + Name() + ": " + std::to_string(unsaved.size()) +
+                       " values could not be saved before closing");
+        Detach();
+    }
+
+    std::string Name() const { return path.empty() ? std::string("(in memory)") : path; }
+
+    void Attach(sqlite3* openDb) {
+        db = openDb;
+        if (!db) return;
         const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
         if (sqlite3_prepare_v3(db, kPutSql, -1, persistent, &put, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v3(db, kGetSql, -1, persistent, &get, nullptr) != SQLITE_OK)
             Log::Error("Preference store " + Name() + ": " + sqlite3_errmsg(db));
     }
 
-    ~Impl() {
-        RetryUnsaved();
-        if (!unsaved.empty())
-            Log::Error("Preference store " + Name() + ": " + std::to_string(unsaved.size()) +
-                       " values could not be saved before closing");
+    void Detach() {
         sqlite3_finalize(put);
         sqlite3_finalize(get);
         sqlite3_close(db);
+        put = get = nullptr;
+        db = nullptr;
     }
 
-    std::string Name() const { return path.empty() ? std::string("(in memory)") : path; }
+    /// Logs the first failure of a kind; the same trouble again stays quiet until it passes.
+    void NoteTrouble(const std::string& kind, const std::string& message) {
+        if (troubleLogged == kind) return;
+        troubleLogged = kind;
+        Log::Error("Preference store " + Name() + ": " + message +
+                   "; the game keeps the values in memory and saves them once this passes");
+    }
+
+    /// Opens the file of a store that could not open it before; false while that still fails.
+    bool Reattach() {
+        if (db || path.empty()) return db != nullptr;
+        Attempt attempt = TryOpen(path, false);
+        if (attempt.failure == Failure::Broken) attempt = ReplaceBroken(path, attempt.problem);
+        if (attempt.failure != Failure::None) {
+            NoteTrouble("open: " + attempt.problem, "cannot open the file (" + attempt.problem + ")");
+            return false;
+        }
+        Attach(attempt.db);
+        snapshot.clear();
+        return true;
+    }
+
+    /// Reads every value of the file as it was last closed, through a read-only connection that
+    /// takes no locks and needs no journal index (it works on a full disk, or when another
+    /// program holds a lock). Values committed to a journal that was never folded back are not
+    /// seen; that journal only stays behind after a crash.
+    void ReadSnapshot() {
+        if (!Exists(path)) return;
+        sqlite3* reader = nullptr;
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                static const char* hex = "0123456789abcdef";
+                uri += '%';
+                uri += hex[(c >> 4) & 0xf];
+                uri += hex[c & 0xf];
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        if (sqlite3_open_v2(uri.c_str(), &reader, flags, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* all = nullptr;
+            if (sqlite3_prepare_v2(reader, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(all) == SQLITE_ROW) {
+                    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+                    Unsaved v;
+                    v.kind = static_cast<Kind>(sqlite3_column_int(all, 1));
+                    const int type = sqlite3_column_type(all, 2);
+                    if (v.kind == Kind::Int && type == SQLITE_INTEGER) {
+                        const sqlite3_int64 i = sqlite3_column_int64(all, 2);
+                        if (i < INT_MIN || i > INT_MAX) continue;
+                        v.i = static_cast<int>(i);
+                    } else if (v.kind == Kind::Float && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+                        v.f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                  : static_cast<float>(sqlite3_column_double(all, 2));
+                    } else if (v.kind == Kind::Text && type == SQLITE_TEXT) {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+                        v.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all, 2)));
+                    } else {
+                        continue;
+                    }
+                    if (key) snapshot.emplace(key, std::move(v));
+                }
+            }
+            sqlite3_finalize(all);
+        }
+        sqlite3_close(reader);
+    }
 
     /// Writes one value in its own committed transaction; on failure `problem` says why.
     bool Write(std::string_view key, const Unsaved& value, std::string* problem = nullptr) {
@@ -249,35 +395,86 @@ struct PrefsStore::Impl {
         return rc == SQLITE_DONE;
     }
 
+    void Keep(std::string_view key, Unsaved value) {
+        auto it = unsaved.find(key);
+        if (it == unsaved.end()) unsaved.emplace(std::string(key), std::move(value));
+        else it->second = std::move(value);
+    }
+
     void Put(std::string_view key, Unsaved value) {
-        std::string problem;
-        if (!Write(key, value, &problem)) {
-            Log::Error("Preference store " + Name() + ": could not save \"" + std::string(key) + "\": " + problem +
-                       "; the value is kept for this run and saved with the next write");
-            auto it = unsaved.find(key);
-            if (it == unsaved.end()) unsaved.emplace(std::string(key), std::move(value));
-            else it->second = std::move(value);
+        if (path.empty() && !db) {
+            Keep(key, std::move(value));
             return;
         }
-        if (unsaved.empty()) return;
-        if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
-        RetryUnsaved();
+        if (!unsaved.empty()) {
+            // Values kept from earlier failures go first, so the file never holds a newer value
+            // of a key under an older one; this one joins them and goes out with them.
+            Keep(key, std::move(value));
+            Retry(true);
+            return;
+        }
+        std::string problem;
+        if (!Reattach()) {
+            Keep(key, std::move(value));
+            return;
+        }
+        if (!Write(key, value, &problem)) {
+            NoteTrouble("write: " + problem, "could not save \"" + std::string(key) + "\": " + problem);
+            Keep(key, std::move(value));
+            nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
+        }
     }
 
-    void RetryUnsaved() {
-        if (unsaved.empty()) return;
+    /// Tries to write every kept value, at most once per kRetryInterval unless `now`.
+    void Retry(bool force) {
+        if (unsaved.empty() || (path.empty() && !db)) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!force && now < nextRetry) return;
+        nextRetry = now + kRetryInterval;
+        if (!Reattach()) return;
         const size_t count = unsaved.size();
-        while (!unsaved.empty() && Write(unsaved.begin()->first, unsaved.begin()->second))
+        std::string problem;
+        while (!unsaved.empty()) {
+            if (!Write(unsaved.begin()->first, unsaved.begin()->second, &problem)) {
+                NoteTrouble("write: " + problem, "could not save \"" + unsaved.begin()->first + "\": " + problem);
+                return;
+            }
             unsaved.erase(unsaved.begin());
-        if (unsaved.empty())
-            Log::Info("Preference store " + Name() + ": saved " + std::to_string(count) +
-                      " values whose earlier write had failed");
+        }
+        troubleLogged.clear();
+        Log::Info("Preference store " + Name() + ": saved " + std::to_string(count) +
+                  " values kept in memory while the file could not be written");
     }
 
+    /// A value the file cannot give right now: kept after a failed write, or read from the
+    /// snapshot while the file is not open. Null when the file has the say.
     const Unsaved* FindUnsaved(std::string_view key) const {
-        if (unsaved.empty()) return nullptr;
-        auto it = unsaved.find(key);
-        return it == unsaved.end() ? nullptr : &it->second;
+        if (!unsaved.empty()) {
+            if (auto it = unsaved.find(key); it != unsaved.end()) return &it->second;
+        }
+        if (!db && !snapshot.empty()) {
+            if (auto it = snapshot.find(key); it != snapshot.end()) return &it->second;
+        }
+        return nullptr;
+    }
+
+    /// Moves a file SQLite found broken aside and opens a fresh store in its place.
+    static Attempt ReplaceBroken(const std::string& file, const std::string& verdict) {
+        Attempt failed;
+        failed.failure = Failure::Trouble;
+        if (!Exists(file)) {
+            failed.problem = "cannot create it: " + verdict;
+            return failed;
+        }
+        std::string aside;
+        std::string moveProblem;
+        if (!MoveAside(file, aside, moveProblem)) {
+            failed.problem = "it is unusable (" + verdict + ") and " + moveProblem;
+            return failed;
+        }
+        Log::Warning("Preference store " + file + " is unusable (" + verdict + "); moved it to " + aside +
+                     " and started an empty store");
+        return TryOpen(file, false);
     }
 
     /// The row of one key while it is read; the statement is reset when the row goes.
@@ -338,35 +535,23 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
                    ec.message() + memoryNote);
         return InMemory();
     }
+    FinishInterruptedMoves(file);
 
     Attempt attempt = TryOpen(file, false);
-    if (attempt.failure == Failure::InUse) {
-        Log::Error("Preference store " + file + " is locked by another program (" + attempt.problem + ")" +
-                   memoryNote);
-        return InMemory();
+    if (attempt.failure == Failure::Broken) attempt = Impl::ReplaceBroken(file, attempt.problem);
+    auto impl = std::make_unique<Impl>(file, attempt.db);
+    // Trouble that passes (no descriptors left, a full disk, a lock, no permission) leaves the
+    // file as it is: the store holds this run's values and opens the file on a later write.
+    if (attempt.failure != Failure::None) {
+        impl->NoteTrouble("open: " + attempt.problem, "cannot open the file (" + attempt.problem + ")");
+        impl->ReadSnapshot();
     }
-    if (attempt.failure == Failure::Broken) {
-        if (!Exists(file)) {
-            Log::Error("Preference store " + file + " cannot be created: " + attempt.problem + memoryNote);
-            return InMemory();
-        }
-        const std::string aside = AsideName(file);
-        std::string moveProblem;
-        if (!MoveAside(file, aside, moveProblem)) {
-            Log::Error("Preference store " + file + " is unusable (" + attempt.problem + ") and " + moveProblem +
-                       memoryNote);
-            return InMemory();
-        }
-        Log::Warning("Preference store " + file + " is unusable (" + attempt.problem + "); moved it to " + aside +
-                     " and started an empty store");
-        attempt = TryOpen(file, false);
-        if (attempt.failure != Failure::None) {
-            Log::Error("Preference store " + file + " cannot be created: " + attempt.problem + memoryNote);
-            return InMemory();
-        }
-    }
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::make_unique<Impl>(file, attempt.db)));
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
+
+void PrefsStore::RetryPending() { impl_->Retry(false); }
+
+bool PrefsStore::HasPending() const { return !impl_->unsaved.empty(); }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
     Unsaved v;
@@ -416,6 +601,7 @@ std::string PrefsStore::GetString(std::string_view key) const {
 
 bool PrefsStore::HasKey(std::string_view key) const {
     if (impl_->FindUnsaved(key)) return true;
+    if (!impl_->db) return false;
     return Impl::Row(*impl_, key).Found();
 }
 

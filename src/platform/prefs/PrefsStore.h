@@ -10,16 +10,20 @@ namespace rk {
 /// 32-bit integer, a 32-bit float or a text, kept in one SQLite file.
 ///
 /// Every write is committed to the file before the call returns. A read of an absent key, or of
-/// a key holding another type, gives 0, 0.0 or "". A file that cannot be opened or is corrupt is
-/// moved aside (a log line names both paths) and the store starts empty.
+/// a key holding another type, gives 0, 0.0 or "". A file SQLite finds corrupt is moved aside (a
+/// log line names both paths) and the store starts empty. Trouble that passes (a full disk, an
+/// I/O error, no file descriptors left, no permission, another program's lock) never moves the
+/// file: the values are kept in memory, the trouble is logged once, and they are written out as
+/// soon as a later attempt succeeds. No call ever waits for another program's lock.
 class PrefsStore {
 public:
     /// Opens (creating when needed) the store file at `path`; its folder is created too.
-    /// Never fails: a broken file (not a database, failing its integrity check, or holding
-    /// tables of another shape) is renamed to "<path>.corrupt-<UTC time>", its journal files
-    /// with it, and a fresh store takes its place. When even that cannot be done, or another
-    /// program holds the file locked, the file is left alone and the store lives in memory for
-    /// this run, with a logged error.
+    /// Never fails: a broken file (not a database, malformed, failing its integrity check, or
+    /// holding tables of another shape) goes with its journal files into a new folder
+    /// "<path>.corrupt-<UTC time>", and a fresh store takes its place; a move cut short by a
+    /// crash is finished by the next Open. When the file cannot be opened for another reason it
+    /// is left alone: the store keeps this run's values in memory and opens the file on a later
+    /// write, or gives up at the end of the run with a logged error.
     static std::unique_ptr<PrefsStore> Open(const std::string& path);
     /// A store that lives in memory only (tools and tests that need no file).
     static std::unique_ptr<PrefsStore> InMemory();
@@ -43,6 +47,12 @@ public:
     std::string GetString(std::string_view key) const;
     /// True when the key holds a value of any type.
     bool HasKey(std::string_view key) const;
+
+    /// Writes out the values kept after failed writes, at most once a second of real time;
+    /// costs nothing when none are kept. The engine calls it every frame.
+    void RetryPending();
+    /// True while some value is kept in memory only, waiting for the file to take it.
+    bool HasPending() const;
 
     /// The file behind the store, as an absolute path ("" for a store in memory).
     const std::string& Path() const;

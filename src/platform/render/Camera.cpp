@@ -1,7 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>

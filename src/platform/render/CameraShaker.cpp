@@ -1,9 +1,9 @@
 #include "platform/render/CameraShaker.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 
 #include <algorithm>
 #include <cmath>

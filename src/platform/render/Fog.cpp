@@ -1,6 +1,7 @@
 #include "platform/render/Fog.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+
 
 namespace rk {
 

@@ -1,6 +1,6 @@
 #include "platform/render/Light.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/RenderScene.h"
 
 namespace rk {

@@ -1,8 +1,9 @@
 #include "platform/render/Material.h"
 
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderCodecs.h"
 
 namespace rk {
 

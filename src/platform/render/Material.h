@@ -2,7 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/render/FieldCodecDecl.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/RenderEnums.h"
 
@@ -51,12 +51,6 @@ public:
 
 private:
     std::string name_;
-};
-
-/// Material fields are authored as "material:Name" (assets/materials/Name.json); null for none.
-template <>
-struct FieldCodec<Ref<Material>, void> {
-    static void Read(const Json& v, Ref<Material>& out, ReadContext& c);
 };
 
 } // namespace rk

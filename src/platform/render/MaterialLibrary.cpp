@@ -1,7 +1,7 @@
 #include "platform/render/MaterialLibrary.h"
 
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <filesystem>
 

@@ -1,6 +1,8 @@
 #include "platform/render/Mesh.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodecs.h"
+#include "platform/render/RenderCodecs.h"
+
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>

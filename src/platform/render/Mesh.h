@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/render/FieldCodecDecl.h"
 
 #include <cstdint>
 #include <string>
@@ -59,12 +58,6 @@ private:
     Vec3 boundsMin_{0, 0, 0};
     Vec3 boundsMax_{0, 0, 0};
     float radius_ = 0;
-};
-
-/// Mesh fields are authored as "mesh:Sphere" (a built-in primitive); null for none.
-template <>
-struct FieldCodec<const Mesh*, void> {
-    static void Read(const Json& v, const Mesh*& out, ReadContext& c);
 };
 
 } // namespace rk

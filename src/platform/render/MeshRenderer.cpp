@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/render/RenderCodecs.h"
 #include "platform/render/RenderScene.h"
 
 namespace rk {

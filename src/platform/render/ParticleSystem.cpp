@@ -1,8 +1,8 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/core/Services.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/RenderScene.h"
 
 #include <glm/geometric.hpp>

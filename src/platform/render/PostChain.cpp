@@ -83,11 +83,9 @@ void PostChain::Glow(unsigned source, int width, int height, float threshold, fl
     Pass(gaussian_, levels[0], stats);
 }
 
-const RenderTarget& PostChain::Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
-                                     const GraphicsSettings& graphics, RenderStats& stats) {
+void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
+                      const GraphicsSettings& graphics, RenderStats& stats) {
     const int width = frame.Width(), height = frame.Height();
-    for (RenderTarget& t : ping_) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
-    output_.Ensure(width, height, RenderTarget::Format::Rgba8, false);
 
     // The first active, enabled effect of each kind.
     std::array<ImageEffect*, 6> chosen{};
@@ -107,6 +105,17 @@ const RenderTarget& PostChain::Apply(const Scene& scene, const RenderTarget& fra
         }
     const auto get = [&chosen](ImageEffect::Kind k) { return chosen[static_cast<size_t>(k)]; };
     const bool rich = graphics.CurrentLevel().postEffects;
+    // The ping-pong targets only while some pass draws into them; the tone-map reads the
+    // frame itself otherwise.
+    const auto* blur = static_cast<Blur*>(get(ImageEffect::Kind::Blur));
+    bool anyPass = mobile || (blur && blur->blurSize > 0.001f);
+    for (ImageEffect::Kind k : {ImageEffect::Kind::AmbientObscurance, ImageEffect::Kind::DepthOfField, ImageEffect::Kind::SunShafts,
+                                ImageEffect::Kind::Bloom, ImageEffect::Kind::ColorCorrection})
+        anyPass = anyPass || (rich && get(k));
+    for (RenderTarget& t : ping_) {
+        if (anyPass) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
+        else t.Destroy();
+    }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -203,7 +212,7 @@ const RenderTarget& PostChain::Apply(const Scene& scene, const RenderTarget& fra
         Pass(mobile_, to, stats);
         current = to.ColorTexture();
     }
-    if (auto* blur = static_cast<Blur*>(get(ImageEffect::Kind::Blur)); blur && blur->blurSize > 0.001f) {
+    if (blur && blur->blurSize > 0.001f) {
         gaussian_.Use();
         const int passes = std::clamp(blur->iterations, 1, 4);
         const float scale = static_cast<float>(height) / 720.0f;
@@ -223,11 +232,16 @@ const RenderTarget& PostChain::Apply(const Scene& scene, const RenderTarget& fra
     final_.Use();
     final_.Set("uExposure", kExposure);
     BindTexture(0, current);
-    Pass(final_, output_, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    ++stats.postPasses;
     BindTexture(1, 0);
     BindTexture(2, 0);
     BindTexture(0, 0);
-    return output_;
 }
 
 } // namespace rk

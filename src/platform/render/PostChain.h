@@ -17,7 +17,8 @@ class Scene;
 
 /// The post-effects of a frame (GL context required): applies the scene's active, enabled
 /// image effects and fast mobile effect to the drawn frame in the fixed order of ImageEffect,
-/// then maps its light levels to the screen's (filmic curve, gamma) into an 8-bit picture.
+/// then maps its light levels to the screen's (filmic curve, gamma) straight into the window's
+/// framebuffer. The intermediate targets exist only while an effect needs them.
 class PostChain {
 public:
     PostChain() = default;
@@ -27,9 +28,10 @@ public:
 
     /// Builds the programs; GL's message when one does not compile.
     std::optional<std::string> Init();
-    /// Runs the chain on `frame` (colour and depth); the finished picture, RGBA8.
-    const RenderTarget& Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
-                              const GraphicsSettings& graphics, RenderStats& stats);
+    /// Runs the chain on `frame` (colour and depth) and leaves the finished picture in the
+    /// default framebuffer, which is bound on return with a viewport of the frame's size.
+    void Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
+               const GraphicsSettings& graphics, RenderStats& stats);
 
 private:
     /// Draws one full-screen pass of `program` into `to`.
@@ -39,7 +41,7 @@ private:
     RenderTarget& Next(unsigned current);
 
     GlProgram ambientObscurance_, depthOfField_, sunShafts_, brightPass_, gaussian_, bloomComposite_, colorCorrection_, mobile_, final_;
-    RenderTarget ping_[2], half_[2], quarter_[2], output_;
+    RenderTarget ping_[2], half_[2], quarter_[2];
     unsigned emptyVertexArray_ = 0;
     std::vector<ImageEffect*> effects_;
     std::vector<MobilePostProcessing*> mobiles_;

@@ -1,6 +1,7 @@
 #include "platform/render/ProceduralTexture.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+
 
 #include <algorithm>
 #include <cmath>

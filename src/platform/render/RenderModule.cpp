@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShaker.h"
@@ -50,7 +49,14 @@ void RenderModule::HandleEvent(const SDL_Event& event) {
     if (window_) window_->HandleEvent(event);
 }
 
-float RenderModule::PaceFrame() { return pacer_.Pace(graphics_.TargetFrameRate(), window_ ? graphics_.VSyncCount() : 0); }
+float RenderModule::PaceFrame() {
+    if (!window_) return pacer_.Pace(graphics_.TargetFrameRate(), 0);
+    int target = graphics_.TargetFrameRate();
+    // Vertical sync asked for but refused (a virtual display, some drivers): without a cap the
+    // loop would spin as fast as the CPU allows, so it keeps to a ceiling well above any screen.
+    if (target <= 0 && graphics_.VSyncCount() > 0 && vsyncInForce_ == 0) target = kVSyncFallbackFrameRate;
+    return pacer_.Pace(target, vsyncInForce_);
+}
 
 void RenderModule::ScheduleScreenshot(std::string path, std::uint64_t frame) {
     screenshotPath_ = std::move(path);
@@ -113,7 +119,7 @@ void RenderModule::Render(ModuleHost& host) {
     Scene& scene = host.ActiveScene();
     const RenderScene* drawables = RenderScene::Of(scene);
     if (!drawables) return;
-    window_->ApplyVSync(graphics_.VSyncCount());
+    vsyncInForce_ = window_->ApplyVSync(graphics_.VSyncCount());
     if (framesDrawn_ % 120 == 0) graphics_.SetScreenRefreshRate(window_->RefreshRate());
     ++framesDrawn_;
 
@@ -121,13 +127,7 @@ void RenderModule::Render(ModuleHost& host) {
     stats_.Reset();
     lastView_ = ViewOf(scene, width, height);
     renderer_->Draw(scene, *drawables, lastView_, graphics_, host.GetTime().GameTime(), stats_);
-    const RenderTarget& picture = post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
     if (overlay_) overlay_(host, width, height);
 
     const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && host.GetTime().FrameCount() >= screenshotFrame_;

@@ -59,8 +59,12 @@ public:
     /// Window keys (full-screen toggle); hand it every SDL event of the frame.
     void HandleEvent(const SDL_Event& event);
     /// The frame limiter: waits as the target frame rate asks (vertical sync off) and returns
-    /// the real seconds since the previous call, for Engine::RunFrame.
+    /// the real seconds since the previous call, for Engine::RunFrame. When vertical sync is
+    /// asked for but the window cannot have it and no target is set, frames keep to
+    /// kVSyncFallbackFrameRate.
     float PaceFrame();
+    /// The frame rate cap of a window whose vertical sync was refused.
+    static constexpr int kVSyncFallbackFrameRate = 240;
 
     /// Saves frame `frame` (Time::FrameCount, the first frame is 1) as a PNG file at `path`
     /// once drawn, then asks the engine to quit.
@@ -102,6 +106,7 @@ private:
     std::optional<std::string> screenshotError_;
     std::uint64_t framesDrawn_ = 0;
     int glErrors_ = 0;
+    int vsyncInForce_ = 0;
     std::vector<Camera*> cameras_;
     std::function<void(ModuleHost&, int, int)> overlay_;
 };

@@ -29,7 +29,7 @@ bool RenderTarget::Ensure(int width, int height, Format format, bool depth, int 
     samples_ = samples;
     shadow_ = false;
     renderbuffers_ = samples > 0;
-    const GLenum internal = format == Format::Rgba16F ? GL_RGBA16F : GL_RGBA8;
+    const GLenum internal = format == Format::Rgba16F ? GL_RGBA16F : format == Format::Rg8 ? GL_RG8 : GL_RGBA8;
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (renderbuffers_) {
@@ -46,7 +46,7 @@ bool RenderTarget::Ensure(int width, int height, Format format, bool depth, int 
     } else {
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, GL_RGBA,
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format == Format::Rg8 ? GL_RG : GL_RGBA,
                      format == Format::Rgba16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -7,7 +7,8 @@ namespace rk {
 /// blitting into a single-sampled target.
 class RenderTarget {
 public:
-    enum class Format : int { Rgba8 = 0, Rgba16F = 1 };
+    /// Rg8: two 8-bit channels, for baked values that need no colour or range.
+    enum class Format : int { Rgba8 = 0, Rgba16F = 1, Rg8 = 2 };
 
     RenderTarget() = default;
     ~RenderTarget();

@@ -66,7 +66,10 @@ SceneRenderer::~SceneRenderer() {
 
 std::optional<std::string> SceneRenderer::Init() {
     using namespace shaders;
-    if (auto e = desktop_.Build("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex}, {kLighting, kDesktopFragment})) return e;
+    for (int filter = 0; filter < 3; ++filter)
+        if (auto e = desktopByFilter_[filter].Build("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
+                                                    {kShadowFilterParts[filter], kLighting, kDesktopFragment}))
+            return e;
     if (auto e = mobile_.Build("mobile", {kLighting, kMeshVertexInputs, kMobileVertex}, {kLighting, kMobileFragment})) return e;
     if (auto e = shadow_.Build("shadow", {kShadowVertex}, {kShadowFragment})) return e;
     if (auto e = sky_.Build("sky", {kFullScreenVertex}, {kSkyFragment})) return e;
@@ -75,6 +78,9 @@ std::optional<std::string> SceneRenderer::Init() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     maxSamples_ = maxSamples;
     glGenVertexArrays(1, &emptyVertexArray_);
+    if (auto e = clouds_.Init(emptyVertexArray_)) return e;
+    sky_.Use();
+    sky_.Set("uClouds", 2);
     glGenVertexArrays(1, &spriteVertexArray_);
     glGenBuffers(1, &spriteVertexBuffer_);
     glGenBuffers(1, &spriteIndexBuffer_);
@@ -152,7 +158,7 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
     p.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
 }
 
-GlProgram& SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : desktop_; }
+GlProgram& SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : *desktop_; }
 
 bool SceneRenderer::Visible(const MeshRenderer& renderer, const glm::mat4& model) const {
     const Mesh& mesh = *renderer.mesh;
@@ -233,7 +239,7 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, Ren
     p.Set("uTextured", texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (&p == &desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
+    if (&p == desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
     const GpuMesh& gpu = meshes_.Get(*renderer.mesh);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -241,7 +247,7 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, Ren
     stats.triangles += gpu.indexCount / 3;
 }
 
-void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats& stats) {
+void SceneRenderer::DrawSky(const RenderView& view, RenderStats& stats) {
     const Sky& sky = *currentSky_;
     sky_.Use();
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
@@ -256,8 +262,8 @@ void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats
     sky_.Set("uSunGlow", sky.sunGlow);
     sky_.Set("uCloudCover", std::clamp(sky.cloudCover, 0.0f, 1.0f));
     sky_.Set("uCloudColor", sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b);
-    const float drift = static_cast<float>(std::fmod(gameTime * sky.cloudSpeed, 1000.0));
-    sky_.Set("uCloudOffset", drift, drift * 0.37f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_.Texture());
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -265,6 +271,8 @@ void SceneRenderer::DrawSky(const RenderView& view, double gameTime, RenderStats
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     ++stats.drawCalls;
     ++stats.triangles;
 }
@@ -401,6 +409,8 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     GatherLights(drawables, view);
     ExtractFrustum(view.viewProjection, frustum_);
     DrawShadowMap(drawables, view, graphics, stats);
+    const float drift = static_cast<float>(std::fmod(gameTime * currentSky_->cloudSpeed, 1000.0));
+    clouds_.Update(*currentSky_, sun_.direction, {drift, drift * 0.37f}, stats);
 
     const int samples = std::min(graphics.MsaaSamples(), maxSamples_);
     resolved_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, 0);
@@ -419,13 +429,13 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     glFrontFace(GL_CW);
 
     SetFrameUniforms(mobile_, view);
-    SetFrameUniforms(desktop_, view);
-    desktop_.Set("uShadowMap", 1);
-    desktop_.Set("uTexture", 0);
-    desktop_.SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
-    desktop_.Set("uShadowTexel", shadowTexel_);
-    desktop_.Set("uShadowFilter", shadowFilter_);
-    desktop_.Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
+    desktop_ = &desktopByFilter_[std::clamp(shadowFilter_, 0, 2)];
+    SetFrameUniforms(*desktop_, view);
+    desktop_->Set("uShadowMap", 1);
+    desktop_->Set("uTexture", 0);
+    desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
+    desktop_->Set("uShadowTexel", shadowTexel_);
+    desktop_->Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowMap_.DepthTexture() : 0);
     mobile_.Use();
@@ -459,7 +469,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
         DrawRenderer(*q.renderer, material, stats);
     }
 
-    DrawSky(view, gameTime, stats);
+    DrawSky(view, stats);
 
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });

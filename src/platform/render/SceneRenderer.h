@@ -6,6 +6,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Sky.h"
+#include "platform/render/SkyClouds.h"
 #include "platform/render/TextureCache.h"
 
 #include <glm/mat4x4.hpp>
@@ -65,13 +66,18 @@ private:
     void SetFrameUniforms(GlProgram& program, const RenderView& view);
     void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
     void DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats);
-    void DrawSky(const RenderView& view, double gameTime, RenderStats& stats);
+    void DrawSky(const RenderView& view, RenderStats& stats);
     void BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats);
     void DrawSprites(const RenderView& view, RenderStats& stats);
     bool Visible(const MeshRenderer& renderer, const glm::mat4& model) const;
     GlProgram& ProgramFor(const Material& material);
 
-    GlProgram desktop_, mobile_, shadow_, sky_, sprite_;
+    /// The desktop family, one program per shadow filter of the quality levels; desktop_ is
+    /// the frame's.
+    GlProgram desktopByFilter_[3];
+    GlProgram* desktop_ = &desktopByFilter_[0];
+    GlProgram mobile_, shadow_, sky_, sprite_;
+    SkyClouds clouds_;
     GpuMeshCache meshes_;
     TextureCache textures_;
     RenderTarget multisampled_, resolved_, shadowMap_;

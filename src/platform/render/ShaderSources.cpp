@@ -59,6 +59,8 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
 }
 )GLSL";
 
+const char* const kShadowFilterParts[3] = {"const int kShadowFilter = 0;\n", "const int kShadowFilter = 1;\n", "const int kShadowFilter = 2;\n"};
+
 const char* const kMeshVertexInputs = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -97,7 +99,6 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
 uniform mat4 uShadowViewProj;
 uniform float uShadowTexel;
-uniform int uShadowFilter;
 uniform vec4 uShadowSphere;   // centre and radius of the shadowed region
 out vec4 fragColor;
 
@@ -116,10 +117,11 @@ float Shadow(vec3 n, vec3 l) {
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     // Each tap compares a bilinear 2 × 2 footprint: filter 1 takes 2 × 2 taps half a texel
-    // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4).
+    // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4). The filter is
+    // a constant of the program (kShadowFilter, see kShadowFilterParts), so the loop unrolls.
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float lit = 0.0, taps = 0.0;
-    int taps1d = uShadowFilter + 1;
+    const int taps1d = kShadowFilter + 1;
     for (int y = 0; y < taps1d; ++y)
         for (int x = 0; x < taps1d; ++x) {
             vec2 offset = (vec2(x, y) - 0.5 * float(taps1d - 1)) * texel;
@@ -285,20 +287,11 @@ void main() {
 }
 )GLSL";
 
-const char* const kSkyFragment = R"GLSL(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uSunSize;     // cosine of the disc's angular radius
-uniform float uSunGlow;
-uniform float uCloudCover;
-uniform vec3 uCloudColor;
+const char* const kSkyCloudsFragment = R"GLSL(
+in vec2 vUV;
 uniform vec2 uCloudOffset;
+uniform float uCloudCover;
+uniform vec2 uSunXZ;        // horizontal part of the direction towards the sun
 out vec4 fragColor;
 
 float Hash(vec2 p) {
@@ -321,6 +314,42 @@ float Clouds(vec2 p) {
     return v;
 }
 
+// The upper half of the sky seen from below, in a stereographic map: a texel at `s` in the
+// unit disc looks along (2 s.x, 1 - |s|², 2 s.y) / (1 + |s|²). Red is the clouds' share of
+// the colour, green their light (0 in the shadowed part, 1 facing the sun).
+void main() {
+    vec2 s = vUV * 2.0 - 1.0;
+    float r2 = dot(s, s);
+    if (r2 >= 1.0) {
+        fragColor = vec4(0.0);
+        return;
+    }
+    vec3 dir = vec3(2.0 * s.x, 1.0 - r2, 2.0 * s.y) / (1.0 + r2);
+    float y = dir.y;
+    vec2 p = dir.xz / (y + 0.12) * 0.55 + uCloudOffset;
+    float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.0 - uCloudCover + 0.35, Clouds(p));
+    float light = smoothstep(0.3, 0.9, Clouds(p + uSunXZ * 0.08));
+    float fade = smoothstep(0.0, 0.18, y);
+    fragColor = vec4(cover * fade * 0.92, light, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragment = R"GLSL(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uSunSize;     // cosine of the disc's angular radius
+uniform float uSunGlow;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform sampler2D uClouds;  // see kSkyCloudsFragment
+out vec4 fragColor;
+
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
@@ -335,13 +364,10 @@ void main() {
     float disc = smoothstep(uSunSize - 0.00012, uSunSize + 0.00004, c);
     if (y > -0.02 && sunLevel > 0.0) color = mix(color, sunTint * 6.0 * max(sunLevel, 0.3), disc);
     if (y > 0.0 && uCloudCover > 0.0) {
-        vec2 p = dir.xz / (y + 0.12) * 0.55 + uCloudOffset;
-        float n = Clouds(p);
-        float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.0 - uCloudCover + 0.35, n);
-        float shade = 0.78 + 0.22 * smoothstep(0.3, 0.9, Clouds(p + toSun.xz * 0.08));
-        vec3 cloud = uCloudColor * mix(uHorizon * 0.9 + vec3(0.12), vec3(1.0), shade) * (0.85 + 0.25 * pow(max(c, 0.0), 6.0));
-        float fade = smoothstep(0.0, 0.18, y);
-        color = mix(color, cloud, cover * fade * 0.92);
+        vec2 cloud = texture(uClouds, dir.xz / (1.0 + y) * 0.5 + 0.5).rg;
+        float shade = 0.78 + 0.22 * cloud.g;
+        vec3 lit = uCloudColor * mix(uHorizon * 0.9 + vec3(0.12), vec3(1.0), shade) * (0.85 + 0.25 * pow(max(c, 0.0), 6.0));
+        color = mix(color, lit, cloud.r);
     }
     fragColor = vec4(color, 1.0);
 }

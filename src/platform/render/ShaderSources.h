@@ -9,7 +9,9 @@ extern const char* const kLighting;
 /// The mesh attributes and transforms both lit vertex programs read.
 extern const char* const kMeshVertexInputs;
 extern const char* const kDesktopVertex;
+/// Needs one of kShadowFilterParts before it: the soft shadow filter (0, 1, 2) of the program.
 extern const char* const kDesktopFragment;
+extern const char* const kShadowFilterParts[3];
 extern const char* const kMobileVertex;
 extern const char* const kMobileFragment;
 extern const char* const kShadowVertex;
@@ -18,6 +20,8 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 
 extern const char* const kFullScreenVertex;
+/// The sky's clouds, baked into a map of the upper half of the sky (SkyClouds).
+extern const char* const kSkyCloudsFragment;
 extern const char* const kSkyFragment;
 extern const char* const kAmbientObscuranceFragment;
 extern const char* const kDepthOfFieldFragment;

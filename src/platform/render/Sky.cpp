@@ -1,6 +1,7 @@
 #include "platform/render/Sky.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+
 
 namespace rk {
 

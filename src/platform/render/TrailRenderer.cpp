@@ -1,7 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/render/RenderScene.h"
 
 #include <glm/geometric.hpp>

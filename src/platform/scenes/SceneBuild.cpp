@@ -1,6 +1,7 @@
 #include "platform/scenes/SceneBuild.h"
 
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/FieldCodecs.h"
 
 namespace rk {
 
@@ -8,19 +9,21 @@ SceneBuild::SceneBuild(ContentLibrary& library, std::string sceneName)
     : library_(library), sceneName_(std::move(sceneName)), file_("scenes/" + sceneName_ + ".json"), context_(library, file_) {
     try {
         if (!ContentLibrary::IsPlainName(sceneName_)) throw ContentError("\"" + sceneName_ + "\" is not a scene name (no folders, no \"..\")");
-        document_ = library_.ReadJson(file_);
-        if (!document_.is_object()) context_.Fail("an object with \"objects\"", document_);
-        for (const auto& [key, value] : document_.items())
+        document_ = std::make_unique<Json>(library_.ReadJson(file_));
+        if (!document_->is_object()) context_.Fail("an object with \"objects\"", *document_);
+        for (const auto& [key, value] : document_->items())
             if (key != "objects") context_.FailWith("unknown key \"" + key + "\" (a scene file holds \"objects\")");
-        if (!document_.contains("objects") || !document_["objects"].is_array()) {
+        if (!document_->contains("objects") || !(*document_)["objects"].is_array()) {
             context_.SetField("objects");
-            context_.Fail("a list of objects", document_.value("objects", Json()));
+            context_.Fail("a list of objects", document_->value("objects", Json()));
         }
-        total_ = document_["objects"].size();
+        total_ = (*document_)["objects"].size();
     } catch (const ContentError& e) {
         Fail(e.what());
     }
 }
+
+SceneBuild::~SceneBuild() = default;
 
 void SceneBuild::Fail(const std::string& message) {
     error_ = message;
@@ -31,7 +34,7 @@ void SceneBuild::Fail(const std::string& message) {
 bool SceneBuild::Step(int budget) {
     if (done_) return true;
     try {
-        const Json& objects = document_["objects"];
+        const Json& objects = (*document_)["objects"];
         for (int built = 0; built < budget && next_ < total_; ++built, ++next_)
             roots_.push_back(ReadObject(objects[next_], context_, "", false));
         if (next_ < total_) return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/ReadContext.h"
 
 #include <memory>
 #include <optional>
@@ -19,6 +19,7 @@ class SceneBuild {
 public:
     /// Reads and parses the file now; a missing or malformed file fails at once.
     SceneBuild(ContentLibrary& library, std::string sceneName);
+    ~SceneBuild();
 
     /// Builds up to `budget` more top-level objects (resolving references after the last);
     /// true once finished, successfully or not.
@@ -40,7 +41,7 @@ private:
     ContentLibrary& library_;
     std::string sceneName_;
     std::string file_;
-    Json document_;
+    std::unique_ptr<Json> document_; ///< the parsed file (held by pointer: this header stays free of the JSON library)
     ReadContext context_;
     size_t next_ = 0;
     size_t total_ = 0;

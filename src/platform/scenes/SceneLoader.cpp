@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/FieldCodecs.h"
 
 #include <charconv>
 

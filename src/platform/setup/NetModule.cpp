@@ -7,6 +7,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
 
+#include <chrono>
+
 namespace rk {
 
 NetModule::NetModule() : http_(std::make_unique<HttpClient>()) {}
@@ -29,9 +31,14 @@ void NetModule::OnAttach(ModuleHost& host) {
     host.OfferLeaderboard(leaderboard_.get());
 }
 
-void NetModule::BeginFrame(ModuleHost& host) {
+void NetModule::BeginFrame(ModuleHost&) {
     http_->Pump();
-    if (leaderboard_) leaderboard_->Pump(host.GetTime().UnscaledDeltaTime());
+    // The client's retries count the wall clock: a headless run's frames take no real time,
+    // and a frame's game time may be scaled or capped.
+    const auto now = std::chrono::steady_clock::now();
+    const double real = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0.0;
+    lastFrame_ = now;
+    if (leaderboard_) leaderboard_->Pump(real);
 }
 
 } // namespace rk

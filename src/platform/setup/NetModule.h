@@ -2,7 +2,9 @@
 
 #include "platform/engine/EngineModule.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace rk {
 
@@ -28,6 +30,7 @@ public:
 private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<LeaderboardClient> leaderboard_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;  ///< wall clock of the last frame
 };
 
 } // namespace rk

@@ -1,5 +1,6 @@
 #include "platform/setup/PlatformSetup.h"
 
+#include "platform/ads/AdsModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
@@ -20,6 +21,7 @@ void AddHeadlessModules(Engine& engine) {
     engine.AddModule(std::make_unique<AudioModule>());
     engine.AddModule(std::make_unique<RenderModule>());
     engine.AddModule(std::make_unique<ui::UiModule>());
+    engine.AddModule(std::make_unique<AdsModule>());
 }
 
 Subscription AddWindowedModules(Engine& engine, std::unique_ptr<Window> window) {
@@ -28,6 +30,7 @@ Subscription AddWindowedModules(Engine& engine, std::unique_ptr<Window> window) 
     engine.AddModule(std::make_unique<AudioModule>());
     auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
     auto& ui = static_cast<ui::UiModule&>(engine.AddModule(std::make_unique<ui::UiModule>()));
+    engine.AddModule(std::make_unique<AdsModule>());
     engine.AddModule(std::make_unique<NetModule>());
     render.SetOverlay([&ui](ModuleHost& host, int width, int height) { ui.DrawOverlay(host, width, height); });
     return input.SubscribeEvents([&render, &ui](const SDL_Event& event) {

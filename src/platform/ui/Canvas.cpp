@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+
 
 #include <cmath>
 

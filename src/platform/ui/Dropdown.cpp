@@ -1,13 +1,15 @@
 #include "platform/ui/Dropdown.h"
 
 #include "platform/core/Scene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rk::ui {

@@ -1,7 +1,8 @@
 #include "platform/ui/Image.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/ui/UiDrawList.h"
 
 #include <algorithm>

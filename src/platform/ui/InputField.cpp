@@ -1,9 +1,11 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+#include "platform/input/InputCodecs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/Utf8.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/PerformanceOverlay.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/DebugGui.h"
 
 #include <unistd.h>

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
+
 
 namespace rk::ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Slider.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>

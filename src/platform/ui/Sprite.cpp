@@ -1,7 +1,8 @@
 #include "platform/ui/Sprite.h"
 
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodecs.h"
+#include "platform/ui/UiCodecs.h"
 
 #include <stb/stb_image.h>
 

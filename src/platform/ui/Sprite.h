@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/render/FieldCodecDecl.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,14 +50,3 @@ private:
 };
 
 } // namespace rk::ui
-
-namespace rk {
-
-/// Sprite fields are authored as "sprite:Name" (see Sprite::Named); null for none.
-template <>
-struct FieldCodec<const ui::Sprite*, void> {
-    /// Reads "sprite:Name" or null; refuses names of no sprite.
-    static void Read(const Json& v, const ui::Sprite*& out, ReadContext& c);
-};
-
-} // namespace rk

@@ -1,8 +1,9 @@
 #include "platform/ui/Text.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/ui/UiDrawList.h"
 
 #include <algorithm>

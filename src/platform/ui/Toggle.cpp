@@ -1,6 +1,6 @@
 #include "platform/ui/Toggle.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/ui/Graphic.h"
 
 namespace rk::ui {

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/WavFile.h"
+#include "platform/data/ContentError.h"
 #include "platform/data/ContentLibrary.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ struct SpeakerContent {
         dir.Write("templates/Speaker.json", R"({ "name": "Speaker", "components": [ { "type": "AudioSource", )" + fields + " } ] }");
         content = std::make_unique<ContentLibrary>(dir.Path(), types);
         try {
-            return content->Template("Speaker").BuildOrThrow();
+            return content->Template("Speaker").Build();
         } catch (const ContentError& e) {
             if (error) *error = e.what();
             return nullptr;

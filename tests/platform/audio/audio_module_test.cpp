@@ -7,6 +7,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentError.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>

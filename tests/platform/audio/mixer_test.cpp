@@ -4,6 +4,7 @@
 #include "platform/data/ContentError.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace rk::test {
 namespace {

@@ -93,7 +93,7 @@ TEST(ClipSynth, TheSameNameGivesTheSameSamplesEveryTime) {
     }
 }
 
-TEST(MusicSynth, APieceIsComposedOnlyWhenItIsFirstMixed) {
+TEST(MusicSynth, APieceIsComposedInTheBackgroundWhenItIsFirstMixedAndLetGoWhenItStops) {
     ClipLibrary library;
     AudioClip* piece = library.Synthesised("Music2");
     ASSERT_TRUE(piece);
@@ -105,9 +105,15 @@ TEST(MusicSynth, APieceIsComposedOnlyWhenItIsFirstMixed) {
     EXPECT_FALSE(piece->Rendered());
     EXPECT_TRUE(mixer.IsPlaying(voice));
     std::vector<float> out(2 * 256);
-    mixer.Render(out.data(), 256);
+    mixer.Render(out.data(), 256); // starts composing; the piece waits at its start meanwhile
+    piece->WaitUntilRendered();
     EXPECT_TRUE(piece->Rendered());
-    EXPECT_GT(PeakOf(out), 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    std::vector<float> more(2 * 4096);
+    mixer.Render(more.data(), 4096);
+    EXPECT_GT(PeakOf(more), 0.0f);
+    mixer.Stop(voice);
+    EXPECT_FALSE(piece->Rendered()) << "nothing plays it: its samples are let go";
 }
 
 /// What a listener would check of a piece: its length and level, that it never drops out, that

@@ -1,6 +1,6 @@
 #include "platform/data/AnimationCurve.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/TypeDescription.h"
 
 #include <gtest/gtest.h>
 

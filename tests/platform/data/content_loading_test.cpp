@@ -48,7 +48,7 @@ TEST(ContentLoading, BrokenFilesAreRefusedWithTheirMessage) {
         {"unknown type", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Nope" } ] })")}}, "scenes/S.json",
          "/A: unknown component type \"Nope\""},
         {"unknown field", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Recorder", "lable": "x" } ] })")}},
-         "scenes/S.json", "/A Recorder.lable: unknown field \"lable\" of Recorder"},
+         "scenes/S.json", "/A Recorder.lable: unknown field \"lable\" of Recorder (its fields: label, recordFrames, recordSteps)"},
         {"unknown object key", {{"scenes/S.json", SceneFile(R"({ "name": "A", "colour": 3 })")}}, "scenes/S.json",
          "/A: unknown key \"colour\" of an object (use name, tag, layer, position, rotation, scale, active, components, children, or template)"},
         {"wrong value type", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Counter", "total": "many" } ] })")}},
@@ -175,6 +175,44 @@ TEST(ContentLoading, DataAssetsLiveForTheRun) {
     fast->speed = 42;
     ASSERT_EQ(t.Load("Wired"), std::nullopt);
     EXPECT_EQ(dynamic_cast<Tuning*>(t.GetScene().FindObject("/Target")->GetComponent<Counter>()->tuning)->speed, 42.0f);
+}
+
+TEST(ContentLoading, EveryCopyOfATemplateRefersToItsOwnObjects) {
+    Content content(Content::Files{
+        {"templates/Pair.json", R"({ "name": "Pair", "tag": "Player", "layer": "Ground",
+              "components": [ { "type": "Counter", "recorder": "./Child:Recorder" },
+                              { "type": "Trigger", "onFire": [ { "target": "./Child:Counter", "call": "Add" } ],
+                                                   "onAmount": [ { "target": ".:Counter", "call": "AddAmount" } ] } ],
+              "children": [ { "name": "Child", "active": false, "position": [0, 2, 0],
+                              "components": [ { "type": "Counter", "buddy": "." }, { "type": "Recorder", "enabled": false } ] } ] })"},
+        {"scenes/S.json", SceneFile(R"({ "template": "Pair", "name": "A", "overrides": { ".:Counter": { "total": 5 } } },
+                                       { "template": "Pair", "name": "B" })")}});
+    TestScene t({.assetsDir = content.dir.Path().string()});
+    ASSERT_EQ(t.Load("S"), std::nullopt);
+    Scene& s = t.GetScene();
+    SceneObject& made = s.Instantiate(t.GetEngine().Content().Template("Pair"), Vec3(1, 0, 0), IdentityQuat());
+    const std::pair<SceneObject*, int> copies[] = {{s.FindObject("/A"), 5}, {s.FindObject("/B"), 0}, {&made, 0}};
+    for (const auto& [root, total] : copies) {
+        SCOPED_TRACE(root->Name());
+        SceneObject* child = root->FindChild("Child");
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(root->Tag(), "Player");
+        EXPECT_EQ(root->Layer(), 1);
+        EXPECT_FALSE(child->ActiveSelf());
+        EXPECT_EQ(child->LocalPosition(), Vec3(0, 2, 0));
+        EXPECT_FALSE(child->GetComponent<Recorder>()->Enabled());
+        EXPECT_EQ(root->GetComponent<Counter>()->total, total);
+        EXPECT_EQ(root->GetComponent<Counter>()->recorder.Get(), child->GetComponent<Recorder>());
+        EXPECT_EQ(child->GetComponent<Counter>()->buddy.Get(), root);
+        root->GetComponent<Trigger>()->onFire.Invoke();
+        root->GetComponent<Trigger>()->onAmount.Invoke(3);
+    }
+    // Each copy's listeners called that copy's counters, once each.
+    for (const auto& [root, total] : copies) {
+        SCOPED_TRACE(root->Name());
+        EXPECT_EQ(root->FindChild("Child")->GetComponent<Counter>()->total, 1);
+        EXPECT_EQ(root->GetComponent<Counter>()->total, total + 3);
+    }
 }
 
 TEST(ContentLoading, SettingsAreOverriddenByTheEnvironment) {

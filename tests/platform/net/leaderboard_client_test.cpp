@@ -47,11 +47,19 @@ TEST(LeaderboardClientTest, IdentifierIsRetriedEveryFiveSecondsUntilTheServiceIs
     EXPECT_FALSE(client.HasUserGuid());
     EXPECT_TRUE(log.Contains("leaderboard: getting a player identifier failed:")) << "the failure is logged";
 
-    board.Start(port);
-    client.Pump(4.9);
-    EXPECT_EQ(http.ActiveCount(), 0u) << "no new attempt before 5 s have passed";
-    client.Pump(0.2);
-    EXPECT_EQ(http.ActiveCount(), 1u);
+    // The waits grow (5 s, 10 s, 20 s...) and the same failure is not logged again.
+    for (double wait : {5.0, 10.0, 20.0}) {
+        SCOPED_TRACE(wait);
+        client.Pump(wait - 0.1);
+        EXPECT_EQ(http.ActiveCount(), 0u) << "no new attempt before the wait has passed";
+        client.Pump(0.2);
+        EXPECT_EQ(http.ActiveCount(), 1u);
+        if (wait < 20.0) test::PumpUntilIdle(http);
+        else board.Start(port);
+    }
+    int failureLines = 0;
+    for (const auto& line : log.Lines()) failureLines += line.text.find("getting a player identifier failed") != std::string::npos;
+    EXPECT_EQ(failureLines, 1);
     test::PumpUntil(http, [&] { return client.HasUserGuid(); });
 
     const std::string stored = prefs->GetString(LeaderboardClient::kUserGuidKey);
@@ -63,6 +71,38 @@ TEST(LeaderboardClientTest, IdentifierIsRetriedEveryFiveSecondsUntilTheServiceIs
     nextRun.Start();
     EXPECT_TRUE(nextRun.HasUserGuid());
     EXPECT_EQ(http.ActiveCount(), 0u);
+}
+
+TEST(LeaderboardClientTest, TextFromTheServiceIsLoggedEscaped) {
+    struct Case { const char* name; std::string text; std::string logged; };
+    const Case cases[] = {
+        {"plain and UTF-8 text", "Игрок O'Neil", "Игрок O'Neil"},
+        {"a fake log line", "oops\nleaderboard: player identifier received", "oops\\nleaderboard: player identifier received"},
+        {"terminal escape codes", "\x1b[31mred\x1b[0m\r\t\x7f", "\\x1b[31mred\\x1b[0m\\r\\t\\x7f"},
+        {"a backslash", "a\\n", "a\\\\n"},
+        {"bytes that are not UTF-8", std::string("\xff\xc3(\xe2\x82", 5), "\\xff\\xc3(\\xe2\\x82"},
+        {"an 8-bit control sequence", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LeaderboardClient::EscapeForLog(c.text), c.logged);
+    }
+
+    test::TestHttpServer server;
+    server.server.Get("/authorize", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("\x1b]0;owned\x07\nleaderboard: player identifier received", "text/plain");
+    });
+    server.Start();
+    LogCapture log;
+    HttpClient http;
+    LeaderboardClient client(http, server.BaseAddress(), nullptr);
+    client.Start();
+    test::PumpUntilIdle(http);
+    EXPECT_TRUE(log.Contains("status 500: \\x1b]0;owned\\x07\\nleaderboard: player identifier received")) << log.Lines().size();
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find_first_of("\x1b\x07\n"), std::string::npos) << line.text;
+    }
 }
 
 TEST(LeaderboardClientTest, AnUploadedScoreIsFetchedAtItsRank) {

@@ -1,8 +1,10 @@
 #include "platform/physics/PhysicsTestScene.h"
 
 #include "platform/data/ContentError.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsCodecs.h"
 
 #include <gtest/gtest.h>
 

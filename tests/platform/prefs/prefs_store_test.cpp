@@ -214,18 +214,20 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         LogCapture log;
         auto store = PrefsStore::Open(File());
 
-        // The journal files go along with the file (SQLite may have added an index file too).
+        // The journal files go along with the file into one folder (SQLite may have added an
+        // index file too).
         const auto aside = AsideFiles();
-        ASSERT_FALSE(aside.empty());
-        EXPECT_EQ(ReadFile(aside[0]), original);
-        EXPECT_EQ(fs::exists(aside[0].string() + "-wal"), hadJournal);
+        ASSERT_EQ(aside.size(), 1u);
+        ASSERT_TRUE(fs::is_directory(aside[0]));
+        const fs::path moved = aside[0] / fs::path(File()).filename();
+        EXPECT_EQ(ReadFile(moved), original);
+        EXPECT_EQ(fs::exists(moved.string() + "-wal"), hadJournal);
         if (hadJournal) {
-            EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), journal);
+            EXPECT_EQ(ReadFile(moved.string() + "-wal"), journal);
         }
-        for (const fs::path& file : aside) {
-            const std::string name = file.string();
-            EXPECT_TRUE(name == aside[0].string() || name == aside[0].string() + "-wal" ||
-                        name == aside[0].string() + "-shm")
+        for (const auto& entry : fs::directory_iterator(aside[0])) {
+            const std::string name = entry.path().string();
+            EXPECT_TRUE(name == moved.string() || name == moved.string() + "-wal" || name == moved.string() + "-shm")
                 << name;
         }
         ASSERT_EQ(log.Lines().size(), 1u);
@@ -240,6 +242,20 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(PrefsStore::Open(File())->GetInt("Coins"), 12);
         EXPECT_EQ(AsideFiles().size(), aside.size());
     }
+}
+
+TEST_F(PrefsStoreTest, MoveAsideCutShortByACrashIsFinishedAtTheNextStart) {
+    // The journal went into the new folder, then the program died before the file followed.
+    WriteFile(File(), std::string(4096, '\x5a'));
+    const fs::path partial = File() + ".corrupt-20240101T000000Z.partial";
+    WriteFile(partial / "prefs.sqlite-wal", "journal of the broken file");
+    const auto store = PrefsStore::Open(File());
+    const fs::path done = File() + ".corrupt-20240101T000000Z";
+    EXPECT_FALSE(fs::exists(partial));
+    EXPECT_EQ(ReadFile(done / "prefs.sqlite"), std::string(4096, '\x5a'));
+    EXPECT_EQ(ReadFile(done / "prefs.sqlite-wal"), "journal of the broken file");
+    store->SetInt("Coins", 3);
+    EXPECT_EQ(store->GetInt("Coins"), 3);
 }
 
 TEST_F(PrefsStoreTest, UnwritableLocationKeepsTheStoreInMemoryForTheRun) {

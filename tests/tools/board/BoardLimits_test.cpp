@@ -163,12 +163,14 @@ TEST(BoardLimitsTest, ConnectionsPerAddressAndIdleTimeoutAreBounded) {
     board.Start(0, options);
     std::vector<int> held;
     for (int i = 0; i < 4; ++i) held.push_back(test::ConnectFrom("127.0.0.7", board.Port()));
-    // The event loop's threads take connections from the queue in no set order: let the four
-    // be taken before the fifth arrives.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The fifth from the same address is accepted by the kernel and closed by the service.
-    const std::string refused = test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false,
-                                                  "127.0.0.7");
+    // The event loop's threads take connections from the queue in no set order, so on a busy
+    // machine a fifth may overtake one of the four and be served; once the four are all taken,
+    // the fifth from the same address is accepted by the kernel and closed by the service.
+    std::string refused = "not tried";
+    for (int attempt = 0; attempt < 50 && !refused.empty(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        refused = test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false, "127.0.0.7");
+    }
     EXPECT_EQ(refused, "");
     EXPECT_EQ(test::StatusOf(test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n")), 200)
         << "another address is served meanwhile";

@@ -1,0 +1,9 @@
+#include "camera/CameraSettings.h"
+
+#include "platform/data/TypeDescription.h"
+
+namespace rk {
+
+void CameraSettings::Describe(TypeBuilder<CameraSettings>& t) { t.Field("Speed", &CameraSettings::speed).Field("Offest", &CameraSettings::offest); }
+
+} // namespace rk
