@@ -88,7 +88,7 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
          [](GameDriver& g) {
              Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
              EXPECT_TRUE(SettingsPage(g, "Graphics"));
-             Keys(g, {K::RightArrow, K::RightArrow, K::RightArrow, K::Return});
+             Keys(g, {K::RightArrow, K::RightArrow, K::RightArrow, K::RightArrow, K::Return});
          },
          SettingsClosed},
         {"keys: menu, Quit", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); },
@@ -137,6 +137,14 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              g.Click("/Settings/Window/Tabs/Close");
          },
          SettingsClosed},
+        {"clicks: menu, Settings, Controls, Graphics", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             g.Click("/Menu/Buttons/Settings");
+             g.Click("/Settings/Window/Tabs/Controls");
+             EXPECT_TRUE(g.Shown("/Settings/Window/Controls/ResetToDefaults") && !g.Shown("/Settings/Window/Game"));
+             g.Click("/Settings/Window/Tabs/Graphics");
+         },
+         [](GameDriver& g) { return SettingsPage(g, "Graphics") && !g.Shown("/Settings/Window/Controls"); }},
         {"clicks: menu, Quit", "MainMenu", true, 0, [](GameDriver& g) { g.Click("/Menu/Buttons/Quit"); }, Quitting},
         {"clicks: map, Market, Back", "LevelMap", true, 0,
          [](GameDriver& g) {
