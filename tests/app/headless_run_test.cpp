@@ -126,7 +126,10 @@ TEST(HeadlessRun, AFailingLeaderboardServiceIsAskedAFewTimesAMinuteOfRealTime) {
     EXPECT_LE(service.Connections(), 2 + static_cast<int>(seconds / 5)) << "in " << seconds << " s";
     size_t lines = 0;
     for (size_t at = 0; (at = out.text.find("getting a player identifier failed", at)) != std::string::npos; ++at) ++lines;
-    EXPECT_EQ(lines, 1u) << out.text;
+    // One line per kind of failure, not per attempt: a connection closed at once reads as an
+    // empty reply or, on a busy machine, as a reset, so there may be two kinds.
+    EXPECT_GE(lines, 1u) << out.text;
+    EXPECT_LE(lines, 2u) << out.text;
 }
 
 /// True when some process holds an flock on `file` (read from /proc/locks by inode).

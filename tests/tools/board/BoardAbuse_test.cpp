@@ -117,7 +117,13 @@ TEST(BoardAbuseTest, SlowIdleAndFloodingClientsDoNotHoldUpOthers) {
     EXPECT_EQ(failures, 0);
     EXPECT_LT(p99, 100.0);
     EXPECT_GT(peakKiB, 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed memory in quarantine and shadows all of it, so the
+    // service's own use cannot be read off its resident size in that build.
+    std::printf("memory bound not checked: the service runs under the address sanitizer\n");
+#else
     EXPECT_LT(peakKiB, 200 * 1024);
+#endif
     EXPECT_EQ(slowAlive, 1000);
     EXPECT_GT(floodConnections.load(), 4) << "the service cut the flooding connections off";
 }
