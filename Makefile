@@ -1,9 +1,10 @@
-# Rollkey: `make run` plays the game, `make test` runs every test, `make bench` prints the figures.
+# Rollkey: `make run` plays the game, `make test` runs every test, `make bench` prints the figures,
+# `make screenshots` draws every scene and menu into docs/screenshots/.
 BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps build run test bench asan clean
+.PHONY: all deps build run test bench screenshots asan clean
 
 all: build
 
@@ -24,6 +25,9 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
+
+screenshots: build
+	@scripts/screenshots $(BUILD_DIR)
 
 # The tests under the address and undefined-behaviour sanitizers.
 asan: deps

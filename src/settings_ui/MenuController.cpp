@@ -21,7 +21,8 @@ void MenuController::Describe(TypeBuilder<MenuController>& t) {
         .Field("controllButton", &MenuController::controllButton)
         .Field("uiColorControllers", &MenuController::uiColorControllers)
         .Method("Open", &MenuController::Open)
-        .Method("Close", &MenuController::Close);
+        .Method("Close", &MenuController::Close)
+        .Method("SetMenuState", &MenuController::SetMenuState);
 }
 
 void MenuController::SetMenuState(bool open) {

@@ -31,14 +31,14 @@ public:
     void Open();
     /// Closes the menu (bindable: its Resume button, its canvas's back action); nothing when closed.
     void Close();
+    /// Opens or closes the menu as its key does (nothing when it already is so); bindable.
+    void SetMenuState(bool open);
 
     void OnFrame() override;  // the key, the blur and the time scale
 
     static void Describe(TypeBuilder<MenuController>& t);
 
 private:
-    void SetMenuState(bool open);
-
     bool menuState = false;
     std::uint64_t changedFrame_ = 0;  ///< the frame Open or Close last changed the state
 };

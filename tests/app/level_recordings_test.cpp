@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,10 @@ TEST(LevelRecordings, EveryShippedLevelIsWonByItsRecording) {
     int levels = 0;
     for (const auto& scene : scenes) {
         const std::string name = scene.get<std::string>();
-        if (!name.starts_with("Level")) continue;
+        // Levels are "Level" and their number; the level map is no level.
+        if (!name.starts_with("Level") || name.size() == 5 ||
+            !std::all_of(name.begin() + 5, name.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+            continue;
         SCOPED_TRACE(name);
         ++levels;
         const std::string recording = assets + "/recordings/" + name + ".jsonl";

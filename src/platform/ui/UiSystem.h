@@ -38,10 +38,11 @@ class InputField;
 /// Keys (from ProcessInput, or the calls below): while an InputField is being edited it takes
 /// typed text and its editing keys; otherwise arrows, the gamepad's pad and its left stick move
 /// the focus among the controls of a canvas with navigation on (the first control of the
-/// topmost such canvas when none is focused, or when the focused one is on a canvas no longer
-/// shown), Return and the gamepad's south button submit the focused control, Escape and the
-/// east button close an open dropdown, or else raise the topmost navigable canvas's onBack.
-/// A focus reached from the keyboard is framed in focusColor.
+/// topmost such canvas when none is focused, when the focused one is on a canvas no longer
+/// shown, or when a navigable canvas with a control the player can use comes up over the
+/// focused one, as a dialog does), Return and the gamepad's south button submit the focused
+/// control, Escape and the east button close an open dropdown, or else raise the topmost
+/// navigable canvas's onBack. A focus reached from the keyboard is framed in focusColor.
 ///
 /// The player's two display choices live here for the scene and are carried from scene to
 /// scene by the UI module: the interface scale, which multiplies every canvas's scale, and the
@@ -168,6 +169,10 @@ private:
     PointerEvent EventOf(const Pointer& p, int id, Vec2 position, Vec2 delta) const;
     const ControlEntry* EntryOf(const Selectable* control) const;
     bool Navigable(const ControlEntry& entry) const;
+    /// The first interactable control of the topmost canvas that navigates, or nullptr.
+    const ControlEntry* TopNavigableControl() const;
+    /// The drawing rank of a layer: higher ranks lie on top.
+    size_t Rank(std::uint32_t layer) const;
 
     Scene& scene_;
     Vec2 screen_{1280, 720};

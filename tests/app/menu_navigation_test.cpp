@@ -1,0 +1,262 @@
+#include "app/GameDriver.h"
+
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "save/SaveKeys.h"
+#include "level_flow/LevelController.h"
+#include "settings_ui/MenuController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rk::test {
+namespace {
+
+using Steps = std::function<void(GameDriver&)>;
+using Check = std::function<bool(GameDriver&)>;
+
+struct Case {
+    const char* name;
+    const char* scene;       ///< where the player starts
+    bool tutorialSeen;       ///< the market's first visit is behind them
+    int coins;               ///< in the wallet
+    Steps steps;
+    Check reached;           ///< what the player sees once the steps are done
+};
+
+void Keys(GameDriver& game, std::initializer_list<KeyCode> keys) {
+    for (KeyCode key : keys) {
+        game.Press(key);
+        game.Idle(2);
+    }
+}
+
+/// Escape, then the frames the pause menu takes to fade in (on real time: the game stands still).
+void Pause(GameDriver& game) {
+    game.Press(KeyCode::Escape);
+    game.Idle(10);
+}
+
+Check InScene(const std::string& scene) {
+    return [scene](GameDriver& game) { return game.UntilScene(scene); };
+}
+
+bool CanvasOn(GameDriver& game, const std::string& path) { return game.Shown(path) && game.At<ui::Canvas>(path).Enabled(); }
+
+bool SettingsPage(GameDriver& game, const std::string& page) {
+    if (!CanvasOn(game, "/Settings") && !CanvasOn(game, "/Rig/Settings")) return false;
+    const std::string root = game.Object("/Settings") ? "/Settings/Window/" : "/Rig/Settings/Window/";
+    for (const char* other : {"Graphics", "Audio", "Game"})
+        if (game.Shown(root + other) != (page == other)) return false;
+    return true;
+}
+
+bool SettingsClosed(GameDriver& game) {
+    const std::string root = game.Object("/Settings") ? "/Settings/Window/" : "/Rig/Settings/Window/";
+    return !game.Shown(root + "Graphics") && !game.Shown(root + "Audio") && !game.Shown(root + "Game") && !game.Shown(root + "Tabs");
+}
+
+bool Quitting(GameDriver& game) { return game.Test().GetEngine().QuitRequested(); }
+
+bool MenuOpen(GameDriver& game, const std::string& path) { return game.At<MenuController>(path).MenuState(); }
+
+// Every screen can be reached and left with the keyboard alone and with the mouse alone.
+TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
+    using K = KeyCode;
+    const Case cases[] = {
+        // the keyboard: arrows move a visible focus, Enter presses, Escape and Tab pause
+        {"keys: menu, Play", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::Return}); }, InScene("LevelMap")},
+        {"keys: menu, Market", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::Return}); }, InScene("Market")},
+        {"keys: menu, Leaderboards and Close", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+             EXPECT_TRUE(CanvasOn(g, "/Boards"));
+             Keys(g, {K::DownArrow, K::Return});
+         },
+         [](GameDriver& g) { return !CanvasOn(g, "/Boards") && CanvasOn(g, "/Menu"); }},
+        {"keys: menu, Settings, the audio page", "MainMenu", true, 0,
+         [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return, K::RightArrow, K::Return}); },
+         [](GameDriver& g) { return SettingsPage(g, "Audio"); }},
+        {"keys: menu, Settings and Close", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+             EXPECT_TRUE(SettingsPage(g, "Graphics"));
+             Keys(g, {K::RightArrow, K::RightArrow, K::RightArrow, K::RightArrow, K::Return});
+         },
+         SettingsClosed},
+        {"keys: menu, Quit", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); },
+         Quitting},
+        {"keys: map, Escape, Market", "LevelMap", true, 0, [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::Return}); }, InScene("Market")},
+        {"keys: map, Escape, Main menu", "LevelMap", true, 0,
+         [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); }, InScene("MainMenu")},
+        {"keys: map, Escape, Resume", "LevelMap", true, 0, [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::Return}); },
+         [](GameDriver& g) { return !MenuOpen(g, "/Map"); }},
+        {"keys: market tutorial, Got it", "Market", false, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::Return}); },
+         [](GameDriver& g) { return !g.Shown("/Tutorial") && g.Shown("/MarketCanvas"); }},
+        {"click an item, then Enter twice: the focus goes up to the dialog and buys", "Market", true, 20,
+         [](GameDriver& g) {
+             g.Click("/MarketCanvas/Items/Materials/Ruby");
+             ASSERT_TRUE(g.Shown("/Dialog"));
+             Keys(g, {K::Return});
+             EXPECT_TRUE(g.Shown("/Dialog")) << "the first Enter only moves the focus to the dialog";
+             Keys(g, {K::Return});
+         },
+         [](GameDriver& g) { return !g.Shown("/Dialog") && g.Prefs().GetInt(SaveKeys::kCoins) == 15; }},
+        {"keys: market, Back", "Market", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::Return}); }, InScene("LevelMap")},
+        {"keys: level, Tab pauses", "Level0", true, 0, [](GameDriver& g) { Keys(g, {K::Tab}); }, [](GameDriver& g) { return MenuOpen(g, "/Rig/Level"); }},
+        {"keys: level, Escape, Resume", "Level0", true, 0, [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::Return}); },
+         [](GameDriver& g) { return !MenuOpen(g, "/Rig/Level"); }},
+        {"keys: level, Escape, Settings", "Level0", true, 0,
+         [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); },
+         [](GameDriver& g) { return SettingsPage(g, "Graphics"); }},
+        {"keys: level, Escape, Level map", "Level0", true, 0,
+         [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); }, InScene("LevelMap")},
+        {"keys: level, N loads the next level", "Level0", true, 0, [](GameDriver& g) { Keys(g, {K::N}); }, InScene("Level1")},
+        // the mouse
+        {"clicks: menu, Play", "MainMenu", true, 0, [](GameDriver& g) { g.Click("/Menu/Buttons/Play"); }, InScene("LevelMap")},
+        {"clicks: menu, Leaderboards, the second board, Close", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             g.Click("/Menu/Buttons/Leaderboards");
+             g.Click("/Boards/Window/Tab1");
+             EXPECT_TRUE(g.Shown("/Boards/Window/Level1") && !g.Shown("/Boards/Window/Level0"));
+             g.Click("/Boards/Window/Close");
+         },
+         [](GameDriver& g) { return !CanvasOn(g, "/Boards"); }},
+        {"clicks: menu, Settings, Game, Close", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             g.Click("/Menu/Buttons/Settings");
+             g.Click("/Settings/Window/Tabs/Game");
+             EXPECT_TRUE(SettingsPage(g, "Game"));
+             g.Click("/Settings/Window/Tabs/Close");
+         },
+         SettingsClosed},
+        {"clicks: menu, Settings, Controls, Graphics", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             g.Click("/Menu/Buttons/Settings");
+             g.Click("/Settings/Window/Tabs/Controls");
+             EXPECT_TRUE(g.Shown("/Settings/Window/Controls/ResetToDefaults") && !g.Shown("/Settings/Window/Game"));
+             g.Click("/Settings/Window/Tabs/Graphics");
+         },
+         [](GameDriver& g) { return SettingsPage(g, "Graphics") && !g.Shown("/Settings/Window/Controls"); }},
+        {"clicks: menu, Quit", "MainMenu", true, 0, [](GameDriver& g) { g.Click("/Menu/Buttons/Quit"); }, Quitting},
+        {"clicks: map, Market, Back", "LevelMap", true, 0,
+         [](GameDriver& g) {
+             g.Click("/Hud/Market");
+             ASSERT_TRUE(g.UntilScene("Market"));
+             g.Idle(2);
+             g.Click("/MarketCanvas/Back");
+         },
+         InScene("LevelMap")},
+        {"clicks: map, Main menu", "LevelMap", true, 0, [](GameDriver& g) { g.Click("/Hud/Menu"); }, InScene("MainMenu")},
+        {"clicks: map, Settings, Audio", "LevelMap", true, 0,
+         [](GameDriver& g) {
+             g.Click("/Hud/Settings");
+             g.Click("/Settings/Window/Tabs/Audio");
+         },
+         [](GameDriver& g) { return SettingsPage(g, "Audio"); }},
+        {"clicks: level, pause, Resume", "Level0", true, 0, [](GameDriver& g) { Pause(g); g.Click("/Rig/Pause/Panel/Resume"); },
+         [](GameDriver& g) { return !MenuOpen(g, "/Rig/Level"); }},
+        {"clicks: level, pause, Restart", "Level0", true, 0,
+         [](GameDriver& g) {
+             g.Idle(30);
+             Pause(g);
+             g.Click("/Rig/Pause/Panel/Restart");
+             g.Idle(2);
+         },
+         [](GameDriver& g) { return g.SceneName() == "Level0" && !MenuOpen(g, "/Rig/Level"); }},
+        {"clicks: level, pause, Settings, Close", "Level0", true, 0,
+         [](GameDriver& g) {
+             Pause(g);
+             g.Click("/Rig/Pause/Panel/Settings");
+             EXPECT_TRUE(SettingsPage(g, "Graphics"));
+             g.Click("/Rig/Settings/Window/Tabs/Close");
+         },
+         SettingsClosed},
+        {"clicks: level, pause, Quit", "Level0", true, 0, [](GameDriver& g) { Pause(g); g.Click("/Rig/Pause/Panel/Quit"); }, Quitting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver game;
+        game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+        if (c.tutorialSeen) game.Prefs().SetInt("MarketTraning", 1);
+        game.Prefs().SetInt(SaveKeys::kCoins, c.coins);
+        game.Start(c.scene);
+        game.Idle(3);
+        c.steps(game);
+        game.Idle(2);
+        EXPECT_TRUE(c.reached(game));
+    }
+}
+
+// N on the last level, and a load of a scene the list does not have, say so on screen.
+TEST(MenuNavigation, ALoadThatCannotHappenSaysSoOnScreen) {
+    struct Message {
+        const char* name;
+        std::function<void(GameDriver&)> ask;
+        const char* shown;
+        const char* logged;
+    };
+    const Message messages[] = {
+        {"N on the last level", [](GameDriver& g) { g.Press(KeyCode::N); }, "/Rig/Messages/NoNext/Text/En",
+         "cannot load: there is no scene after Level1"},
+        {"a scene the list does not have", [](GameDriver& g) { g.At<LevelController>("/Rig/Level").LoadScene(std::string("Level9")); },
+         "/Rig/Messages/CannotLoad/Text/En", "cannot load: no scene named \"Level9\" in the scene list"},
+    };
+    for (const Message& m : messages) {
+        SCOPED_TRACE(m.name);
+        LogCapture log;
+        GameDriver game;
+        game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+        game.Start("Level1");
+        game.Idle(3);
+        EXPECT_LT(game.At<ui::Text>(m.shown).color.a, 0.05f);
+        m.ask(game);
+        game.Idle(60);
+        EXPECT_EQ(game.SceneName(), "Level1");
+        EXPECT_TRUE(log.Has(m.logged));
+        EXPECT_GT(game.At<ui::Text>(m.shown).color.a, 0.9f);
+        game.Idle(240);
+        EXPECT_LT(game.At<ui::Text>(m.shown).color.a, 0.05f);  // and goes again
+    }
+}
+
+// Every shipped scene loads without an error and runs, on a first start and with a Russian
+// player who has seen everything.
+TEST(ShippedScenes, EveryOneLoadsAndRunsWithoutAnError) {
+    std::ifstream list(ShippedContentDir() + "/scenes.json");
+    const nlohmann::json scenes = nlohmann::json::parse(list)["scenes"];
+    for (bool seasoned : {false, true}) {
+        for (const auto& scene : scenes) {
+            const std::string name = scene.get<std::string>();
+            SCOPED_TRACE(name + (seasoned ? " (seasoned player)" : " (first start)"));
+            LogCapture log;
+            GameDriver game;
+            if (seasoned) {
+                game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+                game.Prefs().SetInt("Language", 1);
+                game.Prefs().SetInt("MarketTraning", 1);
+                game.Prefs().SetInt("Level0Complete", 1);
+                game.Prefs().SetInt("Level1Unlock", 1);
+                game.Prefs().SetInt("Heards", 2);
+            }
+            game.Start(name);
+            game.Idle(120);
+            for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+            // the performance overlay agrees with its switch, which starts off
+            for (const char* overlay : {"/Settings/Window/Graphics/Overlay", "/Rig/Settings/Window/Graphics/Overlay"})
+                if (SceneObject* o = game.Object(overlay)) {
+                    EXPECT_FALSE(o->ActiveSelf());
+                }
+        }
+    }
+}
+
+} // namespace
+} // namespace rk::test
