@@ -14,8 +14,9 @@ float DecibelsToGain(float decibels) {
     return std::pow(10.0f, decibels / 20.0f);
 }
 
-AudioClip::Data::Data(int channels, size_t frames, std::vector<float> samples, std::function<std::vector<float>()> render)
-    : channels_(channels), frames_(frames), samples_(std::move(samples)), render_(std::move(render)) {
+AudioClip::Data::Data(int channels, size_t frames, std::vector<float> samples, std::function<std::vector<float>()> render,
+                      std::function<std::vector<std::int16_t>()> renderPcm16)
+    : channels_(channels), frames_(frames), samples_(std::move(samples)), render_(std::move(render)), renderPcm16_(std::move(renderPcm16)) {
     assert((channels == 1 || channels == 2) && "an audio clip has one or two channels");
 }
 
@@ -35,7 +36,12 @@ void AudioClip::Data::Prepare() {
     if (!render_ || !samples_.empty() || !pcm_.empty() || pending_.valid()) return;
     const size_t count = frames_ * static_cast<size_t>(channels_);
     // The worker owns a copy of the recipe: the clip may go while it runs (the destructor waits).
-    pending_ = std::async(std::launch::async, [render = render_, count] {
+    pending_ = std::async(std::launch::async, [render = render_, renderPcm16 = renderPcm16_, count] {
+        if (renderPcm16) {
+            std::vector<std::int16_t> pcm = renderPcm16();
+            pcm.resize(count, 0);
+            return pcm;
+        }
         std::vector<float> samples = render();
         std::vector<std::int16_t> pcm(count, 0);
         const size_t n = std::min(count, samples.size());
@@ -67,6 +73,11 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
 
 AudioClip::AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render)
     : name_(std::move(name)), data_(std::make_shared<Data>(channels, frames, std::vector<float>(), std::move(render))) {}
+
+AudioClip::AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render,
+                     std::function<std::vector<std::int16_t>()> renderPcm16)
+    : name_(std::move(name)),
+      data_(std::make_shared<Data>(channels, frames, std::vector<float>(), std::move(render), std::move(renderPcm16))) {}
 
 double AudioClip::DurationSeconds() const { return static_cast<double>(Frames()) / kAudioSampleRate; }
 

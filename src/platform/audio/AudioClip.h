@@ -22,7 +22,8 @@ public:
     /// The samples and how to make them, shared by the clip and the voices playing it.
     class Data {
     public:
-        Data(int channels, size_t frames, std::vector<float> samples, std::function<std::vector<float>()> render);
+        Data(int channels, size_t frames, std::vector<float> samples, std::function<std::vector<float>()> render,
+             std::function<std::vector<std::int16_t>()> renderPcm16 = nullptr);
         ~Data();
         int Channels() const { return channels_; }
         size_t Frames() const { return frames_; }
@@ -51,6 +52,7 @@ public:
         size_t frames_;
         std::vector<float> samples_;
         std::function<std::vector<float>()> render_;
+        std::function<std::vector<std::int16_t>()> renderPcm16_;
         std::vector<std::int16_t> pcm_;
         std::future<std::vector<std::int16_t>> pending_;
     };
@@ -60,6 +62,10 @@ public:
     /// A clip of `frames` frames whose samples `render` makes on first use; it must return
     /// channels × frames samples (fewer are padded with silence, more are cut).
     AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render);
+    /// The same, with `renderPcm16` making the 16-bit samples the mixer plays directly (the same
+    /// sound as `render`, rounded), so the worker holds no float copy of a long clip.
+    AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render,
+              std::function<std::vector<std::int16_t>()> renderPcm16);
 
     const std::string& Name() const { return name_; }
     /// 1 (mono) or 2 (interleaved left, right).

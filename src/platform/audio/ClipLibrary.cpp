@@ -19,7 +19,8 @@ AudioClip* ClipLibrary::Synthesised(std::string_view name) {
     std::unique_ptr<AudioClip> clip;
     if (const int piece = MusicSynth::PieceNumber(name)) {
         // A piece takes a while to compose: only when it is first mixed (never in headless runs).
-        clip = std::make_unique<AudioClip>(std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Compose(piece).samples; });
+        clip = std::make_unique<AudioClip>(std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Compose(piece).samples; },
+                                             [piece] { return MusicSynth::ComposePcm16(piece); });
     } else {
         std::optional<SynthClip> made = ClipSynth::Make(name);
         if (!made) return nullptr;

@@ -117,7 +117,7 @@ std::vector<Note> MakePhrase(std::uint32_t seed, const std::array<int, 4>& chord
 
 class Track {
 public:
-    Track(const Style& style, size_t frames) : style_(style), left_(frames), right_(frames), lead_(frames) {}
+    Track(const Style& style, size_t frames) : style_(style), left_(frames), right_(frames) {}
 
     size_t StepFrame(long step) const { return static_cast<size_t>(std::lround(static_cast<double>(step) * StepSeconds() * kRate)); }
     double StepSeconds() const { return 60.0 / style_.bpm / 4.0; }
@@ -130,8 +130,16 @@ public:
         }
     }
 
+    /// A lead note with its ping-pong echo of three sixteenths, mixed straight into the sum
+    /// (the echo is linear, so a note's echoes are the note again, later and softer).
     void LeadNote(size_t at, float seconds, float note, float level) {
-        AddMono(lead_, at, Cached(0, note, seconds, [&] { return RenderLead(seconds, note); }), level);
+        const std::vector<float>& sound = Cached(0, note, seconds, [&] { return RenderLead(seconds, note); });
+        const size_t delay = StepFrame(3);
+        AddMono(left_, at, sound, level);
+        AddMono(right_, at, sound, level);
+        AddMono(left_, at + delay, sound, level * 0.32f);
+        AddMono(right_, at + 2 * delay, sound, level * 0.22f);
+        AddMono(left_, at + 3 * delay, sound, level * 0.12f);
     }
 
     void BassNote(size_t at, float seconds, float note, float level) {
@@ -150,32 +158,28 @@ public:
         }
     }
 
-    /// Mixes the lead with a ping-pong echo of three sixteenths into the stereo sum.
-    void MixLead(float level) {
-        const size_t delay = StepFrame(3);
-        for (size_t i = 0; i < lead_.size(); ++i) {
-            const float dry = lead_[i];
-            const float e1 = i >= delay ? lead_[i - delay] : 0.0f;
-            const float e2 = i >= 2 * delay ? lead_[i - 2 * delay] : 0.0f;
-            const float e3 = i >= 3 * delay ? lead_[i - 3 * delay] : 0.0f;
-            left_[i] += level * (dry + 0.32f * e1 + 0.12f * e3);
-            right_[i] += level * (dry + 0.22f * e2);
-        }
-    }
-
+    /// The finished piece, interleaved.
     SynthClip Finish(float fadeOutSeconds) {
-        // The lead and the rendered notes are in the sum by now: their memory goes before the
-        // interleaved copy is made, which keeps the composer's peak lower.
-        lead_ = std::vector<float>();
-        notes_.clear();
+        Master(fadeOutSeconds);
         std::vector<float> out(left_.size() * 2);
         for (size_t i = 0; i < left_.size(); ++i) {
             out[2 * i] = left_[i];
             out[2 * i + 1] = right_[i];
         }
-        Fade(out, 2, 0.01f, fadeOutSeconds);
-        NormalisePeak(out, 0.89f);
         return {2, std::move(out)};
+    }
+
+    /// The finished piece as interleaved 16-bit samples, made from the two channels without a
+    /// float copy of the whole piece in between.
+    std::vector<std::int16_t> FinishPcm16(float fadeOutSeconds) {
+        Master(fadeOutSeconds);
+        std::vector<std::int16_t> out(left_.size() * 2);
+        const auto pcm = [](float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+        for (size_t i = 0; i < left_.size(); ++i) {
+            out[2 * i] = pcm(left_[i]);
+            out[2 * i + 1] = pcm(right_[i]);
+        }
+        return out;
     }
 
 private:
@@ -284,8 +288,23 @@ private:
         return out;
     }
 
+    /// Fades both channels in and out and scales them together to the shared peak level; the
+    /// rendered notes go first, which keeps the composer's peak lower.
+    void Master(float fadeOutSeconds) {
+        notes_.clear();
+        Fade(left_, 1, 0.01f, fadeOutSeconds);
+        Fade(right_, 1, 0.01f, fadeOutSeconds);
+        float largest = 0;
+        for (const std::vector<float>* channel : {&left_, &right_})
+            for (float v : *channel) largest = std::max(largest, std::fabs(v));
+        if (largest <= 0) return;
+        const float scale = 0.89f / largest;
+        for (std::vector<float>* channel : {&left_, &right_})
+            for (float& v : *channel) v *= scale;
+    }
+
     const Style& style_;
-    std::vector<float> left_, right_, lead_;
+    std::vector<float> left_, right_;
     std::map<NoteKey, std::vector<float>> notes_;
 };
 
@@ -345,11 +364,10 @@ size_t MusicSynth::Frames(int number) {
     return static_cast<size_t>((bars * 240.0 / kStyles[number - 1].bpm + 1.5) * kRate);
 }
 
-SynthClip MusicSynth::Compose(int number) {
-    if (number < 1 || number > kPieceCount) return {};
-    const Style& style = kStyles[number - 1];
-    const double barSeconds = 240.0 / style.bpm;
-    Track track(style, Frames(number));
+namespace {
+
+/// Plays the score of `style` into `track`.
+void Score(const Style& style, Track& track) {
 
     const std::vector<float> kick = KickHit(), snare = SnareHit(), closedHat = HatHit(0.012f, 0x4a7), openHat = HatHit(0.07f, 0x4a8);
     const std::vector<Note> theme = MakePhrase(style.seed * 7 + 1, style.themeChords);
@@ -429,8 +447,26 @@ SynthClip MusicSynth::Compose(int number) {
         }
         bar += section.bars;
     }
-    track.MixLead(1.0f);
-    return track.Finish(static_cast<float>(barSeconds * 1.5));
+}
+
+float FadeOutSeconds(const Style& style) { return static_cast<float>(240.0 / style.bpm * 1.5); }
+
+} // namespace
+
+SynthClip MusicSynth::Compose(int number) {
+    if (number < 1 || number > kPieceCount) return {};
+    const Style& style = kStyles[number - 1];
+    Track track(style, MusicSynth::Frames(number));
+    Score(style, track);
+    return track.Finish(FadeOutSeconds(style));
+}
+
+std::vector<std::int16_t> MusicSynth::ComposePcm16(int number) {
+    if (number < 1 || number > kPieceCount) return {};
+    const Style& style = kStyles[number - 1];
+    Track track(style, MusicSynth::Frames(number));
+    Score(style, track);
+    return track.FinishPcm16(FadeOutSeconds(style));
 }
 
 } // namespace rk

@@ -2,7 +2,9 @@
 
 #include "platform/audio/ClipSynth.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace rk {
 
@@ -21,6 +23,9 @@ public:
     static constexpr int kPieceCount = 3;
     /// Piece `number` (1..kPieceCount); an empty clip for another number.
     static SynthClip Compose(int number);
+    /// Piece `number` as interleaved 16-bit samples, what the mixer plays (the same samples
+    /// Compose gives, rounded); empty for another number.
+    static std::vector<std::int16_t> ComposePcm16(int number);
     /// The number of the piece a clip name ("Music2") stands for, 0 when it names none.
     static int PieceNumber(std::string_view name);
     /// The length of piece `number` in frames, known without composing it; 0 for another number.

@@ -1,5 +1,7 @@
 #include "platform/render/GlProgram.h"
 
+#include "platform/core/Log.h"
+
 #include <epoxy/gl.h>
 
 #include <cstring>
@@ -8,7 +10,7 @@ namespace rk {
 
 namespace {
 
-std::optional<std::string> Compile(GLenum stage, std::initializer_list<const char*> parts, GLuint& out) {
+std::optional<std::string> Compile(GLenum stage, const std::vector<const char*>& parts, GLuint& out) {
     std::vector<const char*> sources{"#version 330 core\n"};
     sources.insert(sources.end(), parts.begin(), parts.end());
     out = glCreateShader(stage);
@@ -34,6 +36,29 @@ GlProgram::~GlProgram() {
 
 std::optional<std::string> GlProgram::Build(const std::string& name, std::initializer_list<const char*> vertexParts,
                                             std::initializer_list<const char*> fragmentParts) {
+    return BuildParts(name, std::vector<const char*>(vertexParts), std::vector<const char*>(fragmentParts));
+}
+
+void GlProgram::Define(std::string name, std::initializer_list<const char*> vertexParts, std::initializer_list<const char*> fragmentParts) {
+    name_ = std::move(name);
+    vertexParts_.assign(vertexParts);
+    fragmentParts_.assign(fragmentParts);
+    failed_ = false;
+}
+
+bool GlProgram::Ensure() {
+    if (id_) return true;
+    if (failed_ || vertexParts_.empty()) return false;
+    if (auto error = BuildParts(name_, vertexParts_, fragmentParts_)) {
+        failed_ = true;
+        Log::Error("renderer: " + *error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> GlProgram::BuildParts(const std::string& name, const std::vector<const char*>& vertexParts,
+                                                 const std::vector<const char*>& fragmentParts) {
     GLuint vs = 0, fs = 0;
     if (auto error = Compile(GL_VERTEX_SHADER, vertexParts, vs)) return name + ": " + *error;
     if (auto error = Compile(GL_FRAGMENT_SHADER, fragmentParts, fs)) {

@@ -21,6 +21,13 @@ public:
     /// compile or link log, prefixed with `name`, when it fails.
     std::optional<std::string> Build(const std::string& name, std::initializer_list<const char*> vertexParts,
                                      std::initializer_list<const char*> fragmentParts);
+    /// Keeps the parts for Ensure and compiles nothing yet: a software GL compiles in its link
+    /// step, so programs a frame does not draw with should not cost the start. The parts must
+    /// outlive the program (string literals do).
+    void Define(std::string name, std::initializer_list<const char*> vertexParts, std::initializer_list<const char*> fragmentParts);
+    /// Builds the defined program the first time it is asked for; false when it did not build
+    /// (the error is logged once, and later calls do not retry).
+    bool Ensure();
     /// Makes it the program in use.
     void Use() const;
     /// GL's name of the program (0 before a successful Build).
@@ -41,8 +48,14 @@ public:
     void SetMatrix3(const char* name, const float* columnMajor);
 
 private:
+    std::optional<std::string> BuildParts(const std::string& name, const std::vector<const char*>& vertexParts,
+                                          const std::vector<const char*>& fragmentParts);
+
     unsigned id_ = 0;
     std::vector<std::pair<const char*, int>> locations_;
+    std::string name_;
+    std::vector<const char*> vertexParts_, fragmentParts_;
+    bool failed_ = false;
 };
 
 } // namespace rk

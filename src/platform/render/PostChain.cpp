@@ -17,8 +17,7 @@ namespace rk {
 
 namespace {
 
-/// Scale from the scene's light levels to the filmic curve's input.
-constexpr float kExposure = 0.65f;
+using shaders::kExposure;
 
 void BindTexture(int unit, unsigned texture) {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -33,23 +32,64 @@ PostChain::~PostChain() {
 
 std::optional<std::string> PostChain::Init() {
     using namespace shaders;
-    if (auto e = ambientObscurance_.Build("ambient obscurance", {kFullScreenVertex}, {kAmbientObscuranceFragment})) return e;
-    if (auto e = depthOfField_.Build("depth of field", {kFullScreenVertex}, {kDepthOfFieldFragment})) return e;
-    if (auto e = sunShafts_.Build("sun shafts", {kFullScreenVertex}, {kSunShaftsFragment})) return e;
-    if (auto e = brightPass_.Build("bright pass", {kFullScreenVertex}, {kBrightPassFragment})) return e;
-    if (auto e = gaussian_.Build("gaussian", {kFullScreenVertex}, {kGaussianFragment})) return e;
-    if (auto e = bloomComposite_.Build("bloom", {kFullScreenVertex}, {kBloomCompositeFragment})) return e;
-    if (auto e = colorCorrection_.Build("colour correction", {kFullScreenVertex}, {kColorCorrectionFragment})) return e;
-    if (auto e = mobile_.Build("mobile post-processing", {kFullScreenVertex}, {kMobilePostFragment})) return e;
-    if (auto e = final_.Build("final", {kFullScreenVertex}, {kFinalFragment})) return e;
-    for (GlProgram* p : {&ambientObscurance_, &depthOfField_, &sunShafts_, &brightPass_, &gaussian_, &bloomComposite_, &colorCorrection_, &mobile_, &final_}) {
-        p->Use();
-        p->Set("uColor", 0);
-        p->Set("uDepth", 1);
-        p->Set("uBloom", 2);
-    }
+    ambientObscurance_.Define("ambient obscurance", {kFullScreenVertex}, {kAmbientObscuranceFragment});
+    depthOfField_.Define("depth of field", {kFullScreenVertex}, {kDepthOfFieldFragment});
+    sunShafts_.Define("sun shafts", {kFullScreenVertex}, {kSunShaftsFragment});
+    brightPass_.Define("bright pass", {kFullScreenVertex}, {kBrightPassFragment});
+    gaussian_.Define("gaussian", {kFullScreenVertex}, {kGaussianFragment});
+    bloomComposite_.Define("bloom", {kFullScreenVertex}, {kBloomCompositeFragment});
+    colorCorrection_.Define("colour correction", {kFullScreenVertex}, {kColorCorrectionFragment});
+    mobile_.Define("mobile post-processing", {kFullScreenVertex}, {kMobilePostFragment});
+    final_.Define("final", {kFullScreenVertex}, {kFinalFragment});
     glGenVertexArrays(1, &emptyVertexArray_);
     return std::nullopt;
+}
+
+bool PostChain::Ready(GlProgram& program) {
+    if (program.Id()) return true;
+    if (!program.Ensure()) return false;
+    program.Use();
+    program.Set("uColor", 0);
+    program.Set("uDepth", 1);
+    program.Set("uBloom", 2);
+    return true;
+}
+
+void PostChain::Choose(const Scene& scene) {
+    chosen_.fill(nullptr);
+    effects_.clear();
+    scene.FindAll(effects_);
+    for (ImageEffect* e : effects_) {
+        const auto kind = static_cast<size_t>(e->EffectKind());
+        if (!chosen_[kind] && e->IsActiveAndEnabled()) chosen_[kind] = e;
+    }
+    mobileChosen_ = nullptr;
+    mobiles_.clear();
+    scene.FindAll(mobiles_);
+    for (MobilePostProcessing* m : mobiles_)
+        if (m->IsActiveAndEnabled()) {
+            mobileChosen_ = m;
+            break;
+        }
+}
+
+bool PostChain::AnyPass(const GraphicsSettings& graphics) const {
+    const auto* blur = static_cast<const Blur*>(chosen_[static_cast<size_t>(ImageEffect::Kind::Blur)]);
+    bool any = mobileChosen_ || (blur && blur->blurSize > 0.001f);
+    for (ImageEffect::Kind k : {ImageEffect::Kind::AmbientObscurance, ImageEffect::Kind::DepthOfField, ImageEffect::Kind::SunShafts,
+                                ImageEffect::Kind::Bloom, ImageEffect::Kind::ColorCorrection})
+        any = any || (graphics.CurrentLevel().postEffects && chosen_[static_cast<size_t>(k)]);
+    return any;
+}
+
+bool PostChain::HasPasses(const Scene& scene, const GraphicsSettings& graphics) {
+    Choose(scene);
+    return AnyPass(graphics);
+}
+
+void PostChain::ReleaseTargets() {
+    for (RenderTarget* set : {ping_, half_, quarter_})
+        for (int i = 0; i < 2; ++i) set[i].Destroy();
 }
 
 void PostChain::Pass(GlProgram& program, const RenderTarget& to, RenderStats& stats) {
@@ -87,31 +127,14 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
                       const GraphicsSettings& graphics, RenderStats& stats) {
     const int width = frame.Width(), height = frame.Height();
 
-    // The first active, enabled effect of each kind.
-    std::array<ImageEffect*, 6> chosen{};
-    effects_.clear();
-    scene.FindAll(effects_);
-    for (ImageEffect* e : effects_) {
-        const auto kind = static_cast<size_t>(e->EffectKind());
-        if (!chosen[kind] && e->IsActiveAndEnabled()) chosen[kind] = e;
-    }
-    MobilePostProcessing* mobile = nullptr;
-    mobiles_.clear();
-    scene.FindAll(mobiles_);
-    for (MobilePostProcessing* m : mobiles_)
-        if (m->IsActiveAndEnabled()) {
-            mobile = m;
-            break;
-        }
-    const auto get = [&chosen](ImageEffect::Kind k) { return chosen[static_cast<size_t>(k)]; };
+    Choose(scene);
+    MobilePostProcessing* mobile = mobileChosen_;
+    const auto get = [this](ImageEffect::Kind k) { return chosen_[static_cast<size_t>(k)]; };
     const bool rich = graphics.CurrentLevel().postEffects;
     // The ping-pong targets only while some pass draws into them; the tone-map reads the
     // frame itself otherwise.
     const auto* blur = static_cast<Blur*>(get(ImageEffect::Kind::Blur));
-    bool anyPass = mobile || (blur && blur->blurSize > 0.001f);
-    for (ImageEffect::Kind k : {ImageEffect::Kind::AmbientObscurance, ImageEffect::Kind::DepthOfField, ImageEffect::Kind::SunShafts,
-                                ImageEffect::Kind::Bloom, ImageEffect::Kind::ColorCorrection})
-        anyPass = anyPass || (rich && get(k));
+    const bool anyPass = AnyPass(graphics);
     for (RenderTarget& t : ping_) {
         if (anyPass) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
         else t.Destroy();
@@ -124,7 +147,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     BindTexture(1, frame.DepthTexture());
 
     if (rich) {
-        if (auto* ao = static_cast<AmbientObscurance*>(get(ImageEffect::Kind::AmbientObscurance))) {
+        if (auto* ao = static_cast<AmbientObscurance*>(get(ImageEffect::Kind::AmbientObscurance)); ao && Ready(ambientObscurance_)) {
             ambientObscurance_.Use();
             ambientObscurance_.SetMatrix4("uProj", glm::value_ptr(view.projection));
             const glm::mat4 inverse = glm::inverse(view.projection);
@@ -136,7 +159,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             Pass(ambientObscurance_, to, stats);
             current = to.ColorTexture();
         }
-        if (auto* dof = static_cast<DepthOfField*>(get(ImageEffect::Kind::DepthOfField))) {
+        if (auto* dof = static_cast<DepthOfField*>(get(ImageEffect::Kind::DepthOfField)); dof && Ready(depthOfField_)) {
             depthOfField_.Use();
             depthOfField_.Set("uNearFar", view.nearPlane, view.farPlane);
             depthOfField_.Set("uFocus", dof->focalDistance);
@@ -148,7 +171,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             Pass(depthOfField_, to, stats);
             current = to.ColorTexture();
         }
-        if (auto* shafts = static_cast<SunShafts*>(get(ImageEffect::Kind::SunShafts)); shafts && sun.present) {
+        if (auto* shafts = static_cast<SunShafts*>(get(ImageEffect::Kind::SunShafts)); shafts && sun.present && Ready(sunShafts_)) {
             const glm::vec4 clip = view.viewProjection * glm::vec4(view.position - sun.direction * 1000.0f, 1.0f);
             float visible = 0;
             glm::vec2 uv(0.5f);
@@ -169,7 +192,8 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             Pass(sunShafts_, to, stats);
             current = to.ColorTexture();
         }
-        if (auto* bloom = static_cast<Bloom*>(get(ImageEffect::Kind::Bloom))) {
+        if (auto* bloom = static_cast<Bloom*>(get(ImageEffect::Kind::Bloom));
+            bloom && Ready(brightPass_) && Ready(gaussian_) && Ready(bloomComposite_)) {
             for (RenderTarget& t : half_) t.Ensure(std::max(1, width / 2), std::max(1, height / 2), RenderTarget::Format::Rgba16F, false);
             Glow(current, width, height, bloom->threshold, bloom->radius, half_, stats);
             bloomComposite_.Use();
@@ -181,7 +205,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             Pass(bloomComposite_, to, stats);
             current = to.ColorTexture();
         }
-        if (auto* cc = static_cast<ColorCorrection*>(get(ImageEffect::Kind::ColorCorrection))) {
+        if (auto* cc = static_cast<ColorCorrection*>(get(ImageEffect::Kind::ColorCorrection)); cc && Ready(colorCorrection_)) {
             colorCorrection_.Use();
             colorCorrection_.Set("uSaturation", std::max(0.0f, cc->saturation));
             colorCorrection_.Set("uContrast", std::max(0.01f, cc->contrast));
@@ -194,15 +218,15 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             current = to.ColorTexture();
         }
     }
-    if (mobile) {
+    if (mobile && Ready(mobile_)) {
         const MobilePostSettings& s = mobile->settings;
-        if (s.bloom) {
+        if (s.bloom && Ready(brightPass_) && Ready(gaussian_)) {
             for (RenderTarget& t : quarter_) t.Ensure(std::max(1, width / 4), std::max(1, height / 4), RenderTarget::Format::Rgba16F, false);
             Glow(current, width, height, s.bloomThreshold, 0.6f, quarter_, stats);
             BindTexture(2, quarter_[0].ColorTexture());
         }
         mobile_.Use();
-        mobile_.Set("uBloomOn", s.bloom ? 1 : 0);
+        mobile_.Set("uBloomOn", s.bloom && brightPass_.Id() && gaussian_.Id() ? 1 : 0);
         mobile_.Set("uBloomAmount", s.bloomAmount);
         mobile_.Set("uVignette", std::clamp(s.vignette, 0.0f, 1.0f));
         mobile_.Set("uContrast", std::max(0.01f, s.contrast));
@@ -212,7 +236,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
         Pass(mobile_, to, stats);
         current = to.ColorTexture();
     }
-    if (blur && blur->blurSize > 0.001f) {
+    if (blur && blur->blurSize > 0.001f && Ready(gaussian_)) {
         gaussian_.Use();
         const int passes = std::clamp(blur->iterations, 1, 4);
         const float scale = static_cast<float>(height) / 720.0f;
@@ -229,6 +253,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             current = down.ColorTexture();
         }
     }
+    if (!Ready(final_)) return;
     final_.Use();
     final_.Set("uExposure", kExposure);
     BindTexture(0, current);

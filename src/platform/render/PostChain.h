@@ -5,6 +5,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,14 @@ public:
     PostChain(const PostChain&) = delete;
     PostChain& operator=(const PostChain&) = delete;
 
-    /// Builds the programs; GL's message when one does not compile.
+    /// Prepares the programs, each compiled the first time a frame uses it (an effect whose
+    /// program does not build is logged and left out).
     std::optional<std::string> Init();
+    /// Whether some effect of `scene` would draw a pass at these settings, so the frame has to
+    /// be drawn offscreen; without one the scene can be drawn straight into the window.
+    bool HasPasses(const Scene& scene, const GraphicsSettings& graphics);
+    /// Lets the intermediate targets go, for frames that do not come through Apply.
+    void ReleaseTargets();
     /// Runs the chain on `frame` (colour and depth) and leaves the finished picture in the
     /// default framebuffer, which is bound on return with a viewport of the frame's size.
     void Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
@@ -39,12 +46,20 @@ private:
     /// Bright parts of `source` blurred, at a fraction of its size, left in `levels[0]`.
     void Glow(unsigned source, int width, int height, float threshold, float radius, RenderTarget* levels, RenderStats& stats);
     RenderTarget& Next(unsigned current);
+    /// Finds the scene's first active, enabled effect of each kind and its mobile effect.
+    void Choose(const Scene& scene);
+    /// Whether a pass of the chosen effects runs at these settings.
+    bool AnyPass(const GraphicsSettings& graphics) const;
+    /// Builds `program` on its first use and points its samplers at their units.
+    bool Ready(GlProgram& program);
 
     GlProgram ambientObscurance_, depthOfField_, sunShafts_, brightPass_, gaussian_, bloomComposite_, colorCorrection_, mobile_, final_;
     RenderTarget ping_[2], half_[2], quarter_[2];
     unsigned emptyVertexArray_ = 0;
     std::vector<ImageEffect*> effects_;
     std::vector<MobilePostProcessing*> mobiles_;
+    std::array<ImageEffect*, 6> chosen_{};
+    MobilePostProcessing* mobileChosen_ = nullptr;
 };
 
 } // namespace rk

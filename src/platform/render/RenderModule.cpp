@@ -137,8 +137,12 @@ void RenderModule::Render(ModuleHost& host) {
     const int width = std::max(1, window_->DrawableWidth()), height = std::max(1, window_->DrawableHeight());
     stats_.Reset();
     lastView_ = ViewOf(scene, width, height);
-    renderer_->Draw(scene, *drawables, lastView_, graphics_, host.GetTime().GameTime(), stats_);
-    post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
+    // Without a pass that reads the frame, it is drawn and tone-mapped straight into the window:
+    // no HDR target to fill and no full-screen pass to copy it out.
+    const bool toWindow = renderer_->CanDrawToWindow(graphics_) && !post_->HasPasses(scene, graphics_);
+    renderer_->Draw(scene, *drawables, lastView_, graphics_, host.GetTime().GameTime(), stats_, toWindow);
+    if (toWindow) post_->ReleaseTargets();
+    else post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
     if (overlay_) overlay_(host, width, height);
 
     const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && host.GetTime().FrameCount() >= screenshotFrame_;

@@ -66,21 +66,21 @@ SceneRenderer::~SceneRenderer() {
 
 std::optional<std::string> SceneRenderer::Init() {
     using namespace shaders;
-    for (int filter = 0; filter < 3; ++filter)
-        if (auto e = desktopByFilter_[filter].Build("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
-                                                    {kShadowFilterParts[filter], kLighting, kDesktopFragment}))
-            return e;
-    if (auto e = mobile_.Build("mobile", {kLighting, kMeshVertexInputs, kMobileVertex}, {kLighting, kMobileFragment})) return e;
-    if (auto e = shadow_.Build("shadow", {kShadowVertex}, {kShadowFragment})) return e;
-    if (auto e = sky_.Build("sky", {kFullScreenVertex}, {kSkyFragment})) return e;
-    if (auto e = sprite_.Build("sprite", {kSpriteVertex}, {kSpriteFragment})) return e;
+    for (int output = 0; output < 2; ++output) {
+        const char* out = kOutputParts[output];
+        for (int filter = 0; filter < 3; ++filter)
+            desktopByFilter_[output][filter].Define("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
+                                                    {kShadowFilterParts[filter], out, kFrameOutput, kLighting, kDesktopFragment});
+        mobileByOutput_[output].Define("mobile", {kLighting, kMeshVertexInputs, kMobileVertex}, {out, kFrameOutput, kLighting, kMobileFragment});
+        skyByOutput_[output].Define("sky", {kFullScreenVertex}, {out, kFrameOutput, kSkyFragment});
+        spriteByOutput_[output].Define("sprite", {kSpriteVertex}, {out, kFrameOutput, kSpriteFragment});
+    }
+    shadow_.Define("shadow", {kShadowVertex}, {kShadowFragment});
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     maxSamples_ = maxSamples;
     glGenVertexArrays(1, &emptyVertexArray_);
     if (auto e = clouds_.Init(emptyVertexArray_)) return e;
-    sky_.Use();
-    sky_.Set("uClouds", 2);
     glGenVertexArrays(1, &spriteVertexArray_);
     glGenBuffers(1, &spriteVertexBuffer_);
     glGenBuffers(1, &spriteIndexBuffer_);
@@ -158,7 +158,7 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
     p.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
 }
 
-GlProgram& SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : *desktop_; }
+GlProgram* SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : desktop_; }
 
 bool SceneRenderer::Visible(const MeshRenderer& renderer, const glm::mat4& model) const {
     const Mesh& mesh = *renderer.mesh;
@@ -174,7 +174,7 @@ void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView
     shadowOn_ = false;
     if (level.shadowMapSize <= 0 || !sun_.present) return;
     if (!mainLight_ || !mainLight_->shadows) return;
-    if (!shadowMap_.EnsureShadow(level.shadowMapSize)) return;
+    if (!shadowMap_.EnsureShadow(level.shadowMapSize) || !shadow_.Ensure()) return;
 
     // A box around the part of the view within the shadow distance, seen along the light.
     const float radius = level.shadowDistance * 0.5f;
@@ -224,7 +224,7 @@ void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView
 }
 
 void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats) {
-    GlProgram& p = ProgramFor(material);
+    GlProgram& p = *ProgramFor(material);
     const glm::mat4 model = ModelMatrix(renderer.Owner());
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     p.SetMatrix4("uModel", glm::value_ptr(model));
@@ -248,20 +248,24 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, Ren
 }
 
 void SceneRenderer::DrawSky(const RenderView& view, RenderStats& stats) {
+    if (!sky_) return;
     const Sky& sky = *currentSky_;
-    sky_.Use();
+    GlProgram& program = *sky_;
+    program.Use();
+    program.Set("uClouds", 2);
+    program.Set("uExposure", shaders::kExposure);
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
-    sky_.SetMatrix4("uInvViewProj", glm::value_ptr(inverse));
-    sky_.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
-    sky_.Set("uSunDir", sun_.direction.x, sun_.direction.y, sun_.direction.z);
-    sky_.Set("uSunColor", sun_.radiance.x, sun_.radiance.y, sun_.radiance.z);
-    sky_.Set("uZenith", sky.zenithColor.r, sky.zenithColor.g, sky.zenithColor.b);
-    sky_.Set("uHorizon", sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
-    sky_.Set("uGround", sky.groundColor.r, sky.groundColor.g, sky.groundColor.b);
-    sky_.Set("uSunSize", std::cos(glm::radians(std::clamp(sky.sunSize, 0.05f, 20.0f))));
-    sky_.Set("uSunGlow", sky.sunGlow);
-    sky_.Set("uCloudCover", std::clamp(sky.cloudCover, 0.0f, 1.0f));
-    sky_.Set("uCloudColor", sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b);
+    program.SetMatrix4("uInvViewProj", glm::value_ptr(inverse));
+    program.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    program.Set("uSunDir", sun_.direction.x, sun_.direction.y, sun_.direction.z);
+    program.Set("uSunColor", sun_.radiance.x, sun_.radiance.y, sun_.radiance.z);
+    program.Set("uZenith", sky.zenithColor.r, sky.zenithColor.g, sky.zenithColor.b);
+    program.Set("uHorizon", sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
+    program.Set("uGround", sky.groundColor.r, sky.groundColor.g, sky.groundColor.b);
+    program.Set("uSunSize", std::cos(glm::radians(std::clamp(sky.sunSize, 0.05f, 20.0f))));
+    program.Set("uSunGlow", sky.sunGlow);
+    program.Set("uCloudCover", std::clamp(sky.cloudCover, 0.0f, 1.0f));
+    program.Set("uCloudColor", sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, clouds_.Texture());
     glDepthFunc(GL_LEQUAL);
@@ -339,7 +343,7 @@ void SceneRenderer::BuildSprites(const RenderScene& drawables, const RenderView&
 }
 
 void SceneRenderer::DrawSprites(const RenderView& view, RenderStats& stats) {
-    if (spriteBatches_.empty()) return;
+    if (spriteBatches_.empty() || !sprite_) return;
     const size_t quads = spriteVertices_.size() / 4;
     glBindVertexArray(spriteVertexArray_);
     // The array buffer binding is not part of the vertex array's state: bind it here.
@@ -354,18 +358,19 @@ void SceneRenderer::DrawSprites(const RenderView& view, RenderStats& stats) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteQuadCapacity_ * 4 * sizeof(SpriteVertex)), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(SpriteVertex)), spriteVertices_.data());
-    sprite_.Use();
-    sprite_.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
-    sprite_.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
-    sprite_.Set("uFogColor", fogColor_.x, fogColor_.y, fogColor_.z);
-    sprite_.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
+    sprite_->Use();
+    sprite_->SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
+    sprite_->Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    sprite_->Set("uFogColor", fogColor_.x, fogColor_.y, fogColor_.z);
+    sprite_->Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
+    sprite_->Set("uExposure", shaders::kExposure);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     for (const SpriteBatch& b : spriteBatches_) {
         glBlendFunc(GL_ONE, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        sprite_.Set("uShape", b.shape);
-        sprite_.Set("uAdditive", b.additive ? 1 : 0);
+        sprite_->Set("uShape", b.shape);
+        sprite_->Set("uAdditive", b.additive ? 1 : 0);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += b.quadCount * 2;
@@ -375,7 +380,7 @@ void SceneRenderer::DrawSprites(const RenderView& view, RenderStats& stats) {
 }
 
 void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics,
-                         double gameTime, RenderStats& stats) {
+                         double gameTime, RenderStats& stats, bool toWindow) {
     // The scene's sky and fog, or the defaults (a disabled Fog turns fog off).
     skies_.clear();
     scene.FindAll(skies_);
@@ -413,10 +418,18 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     clouds_.Update(*currentSky_, sun_.direction, {drift, drift * 0.37f}, stats);
 
     const int samples = std::min(graphics.MsaaSamples(), maxSamples_);
-    resolved_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, 0);
-    RenderTarget& target = samples > 0 ? multisampled_ : resolved_;
-    if (samples > 0) multisampled_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, samples);
-    target.Bind();
+    toWindow = toWindow && samples <= 0;
+    if (toWindow) {
+        resolved_.Destroy();
+        multisampled_.Destroy();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, view.width, view.height);
+    } else {
+        resolved_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, 0);
+        RenderTarget& target = samples > 0 ? multisampled_ : resolved_;
+        if (samples > 0) multisampled_.Ensure(view.width, view.height, RenderTarget::Format::Rgba16F, true, samples);
+        target.Bind();
+    }
     glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -428,23 +441,11 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     // Triangles whose corners run clockwise on screen face the camera (see Camera).
     glFrontFace(GL_CW);
 
-    SetFrameUniforms(mobile_, view);
-    desktop_ = &desktopByFilter_[std::clamp(shadowFilter_, 0, 2)];
-    SetFrameUniforms(*desktop_, view);
-    desktop_->Set("uShadowMap", 1);
-    desktop_->Set("uTexture", 0);
-    desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
-    desktop_->Set("uShadowTexel", shadowTexel_);
-    desktop_->Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowMap_.DepthTexture() : 0);
-    mobile_.Use();
-    mobile_.Set("uTexture", 0);
-
     // Opaque renderers, one family after the other and near to far within each, so hidden
     // surfaces are rejected by depth before they are shaded; see-through ones wait.
     opaque_.clear();
     transparent_.clear();
+    bool anyMobile = false, anyDesktop = false;
     for (MeshRenderer* r : drawables.renderers.Items()) {
         if (!r->mesh) continue;
         Material& material = r->GetMaterial();
@@ -454,17 +455,44 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
             continue;
         }
         const float distance = glm::distance(Vec3(model[3]), view.position);
+        anyMobile = anyMobile || material.shader == ShaderFamily::Mobile;
+        anyDesktop = anyDesktop || material.shader != ShaderFamily::Mobile;
         if (material.IsTransparent()) transparent_.push_back({r, distance});
         else opaque_.push_back({r, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
     }
+
+    // The frame's programs: only those it draws with are compiled.
+    output_ = toWindow ? 1 : 0;
+    const auto ready = [](GlProgram& p) { return p.Ensure() ? &p : nullptr; };
+    desktop_ = anyDesktop ? ready(desktopByFilter_[output_][std::clamp(shadowFilter_, 0, 2)]) : nullptr;
+    mobile_ = anyMobile ? ready(mobileByOutput_[output_]) : nullptr;
+    sky_ = ready(skyByOutput_[output_]);
+    sprite_ = drawables.trails.Items().empty() && drawables.particles.Items().empty() ? nullptr : ready(spriteByOutput_[output_]);
+    for (GlProgram* p : {desktop_, mobile_}) {
+        if (!p) continue;
+        SetFrameUniforms(*p, view);
+        p->Set("uTexture", 0);
+        p->Set("uExposure", shaders::kExposure);
+    }
+    if (desktop_) {
+        desktop_->Set("uShadowMap", 1);
+        desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
+        desktop_->Set("uShadowTexel", shadowTexel_);
+        desktop_->Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowMap_.DepthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+
     std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
     GlProgram* bound = nullptr;
     for (const Queued& q : opaque_) {
         Material& material = q.renderer->GetMaterial();
-        GlProgram& program = ProgramFor(material);
-        if (&program != bound) {
-            program.Use();
-            bound = &program;
+        GlProgram* program = ProgramFor(material);
+        if (!program) continue;
+        if (program != bound) {
+            program->Use();
+            bound = program;
         }
         DrawRenderer(*q.renderer, material, stats);
     }
@@ -479,7 +507,9 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
         glEnable(GL_CULL_FACE);
         for (const Queued& t : transparent_) {
             Material& material = t.renderer->GetMaterial();
-            ProgramFor(material).Use();
+            GlProgram* program = ProgramFor(material);
+            if (!program) continue;
+            program->Use();
             DrawRenderer(*t.renderer, material, stats);
         }
         glDepthMask(GL_TRUE);
@@ -489,8 +519,10 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     BuildSprites(drawables, view, stats);
     DrawSprites(view, stats);
 
-    if (samples > 0) multisampled_.BlitTo(resolved_, true);
+    if (samples > 0 && !toWindow) multisampled_.BlitTo(resolved_, true);
     glBindVertexArray(0);
 }
+
+bool SceneRenderer::CanDrawToWindow(const GraphicsSettings& graphics) const { return std::min(graphics.MsaaSamples(), maxSamples_) <= 0; }
 
 } // namespace rk

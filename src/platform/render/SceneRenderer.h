@@ -27,7 +27,8 @@ class Scene;
 /// Draws a scene into an offscreen HDR target (GL context required), in this order: the main
 /// light's shadow map; opaque renderers (desktop family per pixel with shadows, mobile family
 /// per vertex); the sky; see-through renderers back to front; trails and particles. The result
-/// (colour and depth, multisampling resolved) is what the post-effects read.
+/// (colour and depth, multisampling resolved) is what the post-effects read. When no effect
+/// reads it, the frame can instead go straight into the window, tone-mapped as it is shaded.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -35,11 +36,16 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Builds the programs; GL's message when one does not compile.
+    /// Prepares the programs, each compiled the first time a frame draws with it (a failure is
+    /// logged and what needs the program is left out); GL's message when something else fails.
     std::optional<std::string> Init();
-    /// Draws `scene` as `view` sees it; `gameTime` drifts the clouds. Adds to `stats`.
+    /// Draws `scene` as `view` sees it; `gameTime` drifts the clouds. Adds to `stats`. With
+    /// `toWindow` (and no multisampling) the frame is drawn into the window's framebuffer in
+    /// display colour, the offscreen targets are let go and Result() is empty.
     void Draw(const Scene& scene, const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics,
-              double gameTime, RenderStats& stats);
+              double gameTime, RenderStats& stats, bool toWindow = false);
+    /// Whether Draw with `toWindow` would draw into the window at these settings.
+    bool CanDrawToWindow(const GraphicsSettings& graphics) const;
     /// The drawn frame: colour (RGBA16F) and depth textures.
     const RenderTarget& Result() const { return resolved_; }
     /// The frame's main light.
@@ -70,13 +76,20 @@ private:
     void BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats);
     void DrawSprites(const RenderView& view, RenderStats& stats);
     bool Visible(const MeshRenderer& renderer, const glm::mat4& model) const;
-    GlProgram& ProgramFor(const Material& material);
+    /// The frame's program for `material`; null when it does not build.
+    GlProgram* ProgramFor(const Material& material);
 
-    /// The desktop family, one program per shadow filter of the quality levels; desktop_ is
-    /// the frame's.
-    GlProgram desktopByFilter_[3];
-    GlProgram* desktop_ = &desktopByFilter_[0];
-    GlProgram mobile_, shadow_, sky_, sprite_;
+    /// Each scene program in two outputs (kOutputParts: 0 HDR target, 1 window); the desktop
+    /// family also one per shadow filter of the quality levels. desktop_ and the others point
+    /// at the frame's, null when it did not build.
+    GlProgram desktopByFilter_[2][3];
+    GlProgram mobileByOutput_[2], skyByOutput_[2], spriteByOutput_[2];
+    GlProgram shadow_;
+    GlProgram* desktop_ = nullptr;
+    GlProgram* mobile_ = nullptr;
+    GlProgram* sky_ = nullptr;
+    GlProgram* sprite_ = nullptr;
+    int output_ = 0;  ///< the frame's index of kOutputParts
     SkyClouds clouds_;
     GpuMeshCache meshes_;
     TextureCache textures_;

@@ -61,6 +61,26 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
 
 const char* const kShadowFilterParts[3] = {"const int kShadowFilter = 0;\n", "const int kShadowFilter = 1;\n", "const int kShadowFilter = 2;\n"};
 
+const char* const kOutputParts[2] = {"const bool kToDisplay = false;\n", "const bool kToDisplay = true;\n"};
+
+const char* const kFrameOutput = R"GLSL(
+uniform float uExposure;
+vec3 Filmic(vec3 x) {
+    // A fitted filmic curve: soft shoulder for highlights, gentle toe.
+    const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
+    return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
+}
+// What a scene pass writes for `color` at coverage `alpha`, premultiplied: the light level for
+// the HDR target, or (kToDisplay, the frame drawn straight into the window) the final pass's
+// tone-mapped, dithered display colour, so an opaque pixel comes out the same either way.
+vec4 FrameOutput(vec3 color, float alpha) {
+    if (!kToDisplay) return vec4(color * alpha, alpha);
+    vec3 c = pow(Filmic(max(color, vec3(0.0)) * uExposure), vec3(1.0 / 2.2));
+    float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    return vec4((c + dither / 255.0) * alpha, alpha);
+}
+)GLSL";
+
 const char* const kMeshVertexInputs = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -154,7 +174,7 @@ void main() {
     }
     color += uEmission;
     color = mix(color, uFogColor, FogAmount(distance));
-    fragColor = vec4(color * base.a, base.a);
+    fragColor = FrameOutput(color, base.a);
 }
 )GLSL";
 
@@ -218,7 +238,7 @@ void main() {
     if (uTextured != 0) base *= texture(uTexture, vUV);
     vec3 color = base.rgb * vDiffuse + vSpecular + uEmission;
     color = mix(color, uFogColor, vFog);
-    fragColor = vec4(color * base.a, base.a);
+    fragColor = FrameOutput(color, base.a);
 }
 )GLSL";
 
@@ -272,7 +292,8 @@ void main() {
     float t = clamp((vDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
     float fog = t * t * (3.0 - 2.0 * t) * uFogParams.z;
     vec3 rgb = uAdditive != 0 ? vColor.rgb * (1.0 - fog) : mix(vColor.rgb, uFogColor, fog);
-    fragColor = vec4(rgb * a, uAdditive != 0 ? 0.0 : a);
+    vec4 shown = FrameOutput(rgb, a);
+    fragColor = vec4(shown.rgb, uAdditive != 0 ? 0.0 : shown.a);
 }
 )GLSL";
 
@@ -369,7 +390,7 @@ void main() {
         vec3 lit = uCloudColor * mix(uHorizon * 0.9 + vec3(0.12), vec3(1.0), shade) * (0.85 + 0.25 * pow(max(c, 0.0), 6.0));
         color = mix(color, lit, cloud.r);
     }
-    fragColor = vec4(color, 1.0);
+    fragColor = FrameOutput(color, 1.0);
 }
 )GLSL";
 

@@ -6,6 +6,13 @@ namespace rk::shaders {
 // sun, point lights, fog, surface shading); post-effect programs share kFullScreenVertex.
 
 extern const char* const kLighting;
+/// Scale from the scene's light levels to the filmic curve's input (FrameOutput, the final pass).
+inline constexpr float kExposure = 0.65f;
+/// One of these, then kFrameOutput, go before a scene pass's fragment parts: whether it writes
+/// light levels (0, into the HDR target) or display colour (1, straight into the window).
+extern const char* const kOutputParts[2];
+/// FrameOutput(colour, alpha), the end of every scene fragment program.
+extern const char* const kFrameOutput;
 /// The mesh attributes and transforms both lit vertex programs read.
 extern const char* const kMeshVertexInputs;
 extern const char* const kDesktopVertex;
