@@ -1,4 +1,4 @@
-#include "platform/audio/AudioDevice.h"
+#include "AudioDevice.h"
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioModule.h"
 
 #include "platform/audio/AudioContent.h"
-#include "platform/audio/AudioDevice.h"
+#include "AudioDevice.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioScene.h"
 #include "platform/core/Log.h"

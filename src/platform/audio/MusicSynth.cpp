@@ -1,7 +1,7 @@
 #include "platform/audio/MusicSynth.h"
 
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/SynthKit.h"
+#include "SynthKit.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/audio/SynthKit.h"
+#include "SynthKit.h"
 
 #include "platform/audio/AudioFormat.h"
 

@@ -1,8 +1,8 @@
 #include "platform/physics/Body.h"
 
 #include "platform/data/TypeDescription.h"
-#include "platform/physics/BodyState.h"
-#include "platform/physics/BulletConvert.h"
+#include "BodyState.h"
+#include "BulletConvert.h"
 #include "platform/physics/PhysicsCodecs.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,4 +1,4 @@
-#include "platform/physics/BulletWorld.h"
+#include "BulletWorld.h"
 
 #include "platform/physics/Body.h"
 

@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/data/TypeDescription.h"
-#include "platform/physics/ColliderState.h"
+#include "ColliderState.h"
 #include "platform/physics/PhysicsCodecs.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,10 +1,10 @@
-#include "platform/physics/ContactTracker.h"
+#include "ContactTracker.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/BulletWorld.h"
+#include "BulletConvert.h"
+#include "BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/physics/PhysicsWorld.h"

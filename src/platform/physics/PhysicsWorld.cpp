@@ -3,12 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Body.h"
-#include "platform/physics/BodyState.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/BulletWorld.h"
+#include "BodyState.h"
+#include "BulletConvert.h"
+#include "BulletWorld.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ColliderState.h"
-#include "platform/physics/ContactTracker.h"
+#include "ColliderState.h"
+#include "ContactTracker.h"
 
 #include <algorithm>
 #include <cassert>

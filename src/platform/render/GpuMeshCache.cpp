@@ -1,4 +1,4 @@
-#include "platform/render/GpuMeshCache.h"
+#include "GpuMeshCache.h"
 
 #include "platform/render/Mesh.h"
 

@@ -1,9 +1,9 @@
-#include "platform/render/PostChain.h"
+#include "PostChain.h"
 
 #include "platform/core/Scene.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/MobilePostProcessing.h"
-#include "platform/render/ShaderSources.h"
+#include "ShaderSources.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>

@@ -5,9 +5,9 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShaker.h"
-#include "platform/render/PostChain.h"
+#include "PostChain.h"
 #include "platform/render/RenderScene.h"
-#include "platform/render/SceneRenderer.h"
+#include "SceneRenderer.h"
 #include "platform/render/Window.h"
 
 #include <epoxy/gl.h>

@@ -1,4 +1,4 @@
-#include "platform/render/SceneRenderer.h"
+#include "SceneRenderer.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -8,7 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderScene.h"
-#include "platform/render/ShaderSources.h"
+#include "ShaderSources.h"
 #include "platform/render/TrailRenderer.h"
 
 #include <epoxy/gl.h>

@@ -1,4 +1,4 @@
-#include "platform/render/ShaderSources.h"
+#include "ShaderSources.h"
 
 namespace rk::shaders {
 

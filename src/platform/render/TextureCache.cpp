@@ -1,4 +1,4 @@
-#include "platform/render/TextureCache.h"
+#include "TextureCache.h"
 
 #include <epoxy/gl.h>
 

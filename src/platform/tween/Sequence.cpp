@@ -1,7 +1,7 @@
 #include "platform/tween/Sequence.h"
 
 #include "platform/tween/TweenManager.h"
-#include "platform/tween/TweenRecord.h"
+#include "TweenRecord.h"
 
 #include <cassert>
 

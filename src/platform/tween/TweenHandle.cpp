@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/tween/TweenRecord.h"
+#include "TweenRecord.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/tween/TweenManager.h"
 
 #include "platform/core/Log.h"
-#include "platform/tween/TweenRecord.h"
+#include "TweenRecord.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/ImageEffects.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/RenderTarget.h"
+#include "RenderTarget.h"
 
 #include <array>
 #include <optional>

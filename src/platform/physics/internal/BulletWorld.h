@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/WorldObject.h"
+#include "WorldObject.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/physics/WorldObject.h"
+#include "WorldObject.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/RenderTarget.h"
+#include "RenderTarget.h"
 
 #include <optional>
 #include <string>

@@ -2,12 +2,12 @@
 
 #include "platform/render/Fog.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/GpuMeshCache.h"
+#include "GpuMeshCache.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/RenderTarget.h"
+#include "RenderTarget.h"
 #include "platform/render/Sky.h"
-#include "platform/render/SkyClouds.h"
-#include "platform/render/TextureCache.h"
+#include "SkyClouds.h"
+#include "TextureCache.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/physics/BodyState.h"
-#include "platform/physics/WorldObject.h"
+#include "BodyState.h"
+#include "WorldObject.h"
 
 #include <btBulletDynamicsCommon.h>
 
