@@ -58,7 +58,11 @@ void ReadOptional(const Json& value, const char* key, ReadContext& context, F&& 
 void ReadPose(const Json& value, SceneObject& object, ReadContext& context) {
     ReadOptional<Vec3>(value, "position", context, [&](Vec3 p) { object.SetLocalPosition(p); });
     ReadOptional<Quat>(value, "rotation", context, [&](Quat r) { object.SetLocalRotation(r); });
-    ReadOptional<Vec3>(value, "scale", context, [&](Vec3 scale) { object.SetLocalScale(scale); });
+    ReadOptional<Vec3>(value, "scale", context, [&](Vec3 scale) {
+        // A zero scale collapses the object (and its colliders' shapes); a negative one turns it inside out.
+        if (!(scale.x > 0 && scale.y > 0 && scale.z > 0)) context.Fail("3 numbers, each above 0", value["scale"]);
+        object.SetLocalScale(scale);
+    });
     ReadOptional<bool>(value, "active", context, [&](bool active) { object.SetActiveSelfUnattached(active); });
     context.SetField("");
 }
