@@ -3,6 +3,7 @@
 #include "platform/data/FieldCodecs.h"
 #include "platform/data/JsonText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -116,14 +117,61 @@ const TemplateAsset& ContentLibrary::Template(std::string_view name) {
 }
 
 namespace {
-void Flatten(const Json& value, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
-    if (value.is_object()) {
-        for (const auto& [key, child] : value.items()) Flatten(child, prefix.empty() ? key : prefix + "." + key, out);
-    } else if (value.is_string()) {
-        out[prefix] = value.get<std::string>();
-    } else if (!value.is_null()) {
-        out[prefix] = value.dump();
+
+/// A deployment setting the game reads: its key and the values it takes.
+struct KnownSetting {
+    std::string_view key;
+    std::string_view expected; ///< for messages
+    bool (*fits)(const Json& value);
+};
+
+bool IsText(const Json& v) { return v.is_string(); }
+
+bool IsServiceAddress(const Json& v) {
+    if (!v.is_string()) return false;
+    const auto& s = v.get_ref<const std::string&>();
+    return s.empty() || s.starts_with("http://") || s.starts_with("https://");
+}
+
+bool IsPublicKey(const Json& v) {
+    if (!v.is_string()) return false;
+    const auto& s = v.get_ref<const std::string&>();
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
+}
+
+bool IsSwitch(const Json& v) { return v.is_boolean() || v == "true" || v == "false"; }
+
+bool IsClock(const Json& v) { return v == "game" || v == "real"; }
+
+/// Every setting the game and its services read; settings.json may hold these and no other.
+constexpr KnownSetting kKnownSettings[] = {
+    {"leaderboard.baseAddress", "an address starting with http:// or https://, or \"\" for no leaderboard service", IsServiceAddress},
+    {"leaderboard.publicKey", "64 hexadecimal digits", IsPublicKey},
+    {"ads.gameId", "a text", IsText},
+    {"ads.testMode", "true or false", IsSwitch},
+    {"tweens.clock", "\"game\" or \"real\"", IsClock},
+};
+
+const KnownSetting* FindSetting(std::string_view key) {
+    for (const KnownSetting& s : kKnownSettings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+void Flatten(const Json& value, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out, ReadContext& context) {
+    if (value.is_object() && !FindSetting(prefix)) {
+        for (const auto& [key, child] : value.items()) Flatten(child, prefix.empty() ? key : prefix + "." + key, out, context);
+        return;
     }
+    context.SetField(prefix);
+    const KnownSetting* known = FindSetting(prefix);
+    if (!known) {
+        std::string keys;
+        for (const KnownSetting& s : kKnownSettings) keys += (keys.empty() ? "" : ", ") + std::string(s.key);
+        context.FailWith("unknown setting \"" + prefix + "\" (the settings: " + keys + ")");
+    }
+    if (!known->fits(value)) context.Fail(known->expected, value);
+    out[prefix] = value.is_string() ? value.get<std::string>() : value.dump();
 }
 } // namespace
 
@@ -146,7 +194,8 @@ void ContentLibrary::LoadSettings() {
     if (FileExists("settings.json")) {
         const Json doc = ReadJson("settings.json");
         if (!doc.is_object()) throw ContentError(DisplayPath("settings.json") + ": expected an object of settings");
-        Flatten(doc, "", settings_);
+        ReadContext context(*this, "settings.json");
+        Flatten(doc, "", settings_, context);
     }
 }
 
