@@ -3,7 +3,7 @@ BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps build run test bench asan clean
+.PHONY: all deps build run test bench asan fuzz clean
 
 all: build
 
@@ -30,6 +30,14 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 	@ctest --test-dir build/asan --output-on-failure -j $(CTEST_JOBS) --timeout 1200
+
+# The content loader and input-file reader under libFuzzer (clang, address sanitizer), for
+# FUZZ_SECONDS seconds; a crashing input lands in build/fuzz/crashes/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz --target content_fuzz -j $(JOBS)
+	@fuzz/run-content-fuzz build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf build
