@@ -3,7 +3,7 @@ BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps build run test bench asan fuzz clean
+.PHONY: all deps build run test bench asan clean
 
 all: build
 
@@ -34,6 +34,7 @@ asan: deps
 # The content loader and input-file reader under libFuzzer (clang, address sanitizer), for
 # FUZZ_SECONDS seconds; a crashing input lands in build/fuzz/crashes/.
 FUZZ_SECONDS ?= 60
+.PHONY: fuzz
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz --target content_fuzz -j $(JOBS)
