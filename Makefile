@@ -35,5 +35,14 @@ asan: deps
 	@cmake --build build/asan -j $(JOBS)
 	@ctest --test-dir build/asan --output-on-failure -j $(CTEST_JOBS) --timeout 1200
 
+# The content loader and input-file reader under libFuzzer (clang, address sanitizer), for
+# FUZZ_SECONDS seconds; a crashing input lands in build/fuzz/crashes/.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz --target content_fuzz -j $(JOBS)
+	@fuzz/run-content-fuzz build/fuzz $(FUZZ_SECONDS)
+
 clean:
 	@rm -rf build

@@ -94,6 +94,8 @@ RoutineState& StateOf(std::coroutine_handle<P> h) {
 /// the frame updates, at which that much game time has passed (never while time is stopped).
 struct WaitSeconds {
     float seconds;
+    /// Spelled out, so WaitSeconds(t) compiles on compilers without parenthesised aggregate initialisation.
+    explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) { detail::Suspend(detail::StateOf(h), RoutineWait::Seconds, seconds); }

@@ -71,11 +71,11 @@ Keyframe ReadKey(const Json& v, ReadContext& c, bool& hasTangents) {
     Keyframe k;
     if (v.is_array()) {
         if ((v.size() != 2 && v.size() != 4) || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) c.Fail(kExpected, v);
-        k.time = v[0].get<float>();
-        k.value = v[1].get<float>();
+        k.time = detail::ReadFloat(v[0], c, "a key time");
+        k.value = detail::ReadFloat(v[1], c, "a key value");
         if (v.size() == 4) {
-            k.inTangent = v[2].get<float>();
-            k.outTangent = v[3].get<float>();
+            k.inTangent = detail::ReadFloat(v[2], c, "a tangent");
+            k.outTangent = detail::ReadFloat(v[3], c, "a tangent");
             hasTangents = true;
         }
         return k;
@@ -84,8 +84,7 @@ Keyframe ReadKey(const Json& v, ReadContext& c, bool& hasTangents) {
     for (const auto& [key, field] : v.items()) {
         float* target = key == "time" ? &k.time : key == "value" ? &k.value : key == "inTangent" ? &k.inTangent : key == "outTangent" ? &k.outTangent : nullptr;
         if (!target) c.FailWith("unknown key field \"" + key + "\" (a key has time, value, inTangent, outTangent)");
-        if (!field.is_number()) c.Fail("a number for " + key, field);
-        *target = field.get<float>();
+        *target = detail::ReadFloat(field, c, "a number for " + key);
         hasTangents = hasTangents || key == "inTangent" || key == "outTangent";
     }
     return k;

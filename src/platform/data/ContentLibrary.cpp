@@ -1,7 +1,9 @@
 #include "platform/data/ContentLibrary.h"
 
 #include "platform/data/FieldCodecs.h"
+#include "platform/data/JsonText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -25,50 +27,41 @@ std::string ContentLibrary::DisplayPath(const std::string& relativePath) const {
 }
 
 bool ContentLibrary::IsPlainName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == ".." || name.size() > kMaxNameBytes) return false;
     for (char ch : name)
         if (ch == '/' || ch == '\\' || ch == '\0') return false;
     return true;
 }
 
-namespace {
-std::pair<int, int> LineAndColumn(const std::string& text, size_t byte) {
-    int line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-} // namespace
-
 Json ContentLibrary::ReadJson(const std::string& relativePath) const {
     const std::string shown = DisplayPath(relativePath);
-    std::ifstream in(fs::path(assetsDir_) / relativePath, std::ios::binary);
+    std::error_code error;
+    const fs::path path = fs::path(assetsDir_) / relativePath;
+    if (!fs::exists(path, error)) {
+        if (error && error != std::errc::no_such_file_or_directory) throw ContentError(shown + ": cannot be read: " + error.message());
+        throw MissingContentError(shown + " does not exist");
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw MissingContentError(shown + " does not exist");
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The byte position points just past the offending character.
-        const auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string what = e.what();
-        if (const size_t colon = what.find("syntax error"); colon != std::string::npos) what = what.substr(colon);
-        throw ContentError(shown + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": bad JSON: " + what);
-    }
+    Json doc;
+    if (auto bad = ParseJsonText(text, doc))
+        throw ContentError(shown + ": line " + std::to_string(bad->line) + ", column " + std::to_string(bad->column) + ": " + bad->message);
+    return doc;
+}
+
+bool ContentLibrary::FileExists(const std::string& relativePath) const {
+    std::error_code error;
+    return fs::exists(fs::path(assetsDir_) / relativePath, error);
 }
 
 DataAsset& ContentLibrary::Asset(std::string_view name) {
     if (auto it = assets_.find(name); it != assets_.end()) return *it->second;
-    if (!IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not an asset name (no folders, no \"..\")");
+    if (!IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not an asset name (no folders, no \"..\", at most " + std::to_string(kMaxNameBytes) + " bytes)");
     const std::string file = "data/" + std::string(name) + ".json";
-    if (!fs::exists(fs::path(assetsDir_) / file)) throw MissingContentError("no asset \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
+    if (!FileExists(file)) throw MissingContentError("no asset \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
     const Json doc = ReadJson(file);
     ReadContext context(*this, file);
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
@@ -105,9 +98,9 @@ std::optional<std::string> ContentLibrary::TryLoadAsset(std::string_view name, D
 
 const TemplateAsset& ContentLibrary::Template(std::string_view name) {
     if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
-    if (!IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not a template name (no folders, no \"..\")");
+    if (!IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not a template name (no folders, no \"..\", at most " + std::to_string(kMaxNameBytes) + " bytes)");
     const std::string file = "templates/" + std::string(name) + ".json";
-    if (!fs::exists(fs::path(assetsDir_) / file)) throw MissingContentError("no template \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
+    if (!FileExists(file)) throw MissingContentError("no template \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
     if (building_.count(name)) throw ContentError(DisplayPath(file) + ": the template contains itself");
     const Json doc = ReadJson(file);
     // Reading the file into its prototype finds every content error now, so copies cannot fail.
@@ -124,14 +117,61 @@ const TemplateAsset& ContentLibrary::Template(std::string_view name) {
 }
 
 namespace {
-void Flatten(const Json& value, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
-    if (value.is_object()) {
-        for (const auto& [key, child] : value.items()) Flatten(child, prefix.empty() ? key : prefix + "." + key, out);
-    } else if (value.is_string()) {
-        out[prefix] = value.get<std::string>();
-    } else if (!value.is_null()) {
-        out[prefix] = value.dump();
+
+/// A deployment setting the game reads: its key and the values it takes.
+struct KnownSetting {
+    std::string_view key;
+    std::string_view expected; ///< for messages
+    bool (*fits)(const Json& value);
+};
+
+bool IsText(const Json& v) { return v.is_string(); }
+
+bool IsServiceAddress(const Json& v) {
+    if (!v.is_string()) return false;
+    const auto& s = v.get_ref<const std::string&>();
+    return s.empty() || s.starts_with("http://") || s.starts_with("https://");
+}
+
+bool IsPublicKey(const Json& v) {
+    if (!v.is_string()) return false;
+    const auto& s = v.get_ref<const std::string&>();
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
+}
+
+bool IsSwitch(const Json& v) { return v.is_boolean() || v == "true" || v == "false"; }
+
+bool IsClock(const Json& v) { return v == "game" || v == "real"; }
+
+/// Every setting the game and its services read; settings.json may hold these and no other.
+constexpr KnownSetting kKnownSettings[] = {
+    {"leaderboard.baseAddress", "an address starting with http:// or https://, or \"\" for no leaderboard service", IsServiceAddress},
+    {"leaderboard.publicKey", "64 hexadecimal digits", IsPublicKey},
+    {"ads.gameId", "a text", IsText},
+    {"ads.testMode", "true or false", IsSwitch},
+    {"tweens.clock", "\"game\" or \"real\"", IsClock},
+};
+
+const KnownSetting* FindSetting(std::string_view key) {
+    for (const KnownSetting& s : kKnownSettings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+void Flatten(const Json& value, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out, ReadContext& context) {
+    if (value.is_object() && !FindSetting(prefix)) {
+        for (const auto& [key, child] : value.items()) Flatten(child, prefix.empty() ? key : prefix + "." + key, out, context);
+        return;
     }
+    context.SetField(prefix);
+    const KnownSetting* known = FindSetting(prefix);
+    if (!known) {
+        std::string keys;
+        for (const KnownSetting& s : kKnownSettings) keys += (keys.empty() ? "" : ", ") + std::string(s.key);
+        context.FailWith("unknown setting \"" + prefix + "\" (the settings: " + keys + ")");
+    }
+    if (!known->fits(value)) context.Fail(known->expected, value);
+    out[prefix] = value.is_string() ? value.get<std::string>() : value.dump();
 }
 } // namespace
 
@@ -151,10 +191,11 @@ std::string ContentLibrary::SettingVariable(std::string_view key) {
 }
 
 void ContentLibrary::LoadSettings() {
-    if (fs::exists(fs::path(assetsDir_) / "settings.json")) {
+    if (FileExists("settings.json")) {
         const Json doc = ReadJson("settings.json");
         if (!doc.is_object()) throw ContentError(DisplayPath("settings.json") + ": expected an object of settings");
-        Flatten(doc, "", settings_);
+        ReadContext context(*this, "settings.json");
+        Flatten(doc, "", settings_, context);
     }
 }
 
@@ -165,7 +206,7 @@ std::optional<std::string> ContentLibrary::Setting(std::string_view key) const {
 }
 
 void ContentLibrary::LoadLayers() {
-    if (!fs::exists(fs::path(assetsDir_) / "layers.json")) return;
+    if (!FileExists("layers.json")) return;
     const Json doc = ReadJson("layers.json");
     ReadContext context(*this, "layers.json");
     if (!doc.is_object()) context.Fail("an object with \"layers\" and \"ignore\"", doc);
@@ -175,13 +216,21 @@ void ContentLibrary::LoadLayers() {
     std::vector<std::string> names;
     FieldCodec<std::vector<std::string>>::Read(doc.value("layers", Json::array({"Default"})), names, context);
     if (names.empty() || names.size() > 32) context.FailWith("between 1 and 32 layers are needed");
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) context.FailWith("layer " + std::to_string(i) + " has an empty name");
+        for (size_t j = 0; j < i; ++j)
+            if (names[j] == names[i]) context.FailWith("\"" + names[i] + "\" is listed twice (at " + std::to_string(j) + " and " + std::to_string(i) + ")");
+    }
     layers_.names = names;
     context.SetField("ignore");
     const Json ignore = doc.value("ignore", Json::array());
     if (!ignore.is_array()) context.Fail("a list of layer pairs", ignore);
     for (const Json& pair : ignore) {
         if (!pair.is_array() || pair.size() != 2) context.Fail("a pair of layer names", pair);
-        layers_.ignoredPairs.emplace_back(ResolveLayer(context, pair[0]), ResolveLayer(context, pair[1]));
+        const int a = ResolveLayer(context, pair[0]), b = ResolveLayer(context, pair[1]);
+        for (const auto& [x, y] : layers_.ignoredPairs)
+            if ((x == a && y == b) || (x == b && y == a)) context.Fail("each pair of layers once", pair);
+        layers_.ignoredPairs.emplace_back(a, b);
     }
 }
 

@@ -49,8 +49,13 @@ public:
     /// Reads and parses a JSON file under the content folder; throws ContentError naming the
     /// file and the line of a syntax error.
     Json ReadJson(const std::string& relativePath) const;
-    /// Checks a name used to build a path (assets, templates, scenes): no folders, no "..".
+    /// Checks a name used to build a path (assets, templates, scenes, materials): not empty, no
+    /// folders, no "..", at most kMaxNameBytes bytes (the file system takes names up to 255).
     static bool IsPlainName(std::string_view name);
+    static constexpr size_t kMaxNameBytes = 200;
+    /// Whether the file under the content folder exists; false, not an exception, when its
+    /// path cannot even be looked at.
+    bool FileExists(const std::string& relativePath) const;
 
     /// The content file path shown in messages ("assets/data/Level0.json").
     std::string DisplayPath(const std::string& relativePath) const;

@@ -58,17 +58,33 @@ struct FieldCodec<bool> {
     }
 };
 
+namespace detail {
+/// The value of a JSON number as a double; unsigned integers beyond the signed range read as
+/// the large numbers they are, not wrapped around.
+inline double NumberValue(const Json& v) {
+    if (v.is_number_unsigned()) return static_cast<double>(v.get<unsigned long long>());
+    if (v.is_number_integer()) return static_cast<double>(v.get<long long>());
+    return v.get<double>();
+}
+
+/// A number that a float holds (finite, within about ±3.4e38); refused otherwise.
+inline float ReadFloat(const Json& v, ReadContext& c, std::string_view expected) {
+    if (!v.is_number()) c.Fail(expected, v);
+    const double d = NumberValue(v);
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) c.Fail(std::string(expected) + " within ±3.4e38", v);
+    return static_cast<float>(d);
+}
+} // namespace detail
+
 template <>
 struct FieldCodec<int> {
     static void Read(const Json& v, int& out, ReadContext& c) {
-        if (v.is_number_integer()) {
-            const auto wide = v.get<long long>();
-            if (wide >= INT_MIN && wide <= INT_MAX) {
-                out = static_cast<int>(wide);
+        if (v.is_number()) {
+            const double d = detail::NumberValue(v);
+            if (v.is_number_integer() && !v.is_number_unsigned() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) {
+                out = static_cast<int>(v.get<long long>());
                 return;
             }
-        } else if (v.is_number_float()) {
-            const double d = v.get<double>();
             if (std::floor(d) == d && d >= INT_MIN && d <= INT_MAX) {
                 out = static_cast<int>(d);
                 return;
@@ -80,17 +96,14 @@ struct FieldCodec<int> {
 
 template <>
 struct FieldCodec<float> {
-    static void Read(const Json& v, float& out, ReadContext& c) {
-        if (!v.is_number()) c.Fail("a number", v);
-        out = v.get<float>();
-    }
+    static void Read(const Json& v, float& out, ReadContext& c) { out = detail::ReadFloat(v, c, "a number"); }
 };
 
 template <>
 struct FieldCodec<double> {
     static void Read(const Json& v, double& out, ReadContext& c) {
         if (!v.is_number()) c.Fail("a number", v);
-        out = v.get<double>();
+        out = detail::NumberValue(v);
     }
 };
 
@@ -111,7 +124,7 @@ void ReadNumbers(const Json& v, float* out, ReadContext& c, const char* expected
     if (!v.is_array() || v.size() != N) c.Fail(expected, v);
     for (int i = 0; i < N; ++i) {
         if (!v[i].is_number()) c.Fail(expected, v);
-        out[i] = v[i].get<float>();
+        out[i] = ReadFloat(v[i], c, expected);
     }
 }
 } // namespace detail
@@ -145,7 +158,7 @@ struct FieldCodec<Rgba> {
         float f[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) c.Fail(kExpected, v);
-            f[i] = v[i].get<float>();
+            f[i] = detail::ReadFloat(v[i], c, kExpected);
         }
         out = {f[0], f[1], f[2], f[3]};
     }
@@ -304,9 +317,8 @@ bool Fits(const Json& v) {
     if constexpr (std::is_same_v<V, bool>) {
         return v.is_boolean();
     } else if constexpr (std::is_same_v<V, int>) {
-        if (v.is_number_integer()) return v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
-        if (!v.is_number_float()) return false;
-        const double d = v.get<double>();
+        if (!v.is_number()) return false;
+        const double d = NumberValue(v);
         return std::floor(d) == d && d >= INT_MIN && d <= INT_MAX;
     } else if constexpr (std::is_arithmetic_v<V>) {
         return v.is_number();

@@ -3,6 +3,7 @@
 #include "platform/data/FieldCodecs.h"
 
 #include <algorithm>
+#include <set>
 
 namespace rk {
 
@@ -57,7 +58,11 @@ void ReadOptional(const Json& value, const char* key, ReadContext& context, F&& 
 void ReadPose(const Json& value, SceneObject& object, ReadContext& context) {
     ReadOptional<Vec3>(value, "position", context, [&](Vec3 p) { object.SetLocalPosition(p); });
     ReadOptional<Quat>(value, "rotation", context, [&](Quat r) { object.SetLocalRotation(r); });
-    ReadOptional<Vec3>(value, "scale", context, [&](Vec3 scale) { object.SetLocalScale(scale); });
+    ReadOptional<Vec3>(value, "scale", context, [&](Vec3 scale) {
+        // A zero scale collapses the object (and its colliders' shapes); a negative one turns it inside out.
+        if (!(scale.x > 0 && scale.y > 0 && scale.z > 0)) context.Fail("3 numbers, each above 0", value["scale"]);
+        object.SetLocalScale(scale);
+    });
     ReadOptional<bool>(value, "active", context, [&](bool active) { object.SetActiveSelfUnattached(active); });
     context.SetField("");
 }
@@ -99,9 +104,47 @@ void ApplyOverrides(const Json& overrides, SceneObject& instance, ReadContext& c
     }
 }
 
-} // namespace
+/// How deep "children" may nest in one file: deeper than any course is built, and a bound on
+/// the reader's recursion whatever the file holds.
+constexpr int kMaxObjectDepth = 48;
 
-std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot) {
+std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot, int depth);
+
+/// Reads the "children" of the object at `path`, refusing two children of one name: a path
+/// must lead to one object.
+void ReadChildren(const Json& children, SceneObject& object, ReadContext& context, const std::string& path, int depth) {
+    if (!children.is_array()) {
+        context.SetObjectPath(path);
+        context.SetField("children");
+        context.Fail("a list of objects", children);
+    }
+    if (depth + 1 >= kMaxObjectDepth) {
+        context.SetObjectPath(path);
+        context.SetField("children");
+        context.FailWith("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
+    std::set<std::string, std::less<>> names;
+    for (const Json& child : children) {
+        std::unique_ptr<SceneObject> read = ReadObjectAt(child, context, path, false, depth + 1);
+        if (!names.insert(read->Name()).second) {
+            context.SetObjectPath(path + "/" + read->Name());
+            context.SetComponent("");
+            context.SetField("name");
+            context.FailWith("another child of " + (path.empty() ? std::string("/") : path) + " is already named \"" + read->Name() + "\" (a path must lead to one object)");
+        }
+        object.AdoptChild(std::move(read));
+    }
+}
+
+/// Refuses a name that no path could reach: empty, or holding the path separator "/".
+void CheckObjectName(const std::string& name, const std::string& parentPath, ReadContext& context) {
+    if (!name.empty() && name.find('/') == std::string::npos) return;
+    context.SetObjectPath(parentPath.empty() ? "/" : parentPath);
+    context.SetField("name");
+    context.Fail("an object name, not empty and without \"/\"", Json(name));
+}
+
+std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot, int depth) {
     context.SetComponent("");
     context.SetField("");
     if (!value.is_object()) {
@@ -116,6 +159,7 @@ std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context,
             context.Fail("a text", value["name"]);
         }
         name = value["name"].get<std::string>();
+        CheckObjectName(name, parentPath, context);
     }
 
     if (value.contains("template")) {
@@ -125,7 +169,10 @@ std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context,
             context.Fail("a template name", value["template"]);
         }
         const std::string templateName = value["template"].get<std::string>();
-        if (!value.contains("name")) name = templateName;
+        if (!value.contains("name")) {
+            name = templateName;
+            CheckObjectName(name, parentPath, context);
+        }
         const std::string path = parentPath + "/" + name;
         context.SetObjectPath(path);
         for (const auto& [key, v] : value.items())
@@ -166,15 +213,14 @@ std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context,
             ReadComponent(c, *object, context);
         }
     }
-    if (value.contains("children")) {
-        if (!value["children"].is_array()) {
-            context.SetObjectPath(path);
-            context.SetField("children");
-            context.Fail("a list of objects", value["children"]);
-        }
-        for (const Json& child : value["children"]) object->AdoptChild(ReadObject(child, context, path, false));
-    }
+    if (value.contains("children")) ReadChildren(value["children"], *object, context, path, depth);
     return object;
+}
+
+} // namespace
+
+std::unique_ptr<SceneObject> ReadObject(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot) {
+    return ReadObjectAt(value, context, parentPath, templateRoot, 0);
 }
 
 } // namespace rk

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldCodecs.h"
+#include "platform/data/JsonText.h"
 
 namespace rk {
 
@@ -17,9 +18,7 @@ std::string ReadContext::Where() const {
 }
 
 void ReadContext::Fail(std::string_view expected, const Json& got) const {
-    std::string shown = got.dump();
-    if (shown.size() > 80) shown = shown.substr(0, 77) + "...";
-    throw ContentError(Where() + ": expected " + std::string(expected) + ", got " + shown);
+    throw ContentError(Where() + ": expected " + std::string(expected) + ", got " + ShortJson(got));
 }
 
 void ReadContext::FailWith(std::string_view message) const { throw ContentError(Where() + ": " + std::string(message)); }

@@ -11,6 +11,7 @@
 #include "platform/data/TypeBuilderFwd.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,12 +24,29 @@ namespace rk {
 
 class ObjectRemap;
 
+/// The numbers a field accepts (each component of a vector, each entry of a list); a value
+/// outside is refused with a message naming the range. Unbounded until the Describe narrows it.
+struct FieldRange {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool lowExcluded = false; ///< "above low" rather than "low or more"
+
+    bool Bounded() const { return low != -std::numeric_limits<double>::infinity() || high != std::numeric_limits<double>::infinity(); }
+    bool Contains(double v) const { return (lowExcluded ? v > low : v >= low) && v <= high; }
+    /// "0 or more", "above 0", "from 0 to 1".
+    std::string Bound() const;
+    /// "a number of 0 or more", "a number above 0", "a number from 0 to 1".
+    std::string Expected() const;
+};
+
 /// An authored field of a class: its name, how to read it into an instance, and how to copy
 /// it from one instance to another (references into a copied tree moved by `remap`).
 struct FieldInfo {
     std::string name;
     std::function<void(void* instance, const Json& value, ReadContext& context)> read;
     std::function<void(void* to, const void* from, const ObjectRemap& remap)> copy;
+    /// The accepted numbers, shared with `read`; null for a field that is not numeric.
+    std::shared_ptr<FieldRange> range;
 };
 
 /// A method that scene data may bind to a wired event: no argument, one, or two. A method of
@@ -108,6 +126,12 @@ public:
     /// An authored field named `name` stored in `member`; the member's initialiser is its default.
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member);
+
+    /// Narrows the field described last (a number, a vector of numbers or a list of them) to
+    /// values of `low` or more; Above excludes `low` itself, Max caps the values at `high`.
+    TypeBuilder& Min(double low);
+    TypeBuilder& Above(double low);
+    TypeBuilder& Max(double high);
 
     /// A method without argument that scene data may bind to any wired event.
     template <class C>

@@ -9,19 +9,85 @@
 #include "platform/data/FieldCopy.h"
 #include "platform/data/TypeRegistry.h"
 
+#include <cassert>
+
 namespace rk {
+
+namespace detail {
+template <class M>
+constexpr bool IsNumber = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+template <class M>
+struct IsNumberList : std::false_type {};
+template <class V>
+struct IsNumberList<std::vector<V>> : std::bool_constant<IsNumber<V>> {};
+
+/// The kinds of field a FieldRange applies to.
+template <class M>
+constexpr bool HasRange = IsNumber<M> || std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || IsNumberList<M>::value;
+
+/// Refuses a read value outside `range`, showing the authored value.
+template <class M>
+void CheckRange(const M& read, const FieldRange& range, const Json& value, ReadContext& context) {
+    if constexpr (std::is_arithmetic_v<M>) {
+        if (!range.Contains(static_cast<double>(read))) context.Fail(range.Expected(), value);
+    } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3>) {
+        for (int i = 0; i < M::length(); ++i)
+            if (!range.Contains(read[i])) context.Fail(std::to_string(M::length()) + " numbers, each " + range.Bound(), value);
+    } else {
+        for (size_t i = 0; i < read.size(); ++i)
+            if (!range.Contains(static_cast<double>(read[i]))) context.Fail("a list of numbers, each " + range.Bound(), value);
+    }
+}
+} // namespace detail
 
 template <class T>
 template <class M, class C>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field of another class");
+    std::shared_ptr<FieldRange> range;
+    if constexpr (detail::HasRange<M>) range = std::make_shared<FieldRange>();
     info_.fields.push_back({std::move(name),
-                            [member](void* instance, const Json& value, ReadContext& context) {
-                                FieldCodec<M>::Read(value, static_cast<T*>(instance)->*member, context);
+                            [member, range](void* instance, const Json& value, ReadContext& context) {
+                                M& target = static_cast<T*>(instance)->*member;
+                                if constexpr (detail::HasRange<M>) {
+                                    if (range->Bounded()) {
+                                        // Read aside first: a refused value leaves the member as it was.
+                                        M read = target;
+                                        FieldCodec<M>::Read(value, read, context);
+                                        detail::CheckRange(read, *range, value, context);
+                                        target = std::move(read);
+                                        return;
+                                    }
+                                }
+                                FieldCodec<M>::Read(value, target, context);
                             },
                             [member](void* to, const void* from, const ObjectRemap& remap) {
                                 FieldCopy<M>::Copy(static_cast<T*>(to)->*member, static_cast<const T*>(from)->*member, remap);
-                            }});
+                            },
+                            range});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Min(double low) {
+    assert(!info_.fields.empty() && info_.fields.back().range && "Min narrows a numeric field described just before");
+    info_.fields.back().range->low = low;
+    info_.fields.back().range->lowExcluded = false;
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Above(double low) {
+    assert(!info_.fields.empty() && info_.fields.back().range && "Above narrows a numeric field described just before");
+    info_.fields.back().range->low = low;
+    info_.fields.back().range->lowExcluded = true;
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Max(double high) {
+    assert(!info_.fields.empty() && info_.fields.back().range && "Max narrows a numeric field described just before");
+    info_.fields.back().range->high = high;
     return *this;
 }
 
@@ -92,7 +158,8 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
                                 },
                                 [copy](void* to, const void* from, const ObjectRemap& remap) {
                                     copy(static_cast<B*>(static_cast<T*>(to)), static_cast<const B*>(static_cast<const T*>(from)), remap);
-                                }});
+                                },
+                                f.range});
     }
     for (const MethodInfo& m : base.methods) info_.methods.push_back(m);
     return *this;

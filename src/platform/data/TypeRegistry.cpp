@@ -2,6 +2,9 @@
 
 #include "platform/data/FieldCodecs.h"
 
+#include <cstdio>
+#include <limits>
+
 namespace rk {
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
@@ -14,6 +17,30 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     for (const auto& m : methods)
         if (m.name == method) return &m;
     return nullptr;
+}
+
+namespace {
+std::string ShortNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+} // namespace
+
+std::string FieldRange::Bound() const {
+    const bool hasLow = low != -std::numeric_limits<double>::infinity();
+    const bool hasHigh = high != std::numeric_limits<double>::infinity();
+    if (hasLow && hasHigh && !lowExcluded) return "from " + ShortNumber(low) + " to " + ShortNumber(high);
+    if (hasLow && hasHigh) return "above " + ShortNumber(low) + " and at most " + ShortNumber(high);
+    if (hasLow) return lowExcluded ? "above " + ShortNumber(low) : ShortNumber(low) + " or more";
+    if (hasHigh) return "at most " + ShortNumber(high);
+    return "any";
+}
+
+std::string FieldRange::Expected() const {
+    const std::string bound = Bound();
+    const bool startsWithNumber = bound[0] == '-' || (bound[0] >= '0' && bound[0] <= '9');
+    return std::string("a number ") + (startsWithNumber ? "of " : "") + bound;
 }
 
 std::string TypeInfo::FieldNames() const {

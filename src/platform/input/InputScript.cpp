@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/data/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,7 +16,6 @@ namespace rk {
 
 namespace {
 
-using Json = nlohmann::json;
 
 constexpr float kDefaultSpanDt = 0.0166667f;
 constexpr std::string_view kRecordingFormat = "rollkey-recording";
@@ -27,10 +28,7 @@ struct ScriptError {
 
 [[noreturn]] void Fail(std::string message) { throw ScriptError{std::move(message)}; }
 
-std::string Shown(const Json& v) {
-    std::string s = v.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
+std::string Shown(const Json& v) { return ShortJson(v, 60); }
 
 void CheckFields(const Json& object, std::initializer_list<std::string_view> allowed, const std::string& where) {
     for (const auto& [key, value] : object.items()) {
@@ -94,8 +92,8 @@ bool ReadFlag(const Json& v, const char* field, const std::string& where) {
 }
 
 Json ParseJson(std::string_view text, const std::string& where) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) Fail(where + "not valid JSON");
+    Json j;
+    if (auto bad = ParseJsonText(text, j)) Fail(where + "not valid JSON: line " + std::to_string(bad->line) + ", column " + std::to_string(bad->column) + ": " + bad->message);
     return j;
 }
 
@@ -249,8 +247,9 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
         if (start == std::string_view::npos) Fail(fileName + ": empty input file");
         const size_t lineEnd = text.find('\n', start);
         const std::string_view firstLine = text.substr(start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start);
-        const Json first = Json::parse(firstLine.begin(), firstLine.end(), nullptr, false);
-        if (!first.is_discarded() && first.is_object() && first.value("format", "") == kRecordingFormat) {
+        Json first;
+        const bool firstParses = !ParseJsonText(firstLine, first);
+        if (firstParses && first.is_object() && first.contains("format") && first["format"] == kRecordingFormat) {
             ParseRecording(text, fileName, frames, bindings.emplace());
         } else {
             const Json doc = ParseJson(text, fileName + ": ");

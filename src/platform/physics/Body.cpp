@@ -160,16 +160,16 @@ void Body::AddExplosionForce(float force, Vec3 center, float radius, float upwar
 }
 
 void Body::Describe(TypeBuilder<Body>& t) {
-    t.Field("mass", &Body::mass)
-        .Field("drag", &Body::drag)
-        .Field("angularDrag", &Body::angularDrag)
+    t.Field("mass", &Body::mass).Above(0)
+        .Field("drag", &Body::drag).Min(0)
+        .Field("angularDrag", &Body::angularDrag).Min(0)
         .Field("useGravity", &Body::useGravity)
         .Field("isKinematic", &Body::isKinematic)
         .Field("kinematicMotion", &Body::kinematicMotion)
         .Field("interpolate", &Body::interpolate)
         .Field("collisionDetection", &Body::collisionDetection)
         .Field("constraints", &Body::constraints)
-        .Field("maxAngularVelocity", &Body::maxAngularVelocity)
+        .Field("maxAngularVelocity", &Body::maxAngularVelocity).Min(0)
         .Field("allowSleep", &Body::allowSleep);
 }
 

@@ -32,6 +32,6 @@ float BoxCollider::SweepRadius(Vec3 scale) const {
     return std::min({half.x, half.y, half.z});
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size).Min(0); }
 
 } // namespace rk

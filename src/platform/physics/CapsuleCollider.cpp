@@ -54,8 +54,8 @@ float CapsuleCollider::SweepRadius(Vec3 scale) const { return Scaled(radius, hei
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("radius", &CapsuleCollider::radius).Min(0)
+        .Field("height", &CapsuleCollider::height).Min(0)
         .Field("direction", &CapsuleCollider::direction);
 }
 

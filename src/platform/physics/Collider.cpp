@@ -57,8 +57,8 @@ void Collider::Rebuild() {
 void Collider::Describe(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("friction", &Collider::friction)
-        .Field("bounciness", &Collider::bounciness)
+        .Field("friction", &Collider::friction).Min(0)
+        .Field("bounciness", &Collider::bounciness).Min(0).Max(1)
         .Field("kinematicMotion", &Collider::kinematicMotion);
 }
 

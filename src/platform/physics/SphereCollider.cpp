@@ -26,6 +26,6 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(Vec3 scale) const {
 
 float SphereCollider::SweepRadius(Vec3 scale) const { return ScaledRadius(radius, scale); }
 
-void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) { t.Base<Collider>().Field("radius", &SphereCollider::radius); }
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) { t.Base<Collider>().Field("radius", &SphereCollider::radius).Min(0); }
 
 } // namespace rk

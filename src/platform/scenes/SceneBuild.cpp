@@ -35,8 +35,17 @@ bool SceneBuild::Step(int budget) {
     if (done_) return true;
     try {
         const Json& objects = (*document_)["objects"];
-        for (int built = 0; built < budget && next_ < total_; ++built, ++next_)
+        for (int built = 0; built < budget && next_ < total_; ++built, ++next_) {
             roots_.push_back(ReadObject(objects[next_], context_, "", false));
+            const std::string& name = roots_.back()->Name();
+            for (size_t i = 0; i + 1 < roots_.size(); ++i) {
+                if (roots_[i]->Name() != name) continue;
+                context_.SetObjectPath("/" + name);
+                context_.SetComponent("");
+                context_.SetField("name");
+                context_.FailWith("another object at the scene root is already named \"" + name + "\" (a path must lead to one object)");
+            }
+        }
         if (next_ < total_) return false;
         context_.RunDeferred([this](std::string_view path) -> SceneObject* {
             if (path.starts_with("/")) path.remove_prefix(1);

@@ -17,8 +17,15 @@ SceneLoader::SceneLoader(SceneHost& host, ContentLibrary& library) : host_(host)
         if (key != "scenes") context.FailWith("unknown key \"" + key + "\" (the scene list holds \"scenes\")");
     context.SetField("scenes");
     FieldCodec<std::vector<std::string>>::Read(doc["scenes"], names_, context);
-    for (const auto& name : names_)
-        if (!ContentLibrary::IsPlainName(name)) context.FailWith("\"" + name + "\" is not a scene name");
+    for (size_t i = 0; i < names_.size(); ++i) {
+        const std::string& name = names_[i];
+        if (!ContentLibrary::IsPlainName(name))
+            context.FailWith("\"" + name + "\" is not a scene name (not empty, no folders, no \"..\", at most " + std::to_string(ContentLibrary::kMaxNameBytes) + " bytes)");
+        // A scene is found by name as well as by index: two entries of one name would make the
+        // second unreachable by name.
+        for (size_t j = 0; j < i; ++j)
+            if (names_[j] == name) context.FailWith("\"" + name + "\" is listed twice (at " + std::to_string(j) + " and " + std::to_string(i) + ")");
+    }
 }
 
 std::string SceneLoader::NameAt(int index) const {

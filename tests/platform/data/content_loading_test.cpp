@@ -73,7 +73,7 @@ TEST(ContentLoading, BrokenFilesAreRefusedWithTheirMessage) {
         {"missing asset", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Counter", "tuning": "asset:Nope" } ] })")}},
          "scenes/S.json", "/A Counter.tuning: no asset \"Nope\" (%DIR%/data/Nope.json does not exist)"},
         {"asset name that leaves the folder", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Counter", "tuning": "asset:../x" } ] })")}},
-         "scenes/S.json", "/A Counter.tuning: \"../x\" is not an asset name (no folders, no \"..\")"},
+         "scenes/S.json", "/A Counter.tuning: \"../x\" is not an asset name (no folders, no \"..\", at most 200 bytes)"},
         {"unknown method", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Counter" }, { "type": "Trigger", "onFire": [ { "target": "/A:Counter", "call": "Explode" } ] } ] })")}},
          "scenes/S.json", "/A Trigger.onFire: unknown method \"Explode\" of Counter (bindable: Add, AddAmount, SetText)"},
         {"argument of the wrong type", {{"scenes/S.json", SceneFile(R"({ "name": "A", "components": [ { "type": "Counter" }, { "type": "Trigger", "onText": [ { "target": "/A:Counter", "call": "AddAmount" } ] } ] })")}},
