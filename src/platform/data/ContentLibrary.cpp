@@ -143,18 +143,47 @@ bool IsSwitch(const Json& v) { return v.is_boolean() || v == "true" || v == "fal
 
 bool IsClock(const Json& v) { return v == "game" || v == "real"; }
 
+bool IsControlsType(const Json& v) { return v == "PC" || v == "Mobile"; }
+
+/// A comma-separated list of what the local advertisement service fails on purpose.
+bool IsAdsFailureList(const Json& v) {
+    if (!v.is_string()) return false;
+    std::string_view rest = v.get_ref<const std::string&>();
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view part = rest.substr(0, comma);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+        if (part != "initialize" && part != "load" && part != "show") return false;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
 /// Every setting the game and its services read; settings.json may hold these and no other.
 constexpr KnownSetting kKnownSettings[] = {
     {"leaderboard.baseAddress", "an address starting with http:// or https://, or \"\" for no leaderboard service", IsServiceAddress},
     {"leaderboard.publicKey", "64 hexadecimal digits", IsPublicKey},
+    // Each level's own board: leaderboard.levels.<level name>.
+    {"leaderboard.levels.*", "64 hexadecimal digits", IsPublicKey},
     {"ads.gameId", "a text", IsText},
     {"ads.testMode", "true or false", IsSwitch},
+    {"ads.local.fail", "any of initialize, load, show, separated by commas", IsAdsFailureList},
+    {"controls.type", "\"PC\" or \"Mobile\"", IsControlsType},
+    {"controls.touchControls", "true or false", IsSwitch},
     {"tweens.clock", "\"game\" or \"real\"", IsClock},
 };
 
+/// The setting `key` is, or nullptr; a key ending in ".*" stands for every key one level below it.
 const KnownSetting* FindSetting(std::string_view key) {
-    for (const KnownSetting& s : kKnownSettings)
+    for (const KnownSetting& s : kKnownSettings) {
         if (s.key == key) return &s;
+        if (s.key.ends_with(".*")) {
+            const std::string_view prefix = s.key.substr(0, s.key.size() - 1);
+            if (key.size() > prefix.size() && key.starts_with(prefix) && key.substr(prefix.size()).find('.') == std::string_view::npos) return &s;
+        }
+    }
     return nullptr;
 }
 

@@ -192,7 +192,7 @@ TEST(LocalAds, BadDeploymentSettingsAreRefusedNamingTheSetting) {
         const char* fragment;
     };
     for (const Case& c : {Case{"bad_game_id", "settings.json: ads.gameId: \"local-0000000\" is not a game identifier"},
-                          Case{"bad_test_mode", "settings.json: ads.testMode: \"yes\" is neither"}}) {
+                          Case{"bad_test_mode", "settings.json: ads.testMode: expected true or false, got \"yes\""}}) {
         SCOPED_TRACE(c.folder);
         try {
             TestScene ts{TestSceneOptions{.assetsDir = std::string(RK_SOURCE_DIR) + "/tests/fixtures/ads/" + c.folder}};

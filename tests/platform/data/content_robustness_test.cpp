@@ -140,7 +140,7 @@ TEST(ContentRobustness, MalformedFilesAreRefusedWithTheirMessage) {
          "ignore: expected each pair of layers once, got [\"Ground\", \"Default\"]"},
         // Settings read like every other content file.
         {"an unknown setting", {{"settings.json", R"({ "leaderboard": { "baseAdress": "http://x" } })"}}, "settings.json",
-         "leaderboard.baseAdress: unknown setting \"leaderboard.baseAdress\" (the settings: leaderboard.baseAddress, leaderboard.publicKey, ads.gameId, ads.testMode, tweens.clock)"},
+         "leaderboard.baseAdress: unknown setting \"leaderboard.baseAdress\" (the settings: leaderboard.baseAddress, leaderboard.publicKey, leaderboard.levels.*, ads.gameId, ads.testMode, ads.local.fail, controls.type, controls.touchControls, tweens.clock)"},
         {"a setting of the wrong type", {{"settings.json", R"({ "ads": { "gameId": 42 } })"}}, "settings.json", "ads.gameId: expected a text, got 42"},
         {"a malformed public key", {{"settings.json", R"({ "leaderboard": { "publicKey": "0123456789abcdefXX" } })"}}, "settings.json",
          "leaderboard.publicKey: expected 64 hexadecimal digits, got \"0123456789abcdefXX\""},
@@ -148,7 +148,7 @@ TEST(ContentRobustness, MalformedFilesAreRefusedWithTheirMessage) {
          "leaderboard.baseAddress: expected an address starting with http:// or https://, or \"\" for no leaderboard service, got \"board.example:9000\""},
         {"an unknown tween clock", {{"settings.json", R"({ "tweens": { "clock": "fast" } })"}}, "settings.json", "tweens.clock: expected \"game\" or \"real\", got \"fast\""},
         {"a settings group that is a value", {{"settings.json", R"({ "ads": true })"}}, "settings.json",
-         "ads: unknown setting \"ads\" (the settings: leaderboard.baseAddress, leaderboard.publicKey, ads.gameId, ads.testMode, tweens.clock)"},
+         "ads: unknown setting \"ads\" (the settings: leaderboard.baseAddress, leaderboard.publicKey, leaderboard.levels.*, ads.gameId, ads.testMode, ads.local.fail, controls.type, controls.touchControls, tweens.clock)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +183,8 @@ TEST(ContentRobustness, InputsThatOnceCrashedAreRefused) {
             for (char& ch : target)
                 if (ch == '_') ch = '/';
             std::ofstream(dir.Path() / target, std::ios::binary | std::ios::trunc) << text.str();
-            const auto error = StartAndLoad(dir.Path().string(), "0");
+            // The first level, whose course every crash file replaces or reaches.
+            const auto error = StartAndLoad(dir.Path().string(), "Level0");
             ASSERT_TRUE(error) << "the file loads";
             EXPECT_EQ(error->rfind(dir.Path().generic_string() + "/", 0), 0u) << *error;
         }
