@@ -181,9 +181,13 @@ TEST(BoardLimitsTest, ConnectionsPerAddressAndIdleTimeoutAreBounded) {
         close(fd);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(6));
-    EXPECT_EQ(test::StatusOf(test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false,
-                                               "127.0.0.7")),
-              200);
+    // The service counts a closed connection off its address as its event loop gets to it.
+    int status = 0;
+    for (int attempt = 0; attempt < 40 && status != 200; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        status = test::StatusOf(test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false, "127.0.0.7"));
+    }
+    EXPECT_EQ(status, 200);
 }
 
 } // namespace
