@@ -103,7 +103,7 @@ public:
         }
         data_ = (dir_.Path() / "data").string();
         if (Run({bin_ + "/pg_basebackup", "-h", "127.0.0.1", "-p", std::to_string(primary.port_), "-U", "rollkey",
-                 "-D", data_, "-R", "-X", "stream", "--no-sync"}) != 0) {
+                 "-D", data_, "-R", "-X", "stream", "--checkpoint=fast", "--no-sync"}) != 0) {
             error = "pg_basebackup from port " + std::to_string(primary.port_) + " failed";
             return false;
         }
