@@ -2,6 +2,7 @@
 // HTTP client (libcurl multi interface) with a number of requests kept in flight.
 #include "board/BoardServer.h"
 #include "board/BoardStore.h"
+#include "board/ReplicatedBoardStore.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
@@ -29,10 +30,11 @@ constexpr int kBoardSize = 10000;
 
 /// A service of one or two nodes (each its own store and HTTP server, as separate processes
 /// would have) over a fresh SQLite file or a fresh database on a durable PostgreSQL server
-/// (fsync on, as in production) that the benchmark starts itself.
+/// (fsync on, as in production) that the benchmark starts itself; with `replica`, the nodes
+/// read from a streaming replica of that server (made once, on the same machine).
 class BenchBoard {
 public:
-    BenchBoard(bool postgres, int nodes) : postgres_(postgres) {
+    BenchBoard(bool postgres, int nodes, bool replica = false) : postgres_(postgres) {
         std::string error;
         if (postgres) {
             test::PostgresTestServer* server = test::PostgresTestServer::Shared(error, true);
@@ -41,6 +43,17 @@ public:
                 std::abort();
             }
             location_ = server->NewDatabase();
+            if (replica) {
+                static test::PostgresTestServer* standby = [&] {
+                    auto* made = new test::PostgresTestServer();
+                    if (!made->StartReplicaOf(*server, error)) {
+                        std::fprintf(stderr, "board_bench: %s\n", error.c_str());
+                        std::abort();
+                    }
+                    return made;
+                }();
+                replica_ = standby->Address(location_.substr(location_.rfind('/') + 1));
+            }
         } else {
             location_ = dir_.File("board.sqlite");
         }
@@ -50,6 +63,10 @@ public:
             if (!node.store) {
                 std::fprintf(stderr, "board_bench: %s\n", error.c_str());
                 std::abort();
+            }
+            if (!replica_.empty()) {
+                node.store = std::make_unique<ReplicatedBoardStore>(std::move(node.store), std::vector{replica_}, 8,
+                                                                    std::chrono::seconds(5));
             }
             BoardServerOptions options;
             options.authorizePerAddress = {};
@@ -94,6 +111,16 @@ public:
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
             sqlite3_close(db);
         }
+        // Wait (bounded) until the replica has replayed the fill.
+        for (int wait = 0; !replica_.empty() && wait < 3000; ++wait) {
+            PGconn* conn = PQconnectdb(replica_.c_str());
+            PGresult* r = PQexec(conn, "SELECT COUNT(*) FROM entries");
+            const bool caughtUp = PQresultStatus(r) == PGRES_TUPLES_OK && std::atoi(PQgetvalue(r, 0, 0)) >= count;
+            PQclear(r);
+            PQfinish(conn);
+            if (caughtUp) break;
+            usleep(10 * 1000);
+        }
         std::vector<std::string> guids;
         for (int i = 0; i < count; ++i) {
             char text[40];
@@ -111,6 +138,7 @@ private:
     bool postgres_;
     test::TempDir dir_;
     std::string location_;
+    std::string replica_;  ///< the replica's address of the database, "" without one
     std::vector<Node> nodes_;
 };
 
@@ -181,12 +209,17 @@ void BoardShapes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_Upload)->Apply(BoardShapes);
+/// The fetch shapes: those of the uploads, and 2 for PostgreSQL read through one replica.
+void FetchShapes(benchmark::internal::Benchmark* b) {
+    BoardShapes(b);
+    b->Args({2, 1, 1})->Args({2, 1, 16});
+}
 
 /// Fetches from a board of 10 000 entries: the game's query (take=0, the first 1000 entries),
 /// the top ten, and one player's entry with its rank.
 void BM_Fetch(benchmark::State& state, const char* query) {
     Log::SetEchoToStderr(false);
-    BenchBoard board(state.range(0) != 0, static_cast<int>(state.range(1)));
+    BenchBoard board(state.range(0) != 0, static_cast<int>(state.range(1)), state.range(0) == 2);
     const std::vector<std::string> guids = board.Fill(kBoardSize);
     HttpClient http;
     std::vector<double> latencies;
@@ -198,11 +231,11 @@ void BM_Fetch(benchmark::State& state, const char* query) {
     ReportLatency(state, latencies, kRequestsPerIteration);
 }
 BENCHMARK_CAPTURE(BM_Fetch, game_query, "&isInAscendingOrder=False&skip=0&take=0&username=&timePeriod=0")
-    ->Apply(BoardShapes);
+    ->Apply(FetchShapes);
 BENCHMARK_CAPTURE(BM_Fetch, top_ten, "&isInAscendingOrder=False&skip=0&take=10&username=&timePeriod=0")
-    ->Apply(BoardShapes);
+    ->Apply(FetchShapes);
 BENCHMARK_CAPTURE(BM_Fetch, one_player, "&isInAscendingOrder=False&skip=0&take=0&username=player%205000&timePeriod=0")
-    ->Apply(BoardShapes);
+    ->Apply(FetchShapes);
 
 /// The game's whole fetch, answer parsing included, one at a time as the game makes them.
 void BM_LeaderboardClientFetch(benchmark::State& state) {

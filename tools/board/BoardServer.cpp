@@ -347,6 +347,7 @@ Answer BoardServer::Impl::Get(MHD_Connection* c) {
         if (auto refusal = CheckUsername(query.username)) return *refusal;
     }
     if (!store.IsKnownUserGuid(userGuid)) return UnknownUserGuid();
+    query.viewer = userGuid;
 
     nlohmann::json entries = nlohmann::json::array();
     for (const BoardEntry& e : store.Query(query)) {

@@ -27,6 +27,9 @@ struct BoardQuery {
     std::int32_t take = 0;         ///< entries wanted; 0 (or more than the cap) = the cap
     std::string username;          ///< "" = every player; else only entries with this exact name
     std::int32_t periodHours = 0;  ///< 0 = all time; else only entries set in the last N hours
+    std::string viewer;            ///< the identifier of the player asking, "" for a web page; it
+                                   ///< selects nothing, but lets a node read a fresh uploader's
+                                   ///< board from the primary
 };
 
 /// What an upload did to the board.

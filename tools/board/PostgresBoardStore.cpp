@@ -24,6 +24,7 @@ struct Statement {
     const char* name;
     std::string sql;
     int parameters;
+    bool writes = false;  ///< not prepared on a replica's connections, which are read-only
 };
 
 const char* Order(bool ascending) { return ascending ? "score ASC, date_ms, id" : "score DESC, date_ms, id"; }
@@ -44,13 +45,13 @@ std::string RankSql(bool ascending) {
 
 const std::vector<Statement>& Statements() {
     static const std::vector<Statement> statements = {
-        {"insert_guid", "INSERT INTO players(user_guid, created_ms) VALUES($1, $2) ON CONFLICT DO NOTHING", 2},
+        {"insert_guid", "INSERT INTO players(user_guid, created_ms) VALUES($1, $2) ON CONFLICT DO NOTHING", 2, true},
         {"find_guid", "SELECT 1 FROM players WHERE user_guid = $1", 1},
         {"upsert",
          "INSERT INTO entries(public_key, user_guid, username, score, extra, date_ms) VALUES($1, $2, $3, $4, $5, $6)"
          " ON CONFLICT(public_key, user_guid) DO UPDATE SET username = excluded.username, score = excluded.score,"
          " extra = excluded.extra, date_ms = excluded.date_ms WHERE excluded.score > entries.score",
-         6},
+         6, true},
         {"count", "SELECT COUNT(*) FROM entries WHERE public_key = $1", 1},
         // Each step finds the next board's key in the index, so no entry is read twice.
         {"boards",
@@ -84,6 +85,9 @@ std::int64_t Int(const PGresult* r, int row, int column) { return std::stoll(PQg
 /// One connection to the server with the store's statements prepared on it.
 struct PostgresBoardStore::Connection {
     PGconn* conn = nullptr;
+    /// Set on a replica's connections: opened on first use (the replica may be down when the
+    /// node starts), given up after a few seconds, and only the reads prepared.
+    std::string lazyAddress;
 
     ~Connection() { PQfinish(conn); }
 
@@ -100,6 +104,7 @@ struct PostgresBoardStore::Connection {
 
     void PrepareAll() {
         for (const Statement& s : Statements()) {
+            if (s.writes && !lazyAddress.empty()) continue;
             Result r(PQprepare(conn, s.name, s.sql.c_str(), s.parameters, nullptr));
             if (!Ok(r.get())) Fail("preparing a statement", r.get());
         }
@@ -114,6 +119,7 @@ struct PostgresBoardStore::Connection {
             pointers.push_back(v.c_str());
             lengths.push_back(static_cast<int>(v.size()));
         }
+        if (!conn && !lazyAddress.empty()) Connect();
         for (int attempt = 0;; ++attempt) {
             Result r(PQexecPrepared(conn, name, static_cast<int>(values.size()), pointers.data(), lengths.data(),
                                     nullptr, 0));
@@ -127,6 +133,25 @@ struct PostgresBoardStore::Connection {
             }
             Fail(what, r.get());
         }
+    }
+
+    /// Opens a replica's connection; on failure it stays closed (the next call tries again)
+    /// and the call throws.
+    void Connect() {
+        // connect_timeout comes first so that one in the address wins.
+        const char* keys[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"3", lazyAddress.c_str(), nullptr};
+        conn = PQconnectdbParams(keys, values, 1);
+        if (PQstatus(conn) != CONNECTION_OK) {
+            std::string message = PQerrorMessage(conn);
+            while (!message.empty() && message.back() == '\n') message.pop_back();
+            PQfinish(conn);
+            conn = nullptr;
+            throw std::runtime_error("cannot connect: " + message);
+        }
+        PQsetClientEncoding(conn, "UTF8");
+        Exec("SET client_min_messages = warning");
+        PrepareAll();
     }
 };
 
@@ -186,6 +211,17 @@ std::unique_ptr<BoardStore> PostgresBoardStore::Open(const std::string& address,
     } catch (const std::exception& e) {
         error = Redacted(address) + ": " + e.what();
         return nullptr;
+    }
+    return store;
+}
+
+std::unique_ptr<PostgresBoardStore> PostgresBoardStore::OpenReplica(const std::string& address, Clock clock,
+                                                                    int connections) {
+    std::unique_ptr<PostgresBoardStore> store(new PostgresBoardStore(std::move(clock)));
+    for (int i = 0; i < connections; ++i) {
+        auto connection = std::make_unique<Connection>();
+        connection->lazyAddress = address;
+        store->pool_.Add(std::move(connection));
     }
     return store;
 }

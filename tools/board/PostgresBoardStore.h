@@ -16,6 +16,10 @@ public:
     /// Connects `connections` times to `address` (a libpq connection URI) and migrates the schema.
     static std::unique_ptr<BoardStore> Open(const std::string& address, std::string& error, Clock clock,
                                             int connections);
+    /// The reads of a streaming replica at `address`: no migration, and nothing is connected
+    /// until a read needs it, so a replica that is down does not stop the node; a read then
+    /// throws like any failing call.
+    static std::unique_ptr<PostgresBoardStore> OpenReplica(const std::string& address, Clock clock, int connections);
     ~PostgresBoardStore() override;
 
     std::string IssueUserGuid() override;

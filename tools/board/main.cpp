@@ -1,7 +1,9 @@
 #include "board/BoardServer.h"
 #include "board/BoardStore.h"
 #include "board/PostgresBoardStore.h"
+#include "board/ReplicatedBoardStore.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,10 @@ constexpr const char* kUsage =
     "  --port N                  TCP port to listen on; 0 picks a free one (printed when ready)\n"
     "  --db FILE                 SQLite file holding the boards (created when missing), or\n"
     "  --db postgresql://...     a PostgreSQL database that several rollkey-board nodes share\n"
+    "  --db-replica postgresql://...  a streaming replica of that database to read boards from\n"
+    "                            (repeatable: reads take turns; a replica down sends them to --db)\n"
+    "  --own-upload-window S     a player's reads this long after their upload go to --db, so\n"
+    "                            they see their new score before the replica has it (default 5)\n"
     "  --host ADDRESS            address to listen on (default 127.0.0.1)\n"
     "  --threads N               event-loop threads (default: the cores, 2 to 16)\n"
     "  --db-connections N        database connections (default: as many as threads)\n"
@@ -59,6 +66,8 @@ int main(int argc, char** argv) {
     std::string db;
     long port = -1;
     long dbConnections = 0;
+    std::vector<std::string> replicas;
+    long ownUploadWindow = 5;
     rk::BoardServerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -79,6 +88,11 @@ int main(int argc, char** argv) {
             port = n;
         } else if (arg == "--db") {
             db = value;
+        } else if (arg == "--db-replica") {
+            replicas.push_back(value);
+        } else if (arg == "--own-upload-window") {
+            if (!number(3600, "seconds from 0 to 3600")) return 2;
+            ownUploadWindow = n;
         } else if (arg == "--host") {
             host = value;
         } else if (arg == "--trusted-proxy") {
@@ -126,6 +140,13 @@ int main(int argc, char** argv) {
     }
     if (port < 0) return UsageError("--port is required");
     if (db.empty()) return UsageError("--db is required");
+    const auto isPostgres = [](const std::string& l) {
+        return l.rfind("postgresql://", 0) == 0 || l.rfind("postgres://", 0) == 0;
+    };
+    if (!replicas.empty() && !isPostgres(db)) return UsageError("--db-replica needs --db postgresql://...");
+    for (const std::string& replica : replicas) {
+        if (!isPostgres(replica)) return UsageError("--db-replica: expected a postgresql:// address");
+    }
 
     // Every connection is a file: make room for as many as the limit lets in, plus the store's.
     rlimit files{};
@@ -152,10 +173,16 @@ int main(int argc, char** argv) {
     const unsigned cores = std::thread::hardware_concurrency();
     const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::clamp(cores, 2u, 16u));
     std::string error;
-    auto store = rk::BoardStore::Open(db, error, {}, dbConnections > 0 ? static_cast<int>(dbConnections) : threads);
+    const int connections = dbConnections > 0 ? static_cast<int>(dbConnections) : threads;
+    auto store = rk::BoardStore::Open(db, error, {}, connections);
     if (!store) {
         std::fprintf(stderr, "rollkey-board: %s\n", error.c_str());
         return 1;
+    }
+    if (!replicas.empty()) {
+        // Writes and migrations stay on the primary; each replica gets a pool as large.
+        store = std::make_unique<rk::ReplicatedBoardStore>(std::move(store), replicas, connections,
+                                                           std::chrono::seconds(ownUploadWindow));
     }
     rk::BoardServer server(*store, options);
     if (!server.Bind(host, static_cast<int>(port), error)) {

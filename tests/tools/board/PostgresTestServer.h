@@ -78,16 +78,61 @@ public:
             error = "initdb failed in " + dir_.Path().string();
             return false;
         }
+        settings_ = std::string(" -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=32MB") +
+                    (durable ? "" : " -c fsync=off -c full_page_writes=off");
         for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
             port_ = FreePort();
-            const std::string settings = "-p " + std::to_string(port_) + " -k " + dir_.Path().string() +
-                                         " -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=32MB" +
-                                         (durable ? "" : " -c fsync=off -c full_page_writes=off");
-            started_ = Run({bin_ + "/pg_ctl", "-D", data_, "-l", (dir_.Path() / "server.log").string(), "-w", "-t", "30",
-                            "-o", settings, "start"}) == 0;
+            started_ = StartServer();
         }
         if (!started_) error = "pg_ctl could not start the server; see " + (dir_.Path() / "server.log").string();
         return started_;
+    }
+
+    /// Makes this server a streaming replica of `primary`: pg_basebackup -R copies the primary's
+    /// data into this server's folder (with the settings to follow it), pg_ctl starts it on its
+    /// own loopback port, and it is ready once it takes read-only connections (30 s guard).
+    bool StartReplicaOf(const PostgresTestServer& primary, std::string& error) {
+        bin_ = primary.bin_;
+        runAs_ = primary.runAs_;
+        if (!runAs_.empty()) {
+            const passwd* account = getpwnam(runAs_.c_str());
+            if (!account || chown(dir_.Path().c_str(), account->pw_uid, account->pw_gid) != 0) {
+                error = "cannot hand " + dir_.Path().string() + " to the postgres account";
+                return false;
+            }
+        }
+        data_ = (dir_.Path() / "data").string();
+        if (Run({bin_ + "/pg_basebackup", "-h", "127.0.0.1", "-p", std::to_string(primary.port_), "-U", "rollkey",
+                 "-D", data_, "-R", "-X", "stream", "--checkpoint=fast", "--no-sync"}) != 0) {
+            error = "pg_basebackup from port " + std::to_string(primary.port_) + " failed";
+            return false;
+        }
+        settings_ = primary.settings_;
+        for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
+            port_ = FreePort();
+            started_ = StartServer();
+        }
+        if (!started_) {
+            error = "pg_ctl could not start the replica; see " + (dir_.Path() / "server.log").string();
+            return false;
+        }
+        if (!AwaitReadOnlyConnections()) {
+            error = "the replica took no read-only connection within 30 s";
+            return false;
+        }
+        return true;
+    }
+
+    /// Stops the server (fast shutdown), keeping its folder for Restart.
+    void Stop() {
+        if (started_) Run({bin_ + "/pg_ctl", "-D", data_, "-m", "fast", "-w", "stop"});
+        started_ = false;
+    }
+
+    /// Starts a stopped server again on its port; true once it takes connections.
+    bool Restart() {
+        started_ = StartServer();
+        return started_ && AwaitReadOnlyConnections();
     }
 
     /// The connection address of a new, empty database on the server ("" when it cannot be made).
@@ -111,6 +156,29 @@ public:
     }
 
 private:
+    bool StartServer() const {
+        const std::string settings = "-p " + std::to_string(port_) + " -k " + dir_.Path().string() + settings_;
+        return Run({bin_ + "/pg_ctl", "-D", data_, "-l", (dir_.Path() / "server.log").string(), "-w", "-t", "30",
+                    "-o", settings, "start"}) == 0;
+    }
+
+    /// Polls until the server answers a query on its maintenance database (30 s guard).
+    bool AwaitReadOnlyConnections() const {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            PGconn* c = PQconnectdb(Address("postgres").c_str());
+            bool ready = PQstatus(c) == CONNECTION_OK;
+            if (ready) {
+                PGresult* r = PQexec(c, "SELECT 1");
+                ready = PQresultStatus(r) == PGRES_TUPLES_OK;
+                PQclear(r);
+            }
+            PQfinish(c);
+            if (ready) return true;
+            usleep(100 * 1000);
+        }
+        return false;
+    }
+
     static std::string FindBinaries() {
         std::vector<std::string> found;
         std::error_code ec;
@@ -160,6 +228,7 @@ private:
     std::string bin_;
     std::string data_;
     std::string runAs_;
+    std::string settings_;  ///< the server's -c settings, shared by a replica
     int port_ = 0;
     bool started_ = false;
 };
