@@ -40,4 +40,16 @@ Rgba SaveSystem::LoadColor(std::string_view name) const {
 
 bool SaveSystem::HasKey(std::string_view name) const { return store_->HasKey(name); }
 
+SaveTrouble SaveSystem::Trouble() const { return SaveTrouble{store_->Trouble(), store_->TroubleChanges()}; }
+
+SaveTroubleNews SaveSystem::TakeTroubleNews() const {
+    const unsigned told = store_->TroubleToldChanges();
+    const unsigned now = store_->TroubleChanges();
+    if (now == told) return SaveTroubleNews::None;
+    store_->SetTroubleToldChanges(now);
+    auto lasting = [](unsigned changes) { return changes % 2 == 1; };
+    if (lasting(now)) return SaveTroubleNews::Started;
+    return lasting(told) ? SaveTroubleNews::Ended : SaveTroubleNews::None;
+}
+
 } // namespace rk

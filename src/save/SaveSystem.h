@@ -10,6 +10,17 @@ namespace rk {
 class Component;
 class PrefsStore;
 
+/// Trouble that keeps the store from writing to its file for a while (a full disk, an I/O
+/// error, no file descriptors, no permission, another program's lock): the values are kept in
+/// memory meanwhile and written out when it passes.
+struct SaveTrouble {
+    std::string message;   ///< what goes wrong, as logged; "" while saving works
+    unsigned changes = 0;  ///< goes up when a trouble starts and when it ends (odd while one lasts)
+};
+
+/// What the player has not been told yet about saving, given once by TakeTroubleNews.
+enum class SaveTroubleNews : int { None = 0, Started = 1, Ended = 2 };
+
 /// The typed layer over one engine's preference store, and the one path from game code to it:
 /// the game's booleans and colours in their one saved encoding, and plain ints, floats and
 /// texts. It holds nothing but the store it writes to; every save is in the store, and so on
@@ -50,6 +61,14 @@ public:
 
     /// True when the key holds a value of any type (keys whose absence means a default).
     bool HasKey(std::string_view name) const;
+
+    /// The store's current trouble; an empty message while every save reaches the file.
+    SaveTrouble Trouble() const;
+    /// Started the first time it is asked after a trouble begins, Ended the first time after a
+    /// trouble that was told about ends, None otherwise (also for a trouble that began and ended
+    /// between two calls). What was told is kept with the engine's store, so each news is given
+    /// once per run, whichever scene asks.
+    SaveTroubleNews TakeTroubleNews() const;
 
 private:
     PrefsStore* store_;

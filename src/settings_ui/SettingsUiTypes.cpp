@@ -23,6 +23,7 @@
 #include "settings_ui/DisplayPage.h"
 #include "settings_ui/MenuController.h"
 #include "settings_ui/OptimizedWorldCanvas.h"
+#include "settings_ui/SaveTroubleNotice.h"
 #include "settings_ui/SettingsPanel.h"
 #include "settings_ui/TextTranslator.h"
 #include "settings_ui/Translator.h"
@@ -50,6 +51,7 @@ void RegisterSettingsUiTypes(TypeRegistry& registry) {
     registry.Component<TextTranslator>();
     registry.Component<LanguageSelector>();
     registry.Component<SettingsPanel>();
+    registry.Component<SaveTroubleNotice>();
     registry.Asset<PostProcessingSettings>();
     registry.Component<PostProcessingChanger>();
     registry.Component<GraphicSettingsApplyer>();

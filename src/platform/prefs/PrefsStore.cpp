@@ -265,6 +265,10 @@ struct PrefsStore::Impl {
     std::map<std::string, Unsaved, std::less<>> unsaved;
     /// The reason of the trouble last logged; "" while none is (the next one is logged).
     std::string troubleLogged;
+    /// The logged line's reason of the current trouble; "" while there is none.
+    std::string trouble;
+    unsigned troubleChanges = 0;
+    unsigned troubleTold = 0;
     std::chrono::steady_clock::time_point nextRetry{};
     /// The file's values as read without locks or journal while the file could not be opened,
     /// so the game starts from the player's progress and not from zero; never written back.
@@ -302,10 +306,20 @@ struct PrefsStore::Impl {
 
     /// Logs the first failure of a kind; the same trouble again stays quiet until it passes.
     void NoteTrouble(const std::string& kind, const std::string& message) {
+        if (trouble.empty()) ++troubleChanges;
+        trouble = message;
         if (troubleLogged == kind) return;
         troubleLogged = kind;
         Log::Error("Preference store " + Name() + ": " + message +
                    "; the game keeps the values in memory and saves them once this passes");
+    }
+
+    /// The file takes writes again: the next trouble is logged and counted anew.
+    void TroublePassed() {
+        troubleLogged.clear();
+        if (trouble.empty()) return;
+        trouble.clear();
+        ++troubleChanges;
     }
 
     /// Opens the file of a store that could not open it before; false while that still fails.
@@ -422,7 +436,9 @@ struct PrefsStore::Impl {
             NoteTrouble("write: " + problem, "could not save \"" + std::string(key) + "\": " + problem);
             Keep(key, std::move(value));
             nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
+            return;
         }
+        TroublePassed();
     }
 
     /// Tries to write every kept value, at most once per kRetryInterval unless `now`.
@@ -441,7 +457,7 @@ struct PrefsStore::Impl {
             }
             unsaved.erase(unsaved.begin());
         }
-        troubleLogged.clear();
+        TroublePassed();
         Log::Info("Preference store " + Name() + ": saved " + std::to_string(count) +
                   " values kept in memory while the file could not be written");
     }
@@ -552,6 +568,14 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
 void PrefsStore::RetryPending() { impl_->Retry(false); }
 
 bool PrefsStore::HasPending() const { return !impl_->unsaved.empty(); }
+
+const std::string& PrefsStore::Trouble() const { return impl_->trouble; }
+
+unsigned PrefsStore::TroubleChanges() const { return impl_->troubleChanges; }
+
+unsigned PrefsStore::TroubleToldChanges() const { return impl_->troubleTold; }
+
+void PrefsStore::SetTroubleToldChanges(unsigned changes) { impl_->troubleTold = changes; }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
     Unsaved v;

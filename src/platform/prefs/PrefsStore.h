@@ -54,6 +54,19 @@ public:
     /// True while some value is kept in memory only, waiting for the file to take it.
     bool HasPending() const;
 
+    /// What keeps the file from taking writes right now, in the words of the logged line; ""
+    /// while there is no such trouble. It starts with the first failed open or write and ends
+    /// with the first write (or retry) that gets everything into the file.
+    const std::string& Trouble() const;
+    /// A count that goes up by one each time a trouble starts and each time it ends (odd while
+    /// one lasts); another failure during the same trouble leaves it as it is.
+    unsigned TroubleChanges() const;
+    /// The TroubleChanges value the player was last told about; kept with the store, so a scene
+    /// loaded later does not tell the same news again.
+    unsigned TroubleToldChanges() const;
+    /// Records that the player has been told about the trouble as of `changes`.
+    void SetTroubleToldChanges(unsigned changes);
+
     /// The file behind the store, as an absolute path ("" for a store in memory).
     const std::string& Path() const;
 

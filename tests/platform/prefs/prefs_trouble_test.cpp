@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,23 +36,8 @@ int ErrorLines(const LogCapture& log) {
     return count;
 }
 
-/// Fills the file system holding `folder` until it has no byte left; the filler is removed with
-/// the object.
-class Filler {
-public:
-    explicit Filler(const fs::path& folder) : file_(folder / "filler") {
-        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::vector<char> block(4096, 'x');
-        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {}
-        while (fd >= 0 && ::write(fd, block.data(), 1) > 0) {}
-        if (fd >= 0) ::close(fd);
-    }
-    ~Filler() { Free(); }
-    void Free() { fs::remove(file_); }
-
-private:
-    fs::path file_;
-};
+using test::Filler;
+using test::SmallDisk;
 
 class PrefsTroubleTest : public ::testing::Test {
 protected:
@@ -61,15 +47,9 @@ protected:
 };
 
 TEST_F(PrefsTroubleTest, FullDiskKeepsTheFileAndSavesTheCoinsOnceSpaceIsBack) {
-    const fs::path mountPoint = dir_.Path() / "small";
-    fs::create_directories(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs to fill (" << std::strerror(errno)
-                     << "); this test needs to run as root with the right to mount";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{mountPoint};
+    const SmallDisk disk(dir_.Path() / "small");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    const fs::path& mountPoint = disk.Path();
 
     // The disk fills while the game runs, and when the game starts on a full disk.
     for (const bool fullAtStart : {false, true}) {
