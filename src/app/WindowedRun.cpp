@@ -63,6 +63,13 @@ int RunWindowed(const AppOptions& options) {
             return 1;
         }
         auto* input = engine.GetModule<InputModule>();
+        // A script plays over the devices while it lasts (screenshots of a menu opened by keys).
+        if (!options.inputFile.empty()) {
+            if (auto scriptError = input->LoadScript(options.inputFile)) {
+                std::cerr << *scriptError << "\n";
+                return 2;
+            }
+        }
         if (!options.recordFile.empty()) {
             if (auto recordError = input->StartRecording(options.recordFile)) {
                 std::cerr << *recordError << "\n";

@@ -31,6 +31,7 @@ void Ball::Move(Vec3 moveDirection, bool jump) {
     if (isGround && jump && step != lastJumpStep_) {
         b->AddImpulse({0, jumpPower, 0});
         lastJumpStep_ = step;
+        OnJumped.Invoke();
     }
 }
 
@@ -46,6 +47,7 @@ void Ball::Describe(TypeBuilder<Ball>& t) {
         .Field("groundRayLength", &Ball::groundRayLength)
         .Field("raycastMask", &Ball::raycastMask)
         .Field("triggerInteraction", &Ball::triggerInteraction)
+        .Field("OnJumped", &Ball::OnJumped)
         .Method("MultiplySpeed", &Ball::MultiplySpeed)
         .Method("MultiplyJump", &Ball::MultiplyJump);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/WiredEvent.h"
 #include "platform/data/TypeBuilderFwd.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsEnums.h"
@@ -23,6 +24,8 @@ public:
     float groundRayLength = 1;      ///< length of the ground ray from the ball's centre
     LayerMask raycastMask;          ///< the layers that count as ground (none: never grounded)
     QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction::UseGlobal; ///< whether the ground ray stops at triggers
+    /// Raised in the physics step whose jump impulse left the ground (the jump sound listens).
+    WiredEvent<> OnJumped;
 
     void OnStart() override;  // takes the Body of its object and hands it the angular cap
 

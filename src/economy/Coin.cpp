@@ -1,6 +1,8 @@
 #include "economy/Coin.h"
 
 #include "economy/Wallet.h"
+#include "level_flow/StaticObjectSaver.h"
+#include "level_flow/StatickObjectList.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeDescription.h"
@@ -14,6 +16,15 @@ void Coin::Describe(TypeBuilder<Coin>& t) { t.Field("parrent", &Coin::parrent).M
 
 void Coin::OnCreate() {
     if (Collider* collider = GetComponent<Collider>()) collider->SetTrigger(true);
+    SceneObject* root = parrent.Get();
+    const StaticObjectSaver* saver = root ? root->GetComponent<StaticObjectSaver>() : nullptr;
+    // Only a listed saver has a flag of its own: every unlisted one shares position -1's.
+    if (saver && saver->staticList && saver->staticList->IndexOf(*saver) >= 0 && saver->ActionDone()) {
+        // Switched off rather than destroyed: what a destroyed coin leaves behind (its
+        // sound, its "+1") belongs to a coin being taken, not to one taken in an earlier run.
+        taken_ = true;
+        root->SetActive(false);
+    }
 }
 
 void Coin::OnPlayerEnter() {

@@ -25,7 +25,7 @@ void Leaderbord::Describe(TypeBuilder<Leaderbord>& t) {
         .Method("GetLeaderbord", &Leaderbord::GetLeaderbord);
 }
 
-void Leaderbord::OnStart() { GetLeaderbord(""); }
+void Leaderbord::OnStart() { GetLeaderbord(submitted_); }
 
 LeaderboardClient* Leaderbord::Client() {
     LeaderboardClient* client = GetServices().Leaderboard();
@@ -38,6 +38,7 @@ LeaderboardClient* Leaderbord::Client() {
 
 void Leaderbord::SetLeaderbordEntry(std::string username, int score) {
     Log::Info("Name" + username + " : " + std::to_string(score));
+    submitted_ = username;
     LeaderboardClient* client = Client();
     if (!client) return;
     // INT_MIN has no negation; no run time comes near it.

@@ -33,7 +33,10 @@ public:
     /// Authored, from the deployment settings: the board's public key (64 lowercase hex digits).
     std::string publicLeaderbordKey;
 
-    void OnStart() override;  // GetLeaderbord("")
+    /// GetLeaderbord("") — or, when a score was submitted before the board's first frame (a
+    /// win screen reveals the board after the upload), with the submitter's name, so that this
+    /// later fetch does not take the colour off the player's rows.
+    void OnStart() override;
 
     /// Logs "Name<username> : <score>" and uploads −score under `username`; once the upload has
     /// finished, successfully or not, refreshes the table for `username`. Bound in scene data to
@@ -51,6 +54,7 @@ private:
     void FillTable(const std::vector<LeaderboardEntry>& entries, const std::string& currentPlayer);
 
     bool reportedOff_ = false;
+    std::string submitted_;  ///< the name of the last SetLeaderbordEntry
 };
 
 } // namespace rk

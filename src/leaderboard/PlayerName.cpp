@@ -9,7 +9,7 @@
 
 namespace rk {
 
-void PlayerName::Describe(TypeBuilder<PlayerName>& t) { t.Method("SetName", &PlayerName::SetName); }
+void PlayerName::Describe(TypeBuilder<PlayerName>& t) { t.Method("SetName", &PlayerName::SetName).Method("Confirm", &PlayerName::Confirm); }
 
 bool PlayerName::HasStoredName(const SaveSystem& save) { return save.HasKey(SaveKeys::kPlayerName); }
 
@@ -26,6 +26,10 @@ void PlayerName::SetName(std::string name) {
     Log::Info("NAME " + name);
     if (name.empty()) return;
     SaveSystem::Of(*this).SaveString(SaveKeys::kPlayerName, name);
+}
+
+void PlayerName::Confirm() {
+    if (auto* field = GetComponent<ui::InputField>()) SetName(field->text);
 }
 
 } // namespace rk

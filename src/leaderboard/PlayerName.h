@@ -23,6 +23,9 @@ public:
     /// Logs "NAME <name>" and stores `name` under "PlayerName". An empty name is not stored
     /// (the service takes no empty name): the previous one, or "Player", stays in use.
     void SetName(std::string name);
+    /// SetName with the field's current text, edited or not: bound to an OK button, so that
+    /// a player who keeps the name shown has it stored too.
+    void Confirm();
 
     /// The stored player name, or "Player" when none has been stored.
     static std::string StoredName(const SaveSystem& save);

@@ -20,6 +20,21 @@ void RunTime::WriteMinutesSeconds(long long minutes, long long seconds, std::str
     out.assign(buffer, end);
 }
 
+void RunTime::WriteClock(long long hundredths, std::string& out) {
+    if (hundredths < 0) hundredths = 0;
+    const long long seconds = hundredths / 100 % 60;
+    const long long fraction = hundredths % 100;
+    char buffer[48];
+    char* end = std::to_chars(buffer, buffer + 24, hundredths / 6000).ptr;
+    *end++ = ':';
+    *end++ = static_cast<char>('0' + seconds / 10);
+    *end++ = static_cast<char>('0' + seconds % 10);
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + fraction / 10);
+    *end++ = static_cast<char>('0' + fraction % 10);
+    out.assign(buffer, end);
+}
+
 std::string RunTime::FromWholeSeconds(long long totalSeconds) {
     std::string text;
     WriteMinutesSeconds(totalSeconds / 60, totalSeconds % 60, text);

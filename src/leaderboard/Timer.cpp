@@ -11,8 +11,9 @@ void Timer::Describe(TypeBuilder<Timer>& t) { t.Field("seconds", &Timer::seconds
 void Timer::OnFrame() {
     seconds += Component::GetTime().DeltaTime();
     if (!text) return;
+    // The same truncation as the score, so the HUD's last reading is the time submitted.
     // Short enough for the string's own buffer: no allocation per frame.
-    RunTime::WriteMinutesSeconds(RunTime::Truncate(seconds / 60.0f), RunTime::Truncate(std::fmod(seconds, 60.0f)), text->text);
+    RunTime::WriteClock(RunTime::Truncate(seconds * 100.0f), text->text);
 }
 
 int Timer::GetTime() {

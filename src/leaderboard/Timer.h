@@ -9,7 +9,7 @@ template <class T>
 class TypeBuilder;
 
 /// The run timer of a level: counts game time every frame from the scene's first frame (so a
-/// stopped game stops it) and shows it as minutes:seconds, unpadded ("1:5" for 65.7 s). The
+/// stopped game stops it) and shows it as a clock of hundredths ("1:05.70" for 65.7 s). The
 /// first GetTime stops it for good; a reload of the level starts a new one.
 class Timer : public Component {
 public:

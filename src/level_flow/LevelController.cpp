@@ -1,5 +1,6 @@
 #include "level_flow/LevelController.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "platform/data/TypeDescription.h"
@@ -23,8 +24,19 @@ void LoadScreen::OnCreate() {
 
 void LoadScreen::Show() {
     for (const Ref<ui::Canvas>& canvas : otherCanvases)
-        if (canvas && canvas != current) canvas->Owner().SetActive(false);
+        if (canvas && canvas != current && canvas->Owner().ActiveSelf()) {
+            canvas->Owner().SetActive(false);
+            hidden_.push_back(canvas);
+        }
     if (auto* group = GetComponent<UIArrayAlphaController>()) group->SetArrayAlpha(1);
+}
+
+void LoadScreen::Hide() {
+    for (const Ref<ui::Canvas>& canvas : hidden_)
+        if (canvas) canvas->Owner().SetActive(true);
+    hidden_.clear();
+    if (auto* group = GetComponent<UIArrayAlphaController>()) group->SetArrayAlpha(0);
+    SetProgress(0);
 }
 
 void LoadScreen::SetProgress(float amount) {
@@ -33,19 +45,55 @@ void LoadScreen::SetProgress(float amount) {
 
 void LevelController::Describe(TypeBuilder<LevelController>& t) {
     t.Field("ui", &LevelController::ui)
+        .Field("noNextScene", &LevelController::noNextScene)
+        .Field("cannotLoad", &LevelController::cannotLoad)
+        .Field("messageSeconds", &LevelController::messageSeconds)
         .Method("ReloadScene", &LevelController::ReloadScene)
         .Method("LoadNextScene", &LevelController::LoadNextScene)
         .Method("LoadScene", static_cast<void (LevelController::*)(int)>(&LevelController::LoadScene))
-        .Method("LoadScene", static_cast<void (LevelController::*)(std::string)>(&LevelController::LoadScene));
+        .Method("LoadScene", static_cast<void (LevelController::*)(std::string)>(&LevelController::LoadScene))
+        .Method("Quit", &LevelController::Quit);
 }
 
 void LevelController::ReloadScene() { GetServices().Scenes().LoadScene(GetScene().BuildIndex()); }
 
-void LevelController::LoadNextScene() { LoadScene(GetScene().BuildIndex() + 1); }
+void LevelController::LoadNextScene() {
+    const int next = GetScene().BuildIndex() + 1;
+    if (next >= GetServices().Scenes().SceneCount()) {
+        CannotLoad(noNextScene.Get(), "there is no scene after " + GetScene().Name());
+        return;
+    }
+    LoadScene(next);
+}
 
-void LevelController::LoadScene(int sceneIndex) { StartRoutine(LoadThroughScreen(sceneIndex)); }
+void LevelController::LoadScene(int sceneIndex) {
+    if (sceneIndex < 0 || sceneIndex >= GetServices().Scenes().SceneCount()) {
+        CannotLoad(cannotLoad.Get(), "no scene at index " + std::to_string(sceneIndex) + " in the scene list");
+        return;
+    }
+    StartRoutine(LoadThroughScreen(sceneIndex));
+}
 
-void LevelController::LoadScene(std::string sceneName) { GetServices().Scenes().LoadScene(sceneName); }
+void LevelController::LoadScene(std::string sceneName) {
+    if (GetServices().Scenes().IndexOf(sceneName) < 0) {
+        CannotLoad(cannotLoad.Get(), "no scene named \"" + sceneName + "\" in the scene list");
+        return;
+    }
+    GetServices().Scenes().LoadScene(sceneName);
+}
+
+void LevelController::Quit() { GetServices().RequestQuit(); }
+
+void LevelController::CannotLoad(UIArrayAlphaController* message, const std::string& reason) {
+    Log::Info("cannot load: " + reason);
+    if (message) StartRoutine(ShowMessage(Ref<UIArrayAlphaController>(message)));
+}
+
+TimedRoutine LevelController::ShowMessage(Ref<UIArrayAlphaController> message) {
+    message->SetArrayAlpha(1);
+    co_await WaitSeconds(messageSeconds);
+    if (message) message->SetArrayAlpha(0);
+}
 
 TimedRoutine LevelController::LoadThroughScreen(int sceneIndex) {
     if (LoadScreen* screen = ui.Get()) screen->Show();
@@ -55,6 +103,11 @@ TimedRoutine LevelController::LoadThroughScreen(int sceneIndex) {
     while (!load->IsDone()) {
         if (LoadScreen* screen = ui.Get()) screen->SetProgress(load->Progress());
         co_await NextFrame();
+    }
+    // Still here: the load failed and switched nothing (its reason is in the log).
+    if (load->Error()) {
+        if (LoadScreen* screen = ui.Get()) screen->Hide();
+        CannotLoad(cannotLoad.Get(), "scene " + std::to_string(sceneIndex) + " could not be loaded");
     }
 }
 

@@ -13,6 +13,7 @@ namespace ui {
 class Canvas;
 class Image;
 } // namespace ui
+class UIArrayAlphaController;
 
 /// The load screen of a scene: hides every other canvas, fades itself in and shows the
 /// loading progress on its bar.
@@ -25,17 +26,31 @@ public:
     void OnCreate() override;
     /// Deactivates the objects of the other canvases that still exist, then fades this screen in.
     void Show();
+    /// Undoes Show after a load that failed: the canvases it hid come back, this screen fades out.
+    void Hide();
     /// Sets the bar's fill amount to `amount`.
     void SetProgress(float amount);
 
     static void Describe(TypeBuilder<LoadScreen>& t);
+
+private:
+    std::vector<Ref<ui::Canvas>> hidden_;
 };
 
 /// Switches scenes: reloads this one, loads the next in the scene list, or one by index
 /// (through the load screen) or by name (directly). Bound to buttons and events in scene data.
+///
+/// A load that cannot happen (no scene after the last one, an index or name not in the list,
+/// a scene whose content is refused) loads nothing and says so on screen: the authored message
+/// group fades in for a few seconds, and the reason goes to the log.
 class LevelController : public Component {
 public:
     Ref<LoadScreen> ui;  ///< the load screen of this scene
+    /// authored: the message shown when there is no scene after this one (N on the last level)
+    Ref<UIArrayAlphaController> noNextScene;
+    /// authored: the message shown when any other load cannot happen
+    Ref<UIArrayAlphaController> cannotLoad;
+    float messageSeconds = 3;  ///< authored: how long a message stays up, seconds of game time
 
     /// Loads the active scene again by its index, directly (the switch happens at the next frame).
     void ReloadScene();
@@ -45,11 +60,15 @@ public:
     void LoadScene(int sceneIndex);
     /// Loads the scene named `sceneName` directly, without the load screen.
     void LoadScene(std::string sceneName);
+    /// Ends the game (the windowed run closes after this frame; a headless run stops).
+    void Quit();
 
     static void Describe(TypeBuilder<LevelController>& t);
 
 private:
     TimedRoutine LoadThroughScreen(int sceneIndex);
+    void CannotLoad(UIArrayAlphaController* message, const std::string& reason);
+    TimedRoutine ShowMessage(Ref<UIArrayAlphaController> message);
 };
 
 /// Two keys beside a LevelController: one reloads the level, the other loads the next scene.

@@ -1,6 +1,5 @@
 #include "settings_ui/MenuController.h"
 
-#include "platform/core/Time.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeDescription.h"
@@ -20,16 +19,24 @@ constexpr float kBlurOffSize = 0.01f;
 void MenuController::Describe(TypeBuilder<MenuController>& t) {
     t.Field("blur", &MenuController::blur)
         .Field("controllButton", &MenuController::controllButton)
-        .Field("uiColorControllers", &MenuController::uiColorControllers);
+        .Field("otherButton", &MenuController::otherButton)
+        .Field("uiColorControllers", &MenuController::uiColorControllers)
+        .Method("SetMenuState", &MenuController::SetMenuState);
+}
+
+void MenuController::SetMenuState(bool open) {
+    if (open == menuState) return;
+    menuState = open;
+    for (const Ref<UIColorController>& widget : uiColorControllers)
+        if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);
 }
 
 void MenuController::OnFrame() {
     const Input& input = GetInput(*this);
-    if (controllButton == KeyCode::None ? input.GetActionDown(InputAction::Pause) : input.GetKeyDown(controllButton)) {
-        menuState = !menuState;
-        for (const Ref<UIColorController>& widget : uiColorControllers)
-            if (widget) widget->SetColorAlpha(menuState ? 1.0f : 0.0f);
-    }
+    const bool toggle = controllButton == KeyCode::None
+                            ? input.GetActionDown(InputAction::Pause)
+                            : input.GetKeyDown(controllButton) || (otherButton != KeyCode::None && input.GetKeyDown(otherButton));
+    if (toggle) SetMenuState(!menuState);
     Time& time = GetServices().GetTime();
     if (menuState) {
         if (blur) {

@@ -21,10 +21,14 @@ public:
     /// authored: a fixed key that opens and closes the menu; None (the default) takes the
     /// player's pause bindings (Tab, Escape and the gamepad's Start unless rebound)
     KeyCode controllButton = KeyCode::None;
+    KeyCode otherButton = KeyCode::None;    ///< authored: with a fixed key, a second key that does the same
     std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the menu's widgets
 
     /// True while the menu is open.
     bool MenuState() const { return menuState; }
+    /// Opens or closes the menu as its key does (nothing when it already is so); bound to the
+    /// menu's Resume button.
+    void SetMenuState(bool open);
 
     void OnFrame() override;  // the key, the blur and the time scale
 

@@ -13,6 +13,10 @@ void MonitorToggle::OnCreate() {
     if (auto* toggle = GetComponent<ui::Toggle>()) toggle->onValueChanged.AddListener(this, &MonitorToggle::SetMonitorActive);
 }
 
+void MonitorToggle::OnStart() {
+    if (auto* toggle = GetComponent<ui::Toggle>()) SetMonitorActive(toggle->IsOn());
+}
+
 void MonitorToggle::SetMonitorActive(bool active) {
     if (monitor) monitor->Owner().SetActive(active);
 }

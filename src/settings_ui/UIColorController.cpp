@@ -24,6 +24,7 @@ void UIColorController::Describe(TypeBuilder<UIColorController>& t) {
     t.Field("lerpTime", &UIColorController::lerpTime)
         .Field("currentColorAlpha", &UIColorController::currentColorAlpha)
         .Field("disableObjectHidden", &UIColorController::disableObjectHidden)
+        .Field("realTime", &UIColorController::realTime)
         .Method("SetColorAlpha", &UIColorController::SetColorAlpha);
 }
 
@@ -58,7 +59,8 @@ ui::Graphic* UIColorController::FadedGraphic() const {
 void UIColorController::OnFrame() {
     ui::Graphic* graphic = FadedGraphic();
     if (!graphic) return;
-    const float t = std::clamp(lerpTime * GetTime().DeltaTime(), 0.0f, 1.0f);
+    const float dt = realTime ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime();
+    const float t = std::clamp(lerpTime * dt, 0.0f, 1.0f);
     const float alpha = graphic->Alpha() + (currentColorAlpha - graphic->Alpha()) * t;
     graphic->SetAlpha(alpha);
     if (!disableObjectHidden) return;

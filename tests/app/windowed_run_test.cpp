@@ -48,7 +48,7 @@ TEST(WindowedRun, PlaysInputFilesAndRunLengthsAsHeadlessDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir windowed, headless;
-        const std::string common = c.arguments + " --scene 0 --assets " + ShippedContentDir();
+        const std::string common = c.arguments + " --scene Level0 --assets " + ShippedContentDir();
         const std::string inWindow = WithoutWallTime(RunGame(xvfb, common + " --data-dir " + windowed.Path().string()));
         EXPECT_NE(inWindow.find(c.expected), std::string::npos) << inWindow;
         EXPECT_EQ(inWindow, WithoutWallTime(RunGame("", "--headless " + common + " --data-dir " + headless.Path().string())));

@@ -12,14 +12,15 @@
 namespace rk::test {
 namespace {
 
-TEST(RunTimer, ShowsWholeMinutesAndSecondsUnpadded) {
+TEST(RunTimer, ShowsMinutesPaddedSecondsAndHundredths) {
     struct Case {
         const char* name;
         float seconds;
         const char* shown;
     };
-    for (const Case c : {Case{"start", 0, "0:0"}, Case{"just under a minute", 59.99f, "0:59"}, Case{"a minute", 60, "1:0"},
-                         Case{"seconds not padded", 65.7f, "1:5"}, Case{"a run", 83.456f, "1:23"}, Case{"an hour", 3600.5f, "60:0"}}) {
+    // The hundredths are truncated as the score is, so the last reading is the time submitted.
+    for (const Case c : {Case{"start", 0, "0:00.00"}, Case{"just under a minute", 59.99f, "0:59.99"}, Case{"a minute", 60, "1:00.00"},
+                         Case{"seconds padded", 65.25f, "1:05.25"}, Case{"a run", 83.456f, "1:23.45"}, Case{"an hour", 3600.5f, "60:00.50"}}) {
         SCOPED_TRACE(c.name);
         LeaderboardScene s;
         s.GetTimer().seconds = c.seconds;
@@ -32,7 +33,7 @@ TEST(RunTimer, CountsGameTimeUntilItsTimeIsTaken) {
     LeaderboardScene s;
     s.Test().Step(50, 0.02f);
     EXPECT_NEAR(s.GetTimer().seconds, 1.0f, 1e-4f);
-    EXPECT_EQ(s.TimerText().text, "0:0");
+    EXPECT_TRUE(s.TimerText().text == "0:01.00" || s.TimerText().text == "0:00.99") << s.TimerText().text;
 
     // A stopped game stops the timer.
     s.Test().GetEngine().GetTime().SetTimeScale(0);

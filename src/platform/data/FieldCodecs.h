@@ -43,9 +43,16 @@ concept AuthoredEnum = std::is_enum_v<E> && requires(E e) { EnumEntries(e); };
 std::pair<std::string_view, std::string_view> SplitReference(std::string_view reference);
 } // namespace detail
 
+/// true or false; "setting:<key>" reads a deployment setting of "true" or "false" instead.
 template <>
 struct FieldCodec<bool> {
     static void Read(const Json& v, bool& out, ReadContext& c) {
+        if (v.is_string() && v.get_ref<const std::string&>().starts_with("setting:")) {
+            const std::string value = ResolveSetting(c, std::string_view(v.get_ref<const std::string&>()).substr(8));
+            if (value != "true" && value != "false") c.Fail("true or false in " + v.get<std::string>(), Json(value));
+            out = value == "true";
+            return;
+        }
         if (!v.is_boolean()) c.Fail("true or false", v);
         out = v.get<bool>();
     }
@@ -164,15 +171,22 @@ struct FieldCodec<std::vector<V>> {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<detail::AuthoredEnum<E>>> {
+    /// A value name; "setting:<key>" reads the value name from a deployment setting instead.
     static void Read(const Json& v, E& out, ReadContext& c) {
         const auto entries = EnumEntries(E{});
         if (v.is_string()) {
-            const auto& s = v.get_ref<const std::string&>();
+            const auto& authored = v.get_ref<const std::string&>();
+            const std::string s = authored.starts_with("setting:") ? ResolveSetting(c, std::string_view(authored).substr(8)) : authored;
             for (const auto& e : entries)
                 if (e.name == s) {
                     out = e.value;
                     return;
                 }
+            if (s != authored) {
+                std::string names;
+                for (const auto& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.name);
+                c.Fail("one of " + names + " in " + authored, Json(s));
+            }
         }
         std::string names;
         for (const auto& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.name);

@@ -77,7 +77,10 @@ void Selectable::OnPointerUp(const PointerEvent&) {
 }
 
 void Selectable::Describe(TypeBuilder<Selectable>& t) {
-    t.Field("interactable", &Selectable::interactable).Field("targetGraphic", &Selectable::targetGraphic).Field("colors", &Selectable::colors);
+    t.Field("interactable", &Selectable::interactable)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("colors", &Selectable::colors)
+        .Method("Select", &Selectable::Select);
 }
 
 } // namespace rk::ui

@@ -239,21 +239,29 @@ const UiSystem::ControlEntry* UiSystem::EntryOf(const Selectable* control) const
 
 bool UiSystem::Navigable(const ControlEntry& entry) const { return layers_[entry.layer].canvas->navigation; }
 
+const UiSystem::ControlEntry* UiSystem::TopNavigableControl() const {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const Layer& layer = layers_[*it];
+        if (!layer.canvas->navigation) continue;
+        for (std::uint32_t i = layer.firstControl; i < layer.endControl; ++i)
+            if (controls_[i].control->IsInteractable()) return &controls_[i];
+    }
+    return nullptr;
+}
+
+size_t UiSystem::Rank(std::uint32_t layer) const {
+    return static_cast<size_t>(std::find(order_.begin(), order_.end(), layer) - order_.begin());
+}
+
 void UiSystem::Navigate(NavDirection direction) {
     UpdateLayout();
     Selectable* current = selected_.Get();
     const ControlEntry* from = current ? EntryOf(current) : nullptr;
-    if (!from) {
-        // Nothing focused: the first control of the topmost canvas that navigates.
-        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-            const Layer& layer = layers_[*it];
-            if (!layer.canvas->navigation) continue;
-            for (std::uint32_t i = layer.firstControl; i < layer.endControl; ++i)
-                if (controls_[i].control->IsInteractable()) {
-                    SetSelected(controls_[i].control, true);
-                    return;
-                }
-        }
+    const ControlEntry* top = TopNavigableControl();
+    // Nothing focused, or the focus lies under a navigable canvas that has come up since (a
+    // dialog, a menu): the first control of the topmost canvas that navigates.
+    if (!from || (top && Rank(from->layer) < Rank(top->layer))) {
+        if (top) SetSelected(top->control, true);
         return;
     }
     if (!Navigable(*from)) return;
@@ -290,6 +298,12 @@ void UiSystem::Submit() {
     Selectable* current = selected_.Get();
     const ControlEntry* entry = current ? EntryOf(current) : nullptr;
     if (!entry || !Navigable(*entry)) return;
+    // A control under a navigable canvas that came up since is not pressed from behind it:
+    // the focus moves up to that canvas instead.
+    if (const ControlEntry* top = TopNavigableControl(); top && Rank(entry->layer) < Rank(top->layer)) {
+        SetSelected(top->control, true);
+        return;
+    }
     focusVisible_ = true;
     current->OnSubmit();
 }

@@ -37,8 +37,10 @@ class InputField;
 ///
 /// Keys (from ProcessInput, or the calls below): while an InputField is being edited it takes
 /// typed text and its editing keys; otherwise arrows and the gamepad's pad move the focus among
-/// the controls of a canvas with navigation on (the first control when none is focused), Return
-/// and the gamepad's south button submit the focused control, Escape and the east button close
+/// the controls of a canvas with navigation on (the first control when none is focused, or when
+/// a navigable canvas with a control the player can use lies over the focused one, as a dialog
+/// does), Return and the gamepad's south button submit the focused control (or, under such a
+/// canvas, move the focus up to it), Escape and the east button close
 /// an open dropdown. A focus reached from the keyboard is framed in focusColor.
 class UiSystem : public SceneSystem {
 public:
@@ -153,6 +155,10 @@ private:
     PointerEvent EventOf(const Pointer& p, int id, Vec2 position, Vec2 delta) const;
     const ControlEntry* EntryOf(const Selectable* control) const;
     bool Navigable(const ControlEntry& entry) const;
+    /// The first interactable control of the topmost canvas that navigates, or nullptr.
+    const ControlEntry* TopNavigableControl() const;
+    /// The drawing rank of a layer: higher ranks lie on top.
+    size_t Rank(std::uint32_t layer) const;
 
     Scene& scene_;
     Vec2 screen_{1280, 720};
