@@ -60,6 +60,7 @@ void FollowTarget::OnLateFrame() {
         return;
     }
     roll = targetRigibody ? 5.0f * targetRigibody->Velocity().z : 0.0f;
+    if (settings) roll = std::clamp(roll, -settings->MaxRoll(), settings->MaxRoll());
 
     const float speed = settings ? settings->Speed() : 0.75f;
     const float rate = std::clamp(speed * speedBoost_ * GetTime().DeltaTime(), 0.0f, 1.0f);
