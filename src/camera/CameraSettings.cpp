@@ -4,6 +4,6 @@
 
 namespace rk {
 
-void CameraSettings::Describe(TypeBuilder<CameraSettings>& t) { t.Field("Speed", &CameraSettings::speed).Field("Offest", &CameraSettings::offest); }
+void CameraSettings::Describe(TypeBuilder<CameraSettings>& t) { t.Field("Speed", &CameraSettings::speed).Field("Offest", &CameraSettings::offest).Field("MaxRoll", &CameraSettings::maxRoll); }
 
 } // namespace rk

@@ -64,6 +64,7 @@ void FollowTarget::OnLateFrame() {
     // Read every frame, so the switch on the Accessibility page works in the level at once.
     const bool rollOff = SaveSystem::Of(*this).LoadBool(SaveKeys::kCameraRollOff);
     roll = targetRigibody && !rollOff ? 5.0f * targetRigibody->Velocity().z : 0.0f;
+    if (settings) roll = std::clamp(roll, -settings->MaxRoll(), settings->MaxRoll());
 
     const float speed = settings ? settings->Speed() : 0.75f;
     const float rate = std::clamp(speed * speedBoost_ * GetTime().DeltaTime(), 0.0f, 1.0f);

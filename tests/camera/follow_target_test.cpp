@@ -104,6 +104,17 @@ TEST(FollowTarget, TheRollSwitchedOffOnTheAccessibilityPageKeepsTheCameraLevel) 
     EXPECT_NEAR(rig.camera->Right().y, 0, 1e-4);
 }
 
+TEST(FollowTarget, RollStopsAtTheSettingsCap) {
+    struct Case { const char* name; Vec3 velocity; float roll; };
+    for (auto c : {Case{"below the cap", {0, 0, 1}, 5}, Case{"fast along z", {0, 0, 10}, 8}, Case{"fast backwards", {0, 0, -6}, -8}}) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({0, 0, 10}, c.velocity);
+        rig.follow->settings = &dynamic_cast<CameraSettings&>(rig.physics.Test().GetEngine().Content().Asset("TestCameraCapped"));
+        rig.physics.Step();
+        EXPECT_NEAR(rig.follow->roll, c.roll, 1e-3);
+    }
+}
+
 TEST(FollowTarget, MissingTargetsLeaveTheCurrentOnes) {
     CameraRig rig;
     SceneObject& marker = rig.physics.Create("Marker");

@@ -154,12 +154,12 @@ TEST(WindZoneParticles, EmissionFollowsTheWind) {
 struct PadScene {
     LevelObjectScene s;
     JumpingPlatform* pad = nullptr;
-    explicit PadScene(bool withCenter) {
+    explicit PadScene(bool withCenter, float delay = 1) {
         s.Load(std::string(R"([ { "name": "Marker" }, { "name": "Pad", "components": [
             { "type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2] },
             { "type": "ColliderController", "_OnVolumeEnter": [ { "target": "/Pad:JumpingPlatform", "call": "OnPlayerEnter" } ],
               "_OnVolumeExit": [ { "target": "/Pad:JumpingPlatform", "call": "OnPlayerExit" } ] },
-            { "type": "JumpingPlatform", "forceVector": [0, 50, 0], "forceEnabled": true, "forceEnabledDelay": 1)") +
+            { "type": "JumpingPlatform", "forceVector": [0, 50, 0], "forceEnabled": true, "forceEnabledDelay": )") + std::to_string(delay) +
                (withCenter ? R"(, "forceCenter": "/Marker")" : "") + " } ] } ]");
         pad = s.Object("/Pad").GetComponent<JumpingPlatform>();
     }
@@ -200,6 +200,26 @@ TEST(JumpingPlatform, PushesTheBallOnceThenReArmsADelayAfterTheFirstExit) {
     PadScene::Hold(ball, {0, 0, 0});
     p.s.Step(2);
     EXPECT_NEAR(body.Velocity().y, 1.0f, 1e-4f) << "armed again: pushes";
+}
+
+TEST(JumpingPlatform, ReArmsAfterItsAuthoredDelay) {
+    for (float delay : {0.3f, 2.5f}) {
+        SCOPED_TRACE(delay);
+        PadScene p(true, delay);
+        SceneObject& ball = p.s.PlayerBall({0, 10, 0});
+        ball.GetComponent<Body>()->SetUseGravity(false);
+        p.s.Step();
+        PadScene::Hold(ball, {0, 0, 0});
+        p.s.Step(2);
+        ASSERT_FALSE(p.pad->forceEnabled);
+        PadScene::Hold(ball, {0, 10, 0});
+        p.s.Step();
+        const double exit = p.s.Now();
+        p.s.Advance(delay - 0.1f);
+        EXPECT_FALSE(p.pad->forceEnabled) << "still disarmed shortly before the delay";
+        while (!p.pad->forceEnabled && p.s.Now() < exit + delay + 2) p.s.Step();
+        EXPECT_NEAR(p.s.Now() - exit, delay, 0.05);
+    }
 }
 
 TEST(JumpingPlatform, IgnoresOtherBodiesAndWithoutCentreOnlyDisarms) {

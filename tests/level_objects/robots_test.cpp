@@ -64,6 +64,28 @@ TEST(BotController, ContactsDamageOnlyOnceArmedAndOnlyOnce) {
     EXPECT_EQ(rig.damageEvents, 1) << "a later hit raises nothing";
 }
 
+// A floating robot whose damage threshold is 2 m/s, hit head-on by a floating ball: both move
+// without gravity or drag, so the contact's speed is exactly the ball's.
+TEST(BotController, AHitAtExactlyTheThresholdDamages) {
+    struct Case { const char* name; float speed; bool damaged; };
+    for (auto c : {Case{"just below", 1.99f, false}, Case{"exactly at", 2.0f, true}, Case{"above", 2.5f, true}}) {
+        SCOPED_TRACE(c.name);
+        LevelObjectScene s;
+        s.Load(R"([ { "name": "Robot", "components": [
+            { "type": "Body", "mass": 2, "useGravity": false }, { "type": "BoxCollider", "size": [0.75, 0.75, 0.75] },
+            { "type": "BotController", "settings": "asset:RobotAtTwo" } ] } ])");
+        const BotController& robot = *s.Object("/Robot").GetComponent<BotController>();
+        SceneObject& ball = s.PlayerBall({-6, 0, 0}, 0.3f);
+        ball.GetComponent<Body>()->SetUseGravity(false);
+        s.Advance(1.1f);
+        ASSERT_TRUE(robot.DamageEnterEnabled());
+        ball.GetComponent<Body>()->SetVelocity({c.speed, 0, 0});
+        s.Advance(3.0f);
+        EXPECT_GT(s.Object("/Robot").Position().x, 0.1f) << "the ball hit the robot";
+        EXPECT_EQ(robot.IsDamaged(), c.damaged);
+    }
+}
+
 TEST(BotController, DamagedRobotDriftsToItsColourAloneExponentially) {
     RobotRig rig("RobotNever");
     rig.s.Load("[" + Robot("Other", {4, 0.375f, 0}, "RobotNever") + "]");

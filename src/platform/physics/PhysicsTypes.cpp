@@ -4,6 +4,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -15,6 +16,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Component<SphereCollider>();
     registry.Component<BoxCollider>();
     registry.Component<CapsuleCollider>();
+    registry.Component<CylinderCollider>();
     registry.Component<MeshCollider>();
 }
 

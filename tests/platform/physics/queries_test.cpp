@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsTestScene.h"
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 
@@ -107,6 +108,30 @@ TEST(Raycast, HitsMeshAndCapsuleColliders) {
     ASSERT_TRUE(s.World().Raycast({3, 4, 0}, {0, -1, 0}, 10, LayerMask::All(), QueryTriggerInteraction::UseGlobal, &hit));
     EXPECT_EQ(hit.collider->Owner().Name(), "Pillar");
     EXPECT_NEAR(hit.point.y, 2, 1e-3f);
+}
+
+// A pillar drawn with the Cylinder mesh at scale (1, 3, 1): radius 0.5, 6 units tall, standing
+// on y = 0. Its collider has the same shape, so a ray past its round side misses where a box of
+// the same size would stop it.
+TEST(Raycast, CylinderCollidesAsTheCylinderMeshIsDrawn) {
+    PhysicsScene s;
+    SceneObject& pillar = s.Create("Pillar");
+    pillar.SetPosition({0, 3, 0});
+    pillar.SetLocalScale({1, 3, 1});
+    pillar.AddComponent<CylinderCollider>();
+    struct Case { const char* name; Vec3 from; Vec3 direction; bool hits; float distance; };
+    for (auto c : {Case{"onto the top", {0, 10, 0}, {0, -1, 0}, true, 4},
+                   Case{"at the side", {-5, 1, 0}, {1, 0, 0}, true, 4.5f},
+                   Case{"past the round edge, inside the box's corner", {0.42f, 10, 0.42f}, {0, -1, 0}, false, 0},
+                   Case{"just inside the rim", {0.3f, 10, 0.3f}, {0, -1, 0}, true, 4}}) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool hits = s.World().Raycast(c.from, c.direction, 20, LayerMask::All(), QueryTriggerInteraction::UseGlobal, &hit);
+        EXPECT_EQ(hits, c.hits);
+        if (hits && c.hits) {
+            EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        }
+    }
 }
 
 TEST(OverlapSphere, ListsEachOverlappingColliderOnce) {
