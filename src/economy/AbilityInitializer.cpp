@@ -3,6 +3,7 @@
 #include "ball/Ball.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TypeDescription.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"
@@ -29,6 +30,12 @@ void AbilityInitializer::OnCreate() {
     default: return;
     }
     chosen->InitializeButton(*button, *ball);
+}
+
+void AbilityInitializer::OnFrame() {
+    ui::Button* button = abilityButton.Get();
+    if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return;
+    if (GetInput(*this).GetActionDown(InputAction::Ability)) button->Press();
 }
 
 } // namespace rk

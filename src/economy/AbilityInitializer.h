@@ -16,6 +16,9 @@ public:
     SpeedIncrease speedIncrease;    ///< authored: id 3
 
     void OnCreate() override;
+    /// The ability key (E, the pad's west button, as bound) presses the ability button while
+    /// it is shown and usable, as a click would.
+    void OnFrame() override;
 
     static void Describe(TypeBuilder<AbilityInitializer>& t);
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Sprite.h"
+#include "platform/input/InputTestSupport.h"
 #include "settings_ui/SettingsUiTestKit.h"
 
 #include <functional>
@@ -68,6 +69,13 @@ TEST(AbilityInitializer, TheButtonAbilitiesRunTheirWholeCycle) {
         l.Press();  // ready again
         EXPECT_TRUE(c.effectOn(l));
     }
+}
+
+TEST(AbilityInitializer, TheAbilityKeyPressesTheButton) {
+    Level l(3);
+    PlaySpans(l.s.Test().GetEngine(), R"({"format":"rollkey-input","spans":[{"at":1,"hold":["E"]}]})");
+    l.s.Test().Step(2);
+    EXPECT_EQ(l.GetBall().movePower, 15.0f) << "E starts the speed boost as a click on its button does";
 }
 
 TEST(AbilityInitializer, TheHigherJumpWorksFromTheStartWithoutTheButton) {
