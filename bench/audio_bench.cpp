@@ -28,7 +28,8 @@ void BM_MixSecondOfAudio(benchmark::State& state) {
     mixer.SetFloat("MusicVolume", -6);
     mixer.SetFloat("EffectsVolume", -3);
     ClipLibrary clips;
-    const char* effects[] = {"Roll", "Impact1", "Impact2", "Impact3", "Impact4", "Coin", "Jump", "ButtonPress", "Click", "Explosion", "AdJingle"};
+    const char* effects[] = {"Roll", "Impact1",     "Impact2", "Impact3",   "Impact4", "Coin",
+                             "Jump", "ButtonPress", "Click",   "Explosion", "AdJingle"};
     // A stereo loop as long as a piece would be, without composing one.
     auto stereo = std::make_unique<AudioClip>("Stereo", 2, std::vector<float>(2 * 10 * kAudioSampleRate, 0.01f));
     for (int i = 0; i < sounds; ++i) {

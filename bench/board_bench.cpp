@@ -65,8 +65,8 @@ public:
                 std::abort();
             }
             if (!replica_.empty()) {
-                node.store = std::make_unique<ReplicatedBoardStore>(std::move(node.store), std::vector{replica_}, 8,
-                                                                    std::chrono::seconds(5));
+                node.store =
+                    std::make_unique<ReplicatedBoardStore>(std::move(node.store), std::vector{replica_}, 8, std::chrono::seconds(5));
             }
             BoardServerOptions options;
             options.authorizePerAddress = {};
@@ -93,12 +93,16 @@ public:
     std::vector<std::string> Fill(int count) {
         const std::string guid = postgres_ ? "lpad(to_hex(i), 32, '0')" : "printf('%032x', i)";
         const std::string n = std::to_string(count);
-        const std::string sql =
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + " - 1)"
-            " INSERT INTO players(user_guid, created_ms) SELECT " + guid + ", 0 FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + " - 1)"
-            " INSERT INTO entries(public_key, user_guid, username, score, extra, date_ms) SELECT '" + kKey + "', " +
-            guid + ", 'player ' || i, -1000 - 7 * i, ' ', 1700000000000 FROM n;";
+        const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+            " - 1)"
+            " INSERT INTO players(user_guid, created_ms) SELECT " +
+            guid +
+            ", 0 FROM n;"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            n +
+            " - 1)"
+            " INSERT INTO entries(public_key, user_guid, username, score, extra, date_ms) SELECT '" +
+            kKey + "', " + guid + ", 'player ' || i, -1000 - 7 * i, ' ', 1700000000000 FROM n;";
         if (postgres_) {
             PGconn* conn = PQconnectdb(location_.c_str());
             PGresult* r = PQexec(conn, (sql + "ANALYZE;").c_str());
@@ -138,7 +142,7 @@ private:
     bool postgres_;
     test::TempDir dir_;
     std::string location_;
-    std::string replica_;  ///< the replica's address of the database, "" without one
+    std::string replica_; ///< the replica's address of the database, "" without one
     std::vector<Node> nodes_;
 };
 
@@ -188,22 +192,25 @@ void BM_Upload(benchmark::State& state) {
     std::vector<double> latencies;
     int next = 0;
     for (auto _ : state) {
-        RunRequests(http, kRequestsPerIteration, static_cast<int>(state.range(2)), latencies,
+        RunRequests(
+            http, kRequestsPerIteration, static_cast<int>(state.range(2)), latencies,
             [&](int, HttpClient::Callback done) {
                 const int n = next++;
-                const std::vector<HttpFormField> fields = {
-                    {"publicKey", kKey}, {"username", "player " + std::to_string(n % kBoardSize)},
-                    {"score", std::to_string(n)}, {"extra", " "}, {"userGuid", guids[n % kBoardSize]}};
+                const std::vector<HttpFormField> fields = {{"publicKey", kKey},
+                                                           {"username", "player " + std::to_string(n % kBoardSize)},
+                                                           {"score", std::to_string(n)},
+                                                           {"extra", " "},
+                                                           {"userGuid", guids[n % kBoardSize]}};
                 http.PostMultipart(board.Base(n) + "/entry/upload", fields, std::move(done));
-            }, state);
+            },
+            state);
     }
     ReportLatency(state, latencies, kRequestsPerIteration);
 }
 /// Back end (0 SQLite, 1 PostgreSQL), nodes, requests in flight.
 void BoardShapes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"postgres", "nodes", "in_flight"});
-    for (const auto& shape : std::vector<std::vector<std::int64_t>>{
-             {0, 1, 1}, {0, 1, 16}, {1, 1, 1}, {1, 1, 16}, {1, 2, 16}}) {
+    for (const auto& shape : std::vector<std::vector<std::int64_t>>{{0, 1, 1}, {0, 1, 16}, {1, 1, 1}, {1, 1, 16}, {1, 2, 16}}) {
         b->Args(shape);
     }
     b->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -225,17 +232,15 @@ void BM_Fetch(benchmark::State& state, const char* query) {
     std::vector<double> latencies;
     const std::string path = "/get?publicKey=" + kKey + "&userGuid=" + guids[0] + query;
     for (auto _ : state) {
-        RunRequests(http, kRequestsPerIteration, static_cast<int>(state.range(2)), latencies,
+        RunRequests(
+            http, kRequestsPerIteration, static_cast<int>(state.range(2)), latencies,
             [&](int i, HttpClient::Callback done) { http.Get(board.Base(i) + path, std::move(done)); }, state);
     }
     ReportLatency(state, latencies, kRequestsPerIteration);
 }
-BENCHMARK_CAPTURE(BM_Fetch, game_query, "&isInAscendingOrder=False&skip=0&take=0&username=&timePeriod=0")
-    ->Apply(FetchShapes);
-BENCHMARK_CAPTURE(BM_Fetch, top_ten, "&isInAscendingOrder=False&skip=0&take=10&username=&timePeriod=0")
-    ->Apply(FetchShapes);
-BENCHMARK_CAPTURE(BM_Fetch, one_player, "&isInAscendingOrder=False&skip=0&take=0&username=player%205000&timePeriod=0")
-    ->Apply(FetchShapes);
+BENCHMARK_CAPTURE(BM_Fetch, game_query, "&isInAscendingOrder=False&skip=0&take=0&username=&timePeriod=0")->Apply(FetchShapes);
+BENCHMARK_CAPTURE(BM_Fetch, top_ten, "&isInAscendingOrder=False&skip=0&take=10&username=&timePeriod=0")->Apply(FetchShapes);
+BENCHMARK_CAPTURE(BM_Fetch, one_player, "&isInAscendingOrder=False&skip=0&take=0&username=player%205000&timePeriod=0")->Apply(FetchShapes);
 
 /// The game's whole fetch, answer parsing included, one at a time as the game makes them.
 void BM_LeaderboardClientFetch(benchmark::State& state) {

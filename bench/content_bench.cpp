@@ -11,9 +11,7 @@
 namespace rk::test {
 namespace {
 
-TestSceneOptions OptionsFor(const std::string& name) {
-    return {.assetsDir = name == "Coin" ? ShippedContentDir() : FixtureContentDir()};
-}
+TestSceneOptions OptionsFor(const std::string& name) { return {.assetsDir = name == "Coin" ? ShippedContentDir() : FixtureContentDir()}; }
 
 /// One detached copy of a template (what every Instantiate starts with), destroyed again.
 void BuildTemplate(benchmark::State& state, const std::string& name) {

@@ -33,8 +33,8 @@ void FrameDispatch(benchmark::State& state) {
     t.Step();
     for (auto _ : state) t.GetEngine().RunFrame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * objects);
-    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameDispatch)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -34,8 +34,8 @@ std::string LevelJson() {
         add(R"({ "name": "Robot)" + std::to_string(i) + R"(", "position": )" + At(x, 0.375f, 20) + R"(, "components": [
             { "type": "Body", "mass": 2 }, { "type": "BoxCollider", "size": [0.75, 0.75, 0.75] },
             { "type": "MeshRenderer", "mesh": "mesh:Cube", "material": "material:Robot" },
-            { "type": "BotController", "settings": "asset:)" + std::string(i % 2 ? "RobotExplosive" : "RobotHalf") + R"(", "isExplosive": )" +
-            (i % 2 ? "true" : "false") + R"( },
+            { "type": "BotController", "settings": "asset:)" +
+            std::string(i % 2 ? "RobotExplosive" : "RobotHalf") + R"(", "isExplosive": )" + (i % 2 ? "true" : "false") + R"( },
             { "type": "BotParticleContoller", "hitParticles": ["template:Spark"] } ] })");
     }
     for (int i = 0; i < 10; ++i) {
@@ -44,28 +44,36 @@ std::string LevelJson() {
         add(R"({ "name": ")" + name + R"(C", "position": )" + At(x, 0, -20) + " }");
         add(R"({ "name": ")" + name + R"(", "position": )" + At(x, 2, -20) + R"(, "components": [
             { "type": "BoxCollider", "isTrigger": true, "size": [6, 4, 6] },
-            { "type": "ColliderController", "_OnVolumeEnter": [ { "target": "/)" + name + R"(:WindZone", "call": "OnPlayerEnter" } ],
-              "_OnVolumeExit": [ { "target": "/)" + name + R"(:WindZone", "call": "OnPlayerExit" } ] },
-            { "type": "WindZone", "forceVector": [0, 0.3, 0.1], "forceCenter": "/)" + name + R"(C" },
+            { "type": "ColliderController", "_OnVolumeEnter": [ { "target": "/)" +
+            name + R"(:WindZone", "call": "OnPlayerEnter" } ],
+              "_OnVolumeExit": [ { "target": "/)" +
+            name + R"(:WindZone", "call": "OnPlayerExit" } ] },
+            { "type": "WindZone", "forceVector": [0, 0.3, 0.1], "forceCenter": "/)" +
+            name + R"(C" },
             { "type": "ParticleSystem", "emission": { "rateOverTime": 20 } },
-            { "type": "WindZoneParticles", "currentParticleSystem": "/)" + name + R"(:ParticleSystem", "particlesCount": 20 } ] })");
+            { "type": "WindZoneParticles", "currentParticleSystem": "/)" +
+            name + R"(:ParticleSystem", "particlesCount": 20 } ] })");
         add(R"({ "template": "Crate", "name": "Blown)" + std::to_string(i) + R"(", "position": )" + At(x, 1, -20) + " }");
     }
     for (int i = 0; i < 10; ++i) {
         const float z = -40.0f + 8.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
-        add(R"({ "name": "S)" + n + R"(", "position": )" + At(60, 0, z) + R"( }, { "name": "E)" + n + R"(", "position": )" + At(70, 0, z) + " }");
+        add(R"({ "name": "S)" + n + R"(", "position": )" + At(60, 0, z) + R"( }, { "name": "E)" + n + R"(", "position": )" + At(70, 0, z) +
+            " }");
         add(R"({ "name": "Mover)" + n + R"(", "components": [ { "type": "BoxCollider", "size": [3, 0.5, 3] },
-            { "type": "MovingPlatform", "startPoint": "/S)" + n + R"(", "endPoint": "/E)" + n + R"(", "duration": 3 } ],
+            { "type": "MovingPlatform", "startPoint": "/S)" +
+            n + R"(", "endPoint": "/E)" + n + R"(", "duration": 3 } ],
             "children": [ { "name": "Carrier", "position": [0, 0.75, 0], "components": [
               { "type": "BoxCollider", "isTrigger": true, "size": [3, 1, 3] }, { "type": "TransformSynchronizer" } ] } ] })");
-        add(R"({ "name": "Spinner)" + n + R"(", "position": )" + At(-60, 0, z) + R"(, "components": [ { "type": "BoxCollider", "size": [4, 0.5, 4] },
+        add(R"({ "name": "Spinner)" + n + R"(", "position": )" + At(-60, 0, z) +
+            R"(, "components": [ { "type": "BoxCollider", "size": [4, 0.5, 4] },
             { "type": "RotatingPlatform", "rotateVector": [0, 30, 0] } ] })");
     }
     for (int i = 0; i < 2; ++i) {
         const std::string n = std::to_string(i);
         add(R"({ "name": "SpawnPoint)" + n + R"(", "position": )" + At(-80.0f + 160.0f * static_cast<float>(i), 8, 0) + " }");
-        add(R"({ "name": "Spawner)" + n + R"(", "components": [ { "type": "ObjectSpawner", "template": "template:Crate", "spawnPoint": "/SpawnPoint)" + n +
+        add(R"({ "name": "Spawner)" + n +
+            R"(", "components": [ { "type": "ObjectSpawner", "template": "template:Crate", "spawnPoint": "/SpawnPoint)" + n +
             R"(", "force": [0, 0, 50], "reload": 0.5, "enableToSpawn": true } ] })");
     }
     return o + "]";

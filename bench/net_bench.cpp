@@ -23,7 +23,7 @@ void BM_HttpsRequestFrameCost(benchmark::State& state) {
     const std::string cert = dir.File("cert.pem");
     const std::string key = dir.File("key.pem");
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + key + " -out " + cert +
-                             " -days 1 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 2>/dev/null";
+        " -days 1 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 2>/dev/null";
     if (std::system(make.c_str()) != 0) {
         state.SkipWithError("openssl could not make a certificate");
         return;
@@ -35,8 +35,7 @@ void BM_HttpsRequestFrameCost(benchmark::State& state) {
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     const bool resolve = state.range(0) != 0;
-    const std::string url = std::string("https://") + (resolve ? "localhost" : "127.0.0.1") + ":" +
-                            std::to_string(port) + "/authorize";
+    const std::string url = std::string("https://") + (resolve ? "localhost" : "127.0.0.1") + ":" + std::to_string(port) + "/authorize";
     rk::HttpClient http;
     http.SetCaFile(cert);
     double longest = 0, total = 0;
@@ -56,7 +55,7 @@ void BM_HttpsRequestFrameCost(benchmark::State& state) {
             longest = std::max(longest, ms);
             total += ms;
             ++frames;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));  // the rest of a frame
+            std::this_thread::sleep_for(std::chrono::microseconds(500)); // the rest of a frame
         }
     }
     state.counters["longest_frame_ms"] = longest;

@@ -93,7 +93,9 @@ public:
 
     PhysicsWorld& World() { return *world_; }
     Body& Ball() { return *ball_; }
-    int SleepingBoxes() const { return static_cast<int>(std::count_if(boxes_.begin(), boxes_.end(), [](const Body* b) { return b->IsSleeping(); })); }
+    int SleepingBoxes() const {
+        return static_cast<int>(std::count_if(boxes_.begin(), boxes_.end(), [](const Body* b) { return b->IsSleeping(); }));
+    }
 
 private:
     BareServices services_{1};
@@ -132,13 +134,16 @@ public:
         btCollisionShape* crate = Shape(new btBoxShape(btVector3(0.5f, 0.5f, 0.5f)));
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(boxes))));
         for (int i = 0; i < boxes; ++i) {
-            btRigidBody* box = Add(crate, 1, {-30.0f + 1.5f * static_cast<float>(i % side), 0.5f, -10.0f + 1.5f * static_cast<float>(i / side)});
+            btRigidBody* box =
+                Add(crate, 1, {-30.0f + 1.5f * static_cast<float>(i % side), 0.5f, -10.0f + 1.5f * static_cast<float>(i / side)});
             if (!sleeping) box->forceActivationState(DISABLE_DEACTIVATION);
         }
         for (int i = 0; i < 200; ++i) Step();
     }
     int SleepingBoxes() const {
-        return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->getInvMass() > 0 && b->getActivationState() == ISLAND_SLEEPING; }));
+        return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) {
+            return b->getInvMass() > 0 && b->getActivationState() == ISLAND_SLEEPING;
+        }));
     }
     ~BareWorld() {
         for (auto& body : bodies_) world_.removeRigidBody(body.get());

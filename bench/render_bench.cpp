@@ -111,13 +111,15 @@ private:
         // ramps between levels, coins above it.
         for (int i = 0; i < 120; ++i) {
             const float a = static_cast<float>(i) * 0.11f;
-            const Vec3 p(std::sin(a) * (8 + static_cast<float>(i) * 0.12f), std::floor(static_cast<float>(i) / 30.0f) * 0.5f, static_cast<float>(i) * 0.9f - 4);
+            const Vec3 p(std::sin(a) * (8 + static_cast<float>(i) * 0.12f), std::floor(static_cast<float>(i) / 30.0f) * 0.5f,
+                         static_cast<float>(i) * 0.9f - 4);
             Put(scene, "Cube", i % 9 == 0 ? "Wood" : "Floor", p, {2.4f, 0.4f, 1.0f}, {0, glm::degrees(a) * 0.3f, 0});
             if (i % 4 == 0) Put(scene, "Cube", "Wall", p + Vec3(1.6f, 0.6f, 0), {0.3f, 1.2f, 1.0f});
             if (i % 6 == 0) Put(scene, "Cylinder", "Stone", p + Vec3(-1.8f, 1.0f, 0), {0.5f, 1.2f, 0.5f});
             if (i % 3 == 0) Put(scene, "Torus", "Gold", p + Vec3(0, 1.0f, 0), {0.6f, 0.6f, 0.6f}, {90, 0, 0});
         }
-        for (int i = 0; i < 6; ++i) Put(scene, "Cube", "Metal", {-6.0f + 2.4f * static_cast<float>(i), 0.3f, 10}, {2, 0.2f, 4}, {-12, 0, 0});
+        for (int i = 0; i < 6; ++i)
+            Put(scene, "Cube", "Metal", {-6.0f + 2.4f * static_cast<float>(i), 0.3f, 10}, {2, 0.2f, 4}, {-12, 0, 0});
         Put(scene, "Sphere", "Glass", {3, 1.2f, 6}, {2, 2, 2});
         for (int i = 0; i < 4; ++i) {
             SceneObject& lamp = Put(scene, "Sphere", "Glow", {-6.0f + 4.0f * static_cast<float>(i), 1.5f, 14}, {0.3f, 0.3f, 0.3f});
@@ -179,7 +181,7 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     const int quality = static_cast<int>(state.range(0));
-    const int variant = static_cast<int>(state.range(1));  // 0 desktop, 1 mobile family, 2 every image effect
+    const int variant = static_cast<int>(state.range(1)); // 0 desktop, 1 mobile family, 2 every image effect
     level.Render().Graphics().SetQualityLevel(quality);
     if (variant == 1) level.SetFamily(ShaderFamily::Mobile);
     if (variant == 2) level.SetEffects(true);

@@ -43,8 +43,8 @@ void AdvanceLoop(benchmark::State& state, rk::TweenManager& tweens, std::vector<
         benchmark::ClobberMemory();
     }
     const long made = gAllocations.load() - before;
-    state.counters[perName] = benchmark::Counter(static_cast<double>(values.size()),
-                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[perName] =
+        benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 

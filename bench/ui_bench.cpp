@@ -73,8 +73,8 @@ struct FadingCanvas {
             graphics.push_back(&MakeImage(ts.GetScene(), "Icon", root, {0, 0}, cell(), {90, 38}, {0.2f, 0.5f, 0.9f, 1},
                                           i % 2 ? Sprite::Builtin("Circle") : nullptr));
         for (int i = 0; i < 100; ++i)
-            graphics.push_back(&MakeText(ts.GetScene(), "Label", root, {0, 0}, cell(), {90, 38}, i % 2 ? "Монеты: 12" : "Coins: 12", 18,
-                                         {1, 1, 1, 1}));
+            graphics.push_back(
+                &MakeText(ts.GetScene(), "Label", root, {0, 0}, cell(), {90, 38}, i % 2 ? "Монеты: 12" : "Coins: 12", 18, {1, 1, 1, 1}));
         ts.Step();
     }
 
@@ -156,7 +156,7 @@ void UiGlDraw500(benchmark::State& state) {
         c.Fade(frame++);
         c.ui->BuildDrawList();
         renderer.Draw(c.ui->DrawList(), screen);
-        UiRenderer::ReadPixels(1, 1, pixel);  // waits for the drawing to finish
+        UiRenderer::ReadPixels(1, 1, pixel); // waits for the drawing to finish
     }
 }
 BENCHMARK(UiGlDraw500)->Unit(benchmark::kMicrosecond);

@@ -28,8 +28,9 @@ namespace {
 
 /// The files an input may replace, in the order of its first byte (modulo their number); the
 /// last entry stands for an input file, read on its own.
-constexpr const char* kSlots[] = {"scenes/Level0.json", "templates/Coin.json", "data/Level0.json", "data/MainCamera.json", "materials/Ball.json",
-                                  "layers.json",        "settings.json",       "scenes.json",      "mixer.json",           "input"};
+constexpr const char* kSlots[] = {
+    "scenes/Level0.json", "templates/Coin.json", "data/Level0.json", "data/MainCamera.json", "materials/Ball.json",
+    "layers.json",        "settings.json",       "scenes.json",      "mixer.json",           "input"};
 constexpr size_t kSlotCount = sizeof kSlots / sizeof kSlots[0];
 
 struct Content {
@@ -85,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             engine.RunFrame(0.02f);
             engine.RunFrame(0.02f);
         }
-    } catch (const rk::ContentError&) {
-    }
+    } catch (const rk::ContentError&) {}
     const auto& original = content->originals[slot];
     if (original) WriteFile(content->dir / slot, *original);
     else fs::remove(content->dir / slot);

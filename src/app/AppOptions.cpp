@@ -89,7 +89,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
     if (out.frames && out.seconds) return "give --frames or --seconds, not both";
     if (out.seconds && *out.seconds / out.dt > static_cast<double>(kMaxRunFrames))
         return "--seconds " + std::to_string(*out.seconds) + " at --dt " + std::to_string(out.dt) + " makes more than " +
-               std::to_string(kMaxRunFrames) + " frames";
+            std::to_string(kMaxRunFrames) + " frames";
     if (out.dtGiven && !out.inputFile.empty() && !out.frames && !out.seconds)
         return "--dt has no effect with --input alone: the input file gives every frame's duration; add --frames or "
                "--seconds to run on at --dt after the file ends";

@@ -12,16 +12,16 @@ struct EngineConfig;
 /// The command line of `rollkey`.
 struct AppOptions {
     bool headless = false;
-    std::string scene = "0";           ///< name or index in the scene list
-    std::optional<long> frames;        ///< run this many frames, then stop
-    std::optional<double> seconds;     ///< or this much real time of frames
-    float dt = 1.0f / 60.0f;           ///< frame time of headless runs
-    bool dtGiven = false;              ///< --dt was on the command line (a window then runs frames of dt too)
-    std::string inputFile;             ///< scripted input or a recording to replay
-    std::string recordFile;            ///< record the run's input here
-    std::string dataDir;               ///< folder of the preference store
-    std::string assetsDir;             ///< content folder
-    std::string screenshotFile;        ///< save the last frame as PNG (windowed)
+    std::string scene = "0"; ///< name or index in the scene list
+    std::optional<long> frames; ///< run this many frames, then stop
+    std::optional<double> seconds; ///< or this much real time of frames
+    float dt = 1.0f / 60.0f; ///< frame time of headless runs
+    bool dtGiven = false; ///< --dt was on the command line (a window then runs frames of dt too)
+    std::string inputFile; ///< scripted input or a recording to replay
+    std::string recordFile; ///< record the run's input here
+    std::string dataDir; ///< folder of the preference store
+    std::string assetsDir; ///< content folder
+    std::string screenshotFile; ///< save the last frame as PNG (windowed)
     std::uint32_t seed = 1;
     bool help = false;
 };

@@ -27,8 +27,8 @@ const SceneObject* FindPlayer(const SceneObject& o) {
 
 std::string FormatSummary(const RunSummary& s) {
     char line[512];
-    std::snprintf(line, sizeof line, "rollkey: scene=%s frames=%ld game_seconds=%.2f wall_seconds=%.2f result=%s", s.scene.c_str(), s.frames,
-                  s.gameSeconds, s.wallSeconds, s.won ? "won" : "playing");
+    std::snprintf(line, sizeof line, "rollkey: scene=%s frames=%ld game_seconds=%.2f wall_seconds=%.2f result=%s", s.scene.c_str(),
+                  s.frames, s.gameSeconds, s.wallSeconds, s.won ? "won" : "playing");
     std::string text = line;
     if (s.hasBall) {
         std::snprintf(line, sizeof line, " ball=%.2f,%.2f,%.2f", s.ballX, s.ballY, s.ballZ);
@@ -91,8 +91,8 @@ int RunHeadless(const AppOptions& options) {
     // With an input file and no length given, the run lasts as long as the file; frames take
     // the file's durations while it plays, then the --dt step.
     const bool untilScriptEnds = !options.inputFile.empty() && !options.frames && !options.seconds;
-    const long frames = options.frames ? *options.frames
-                                       : static_cast<long>(std::lround((options.seconds ? *options.seconds : 10.0) / options.dt));
+    const long frames =
+        options.frames ? *options.frames : static_cast<long>(std::lround((options.seconds ? *options.seconds : 10.0) / options.dt));
     const auto start = std::chrono::steady_clock::now();
     long ran = 0;
     while (!engine->QuitRequested()) {

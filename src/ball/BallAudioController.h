@@ -15,11 +15,11 @@ class Body;
 /// only sets the volume: `move` is expected to loop its clip from the start of the scene.
 class BallAudioController : public Component {
 public:
-    Ref<AudioSource> move;    ///< authored: the looping rolling sound
-    float multiplay = 0.1f;   ///< volume per unit of speed (the source caps it at full volume)
+    Ref<AudioSource> move; ///< authored: the looping rolling sound
+    float multiplay = 0.1f; ///< volume per unit of speed (the source caps it at full volume)
 
     void OnCreate() override; // takes the ball's Body and Ball
-    void OnFrame() override;  // sets the rolling volume
+    void OnFrame() override; // sets the rolling volume
 
     static void Describe(TypeBuilder<BallAudioController>& t);
 

@@ -11,11 +11,11 @@ namespace rk {
 /// camera's shake turned off by the player (SaveKeys::kCameraShakeOff), nothing happens.
 class BallCameraEffector : public Component {
 public:
-    float minRelativeVelocity = 1;       ///< impact speed the contact must exceed (strictly)
-    float magnitudeMultiplay = 0.2f;     ///< shake strength per unit of impact speed
-    float roughnessMultiplay = 0.01f;    ///< shake roughness per unit of impact speed
-    float fadeInTimeMultiplay = 0.01f;   ///< seconds of fade-in per unit of impact speed
-    float fadeOutTimeMultiplay = 0.01f;  ///< seconds of fade-out per unit of impact speed
+    float minRelativeVelocity = 1; ///< impact speed the contact must exceed (strictly)
+    float magnitudeMultiplay = 0.2f; ///< shake strength per unit of impact speed
+    float roughnessMultiplay = 0.01f; ///< shake roughness per unit of impact speed
+    float fadeInTimeMultiplay = 0.01f; ///< seconds of fade-in per unit of impact speed
+    float fadeOutTimeMultiplay = 0.01f; ///< seconds of fade-out per unit of impact speed
 
     void OnContact(const ContactInfo& contact) override; // asks for the shake
 

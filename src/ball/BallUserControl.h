@@ -35,16 +35,16 @@ class TypeBuilder;
 /// first physics step after the component is enabled again.
 class BallUserControl : public Component {
 public:
-    ControlsType controls = ControlsType::PC;      ///< which input is read
+    ControlsType controls = ControlsType::PC; ///< which input is read
     std::string horizontalAxisName = "Horizontal"; ///< axis for sideways movement (PC)
-    std::string verticalAxisName = "Vertical";     ///< axis for forward and back movement (PC)
-    Ref<IJoystick> joystick;                       ///< the on-screen stick read on Mobile (authored)
-    Ref<IClickable> jumpButton;                    ///< the jump button used on Mobile (authored)
+    std::string verticalAxisName = "Vertical"; ///< axis for forward and back movement (PC)
+    Ref<IJoystick> joystick; ///< the on-screen stick read on Mobile (authored)
+    Ref<IClickable> jumpButton; ///< the jump button used on Mobile (authored)
 
-    void OnCreate() override;       // takes the ball and the camera; subscribes the jump button on Mobile
-    void OnStart() override;        // resolves the axis names once
-    void OnFrame() override;        // reads the input and makes it camera-relative
-    void OnPhysicsStep() override;  // drives the ball with the stored direction and jump request
+    void OnCreate() override; // takes the ball and the camera; subscribes the jump button on Mobile
+    void OnStart() override; // resolves the axis names once
+    void OnFrame() override; // reads the input and makes it camera-relative
+    void OnPhysicsStep() override; // drives the ball with the stored direction and jump request
 
     /// The latest world direction of the drive: unit length or zero.
     Vec3 MoveDirection() const { return move; }

@@ -16,12 +16,12 @@ class TypeBuilder;
 /// object as it is.
 class JoystickDirection : public Component {
 public:
-    Ref<Body> rigidbody;             ///< the body followed (authored)
-    bool useStart = false;           ///< follow the body's rotation from startRotation
-    Quat startRotation = IdentityQuat();  ///< the object's own rotation, taken at creation
+    Ref<Body> rigidbody; ///< the body followed (authored)
+    bool useStart = false; ///< follow the body's rotation from startRotation
+    Quat startRotation = IdentityQuat(); ///< the object's own rotation, taken at creation
 
-    void OnCreate() override;  // takes startRotation
-    void OnFrame() override;   // turns the object after the body
+    void OnCreate() override; // takes startRotation
+    void OnFrame() override; // turns the object after the body
 
     static void Describe(TypeBuilder<JoystickDirection>& t);
 };

@@ -17,9 +17,9 @@ class AudioSource;
 class PlayerSoundForCollider : public Component {
 public:
     std::vector<Ref<AudioClip>> audioClips; ///< authored: the impact sounds (an empty list plays nothing)
-    float minRealtiveVelosity = 1;          ///< impact speed the contact must exceed (strictly)
+    float minRealtiveVelosity = 1; ///< impact speed the contact must exceed (strictly)
 
-    void OnCreate() override;                            // takes the object's audio source
+    void OnCreate() override; // takes the object's audio source
     void OnContact(const ContactInfo& contact) override; // plays a random impact sound
 
     static void Describe(TypeBuilder<PlayerSoundForCollider>& t);

@@ -12,7 +12,9 @@ Ref<AudioClip> SurfaceData::HitClip(Random& random) const {
 }
 
 void SurfaceData::Describe(TypeBuilder<SurfaceData>& t) {
-    t.Field("hitClips", &SurfaceData::hitClips).Field("particleHit", &SurfaceData::particleHit).Field("frictionForce", &SurfaceData::frictionForce);
+    t.Field("hitClips", &SurfaceData::hitClips)
+        .Field("particleHit", &SurfaceData::particleHit)
+        .Field("frictionForce", &SurfaceData::frictionForce);
 }
 
 void Surface::Describe(TypeBuilder<Surface>& t) { t.Field("surfaceData", &Surface::surfaceData); }

@@ -4,6 +4,8 @@
 
 namespace rk {
 
-void CameraSettings::Describe(TypeBuilder<CameraSettings>& t) { t.Field("Speed", &CameraSettings::speed).Field("Offest", &CameraSettings::offest).Field("MaxRoll", &CameraSettings::maxRoll); }
+void CameraSettings::Describe(TypeBuilder<CameraSettings>& t) {
+    t.Field("Speed", &CameraSettings::speed).Field("Offest", &CameraSettings::offest).Field("MaxRoll", &CameraSettings::maxRoll);
+}
 
 } // namespace rk

@@ -1,6 +1,6 @@
 #include "camera/CameraSettings.h"
-#include "camera/FollowTarget.h"
 #include "camera/CameraZones.h"
+#include "camera/FollowTarget.h"
 #include "game/GameTypes.h"
 
 #include "platform/data/TypeRegistry.h"

@@ -11,12 +11,12 @@ class FollowTarget;
 /// inside, and gives the camera back on leaving.
 class ZonePositionSetter : public Component {
 public:
-    Ref<SceneObject> cameraPosition;       ///< the marker the camera heads for while the ball is inside
-    bool setOffest = false;                ///< on leaving, keep the camera's place relative to the ball
-    float speedBoost = 2;                  ///< the camera's boost while the ball is inside
-    Ref<FollowTarget> cameraController;    ///< the scene's follow camera, found at creation
-    Ref<SceneObject> lastTarget;           ///< the follow target saved on entry
-    Vec3 lastOffest{0, 0, 0};              ///< the offset saved on entry
+    Ref<SceneObject> cameraPosition; ///< the marker the camera heads for while the ball is inside
+    bool setOffest = false; ///< on leaving, keep the camera's place relative to the ball
+    float speedBoost = 2; ///< the camera's boost while the ball is inside
+    Ref<FollowTarget> cameraController; ///< the scene's follow camera, found at creation
+    Ref<SceneObject> lastTarget; ///< the follow target saved on entry
+    Vec3 lastOffest{0, 0, 0}; ///< the offset saved on entry
 
     void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
@@ -28,9 +28,9 @@ public:
 /// A trigger volume that makes the follow camera look at a fixed marker while the ball is inside.
 class ZoneTargetSetter : public Component {
 public:
-    Ref<SceneObject> cameraTarget;         ///< the marker to look at while the ball is inside
-    Ref<FollowTarget> cameraController;    ///< the scene's follow camera, found at creation
-    Ref<SceneObject> lastTarget;           ///< the look target saved on entry
+    Ref<SceneObject> cameraTarget; ///< the marker to look at while the ball is inside
+    Ref<FollowTarget> cameraController; ///< the scene's follow camera, found at creation
+    Ref<SceneObject> lastTarget; ///< the look target saved on entry
 
     void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
@@ -43,9 +43,9 @@ public:
 /// passes the ball's collider.
 class CameraPositionSetter : public Component {
 public:
-    Ref<SceneObject> newCameraPosition;    ///< the marker the camera jumps to
-    bool setRotate = false;                ///< also take the marker's rotation
-    Ref<FollowTarget> cameraController;    ///< the scene's follow camera, found at creation
+    Ref<SceneObject> newCameraPosition; ///< the marker the camera jumps to
+    bool setRotate = false; ///< also take the marker's rotation
+    Ref<FollowTarget> cameraController; ///< the scene's follow camera, found at creation
 
     void OnCreate() override;
     /// Bound in scene data to a relay's collider event; acts only for the ball.

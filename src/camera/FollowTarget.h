@@ -14,12 +14,12 @@ class Body;
 /// the roll then stays 0). It removes itself once the follow target is gone, leaving the camera in place.
 class FollowTarget : public Component {
 public:
-    Ref<SceneObject> targetMove;            ///< where the camera heads (plus the offset)
-    Ref<SceneObject> targetLook;            ///< what the camera faces
-    CameraSettings* settings = nullptr;     ///< rate and starting offset
-    float roll = 0;                         ///< latest roll angle, degrees
-    Ref<Body> targetRigibody;               ///< the follow target's body, taken at creation
-    Vec3 currentOffest{0, 0, 0};            ///< the offset in force
+    Ref<SceneObject> targetMove; ///< where the camera heads (plus the offset)
+    Ref<SceneObject> targetLook; ///< what the camera faces
+    CameraSettings* settings = nullptr; ///< rate and starting offset
+    float roll = 0; ///< latest roll angle, degrees
+    Ref<Body> targetRigibody; ///< the follow target's body, taken at creation
+    Vec3 currentOffest{0, 0, 0}; ///< the offset in force
 
     void OnCreate() override;
     void OnLateFrame() override;

@@ -5,10 +5,10 @@
 #include "platform/core/Time.h"
 #include "platform/data/TypeDescription.h"
 #include "platform/render/RenderCodecs.h"
-#include "platform/ui/UiCodecs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiCodecs.h"
 
 #include <algorithm>
 

@@ -22,7 +22,7 @@ class Sprite;
 /// AbilityInitializer, set up once on the level's ability button and the ball.
 class Ability {
 public:
-    const ui::Sprite* icon = nullptr;  ///< authored: the picture put on the ability button
+    const ui::Sprite* icon = nullptr; ///< authored: the picture put on the ability button
 
     Ability() = default;
     Ability(const Ability&) = delete;
@@ -44,12 +44,12 @@ protected:
 /// is full. Clicks outside Ready do nothing.
 class ButtonAbility : public Ability {
 public:
-    float multiplay = 1.5f;   ///< the effect's factor
-    float time = 10;          ///< seconds the effect lasts
-    float reloadTime = 10;    ///< seconds of cooldown after the effect
-    Rgba active{0, 0, 0, 0};  ///< authored: the button's colour while the effect runs
-    Rgba normal{0, 0, 0, 0};  ///< the button's colour, taken at set-up
-    bool enabled = true;      ///< the ability can be used now
+    float multiplay = 1.5f; ///< the effect's factor
+    float time = 10; ///< seconds the effect lasts
+    float reloadTime = 10; ///< seconds of cooldown after the effect
+    Rgba active{0, 0, 0, 0}; ///< authored: the button's colour while the effect runs
+    Rgba normal{0, 0, 0, 0}; ///< the button's colour, taken at set-up
+    bool enabled = true; ///< the ability can be used now
 
     ~ButtonAbility() override;
 
@@ -104,7 +104,7 @@ protected:
 /// level, from the set-up on; the button's object is not activated, only its picture set.
 class JumpIncrease : public Ability {
 public:
-    float multiplay = 1.5f;  ///< factor applied once to the jump power
+    float multiplay = 1.5f; ///< factor applied once to the jump power
 
     static void Describe(TypeBuilder<JumpIncrease>& t);
 

@@ -24,10 +24,17 @@ void AbilityInitializer::OnCreate() {
     if (!ball || !button) return;
     Ability* chosen = nullptr;
     switch (id) {
-    case 1: chosen = &timeDilation; break;
-    case 2: chosen = &jumpIncrease; break;
-    case 3: chosen = &speedIncrease; break;
-    default: return;
+    case 1:
+        chosen = &timeDilation;
+        break;
+    case 2:
+        chosen = &jumpIncrease;
+        break;
+    case 3:
+        chosen = &speedIncrease;
+        break;
+    default:
+        return;
     }
     chosen->InitializeButton(*button, *ball);
 }

@@ -10,10 +10,10 @@ namespace rk {
 /// leaves the button as authored. Each level starts its ability afresh, Ready.
 class AbilityInitializer : public Component {
 public:
-    Ref<ui::Button> abilityButton;  ///< authored: the level's ability button
-    TimeDepend timeDilation;        ///< authored: id 1
-    JumpIncrease jumpIncrease;      ///< authored: id 2
-    SpeedIncrease speedIncrease;    ///< authored: id 3
+    Ref<ui::Button> abilityButton; ///< authored: the level's ability button
+    TimeDepend timeDilation; ///< authored: id 1
+    JumpIncrease jumpIncrease; ///< authored: id 2
+    SpeedIncrease speedIncrease; ///< authored: id 3
 
     void OnCreate() override;
     /// The ability key (E, the pad's west button, as bound) presses the ability button while

@@ -19,7 +19,9 @@ namespace {
 constexpr Rgba kDefaultTrail{1, 1, 1, 0};
 } // namespace
 
-void BallView::Describe(TypeBuilder<BallView>& t) { t.Field("data", &BallView::data).Field("move", &BallView::move).Field("hit", &BallView::hit); }
+void BallView::Describe(TypeBuilder<BallView>& t) {
+    t.Field("data", &BallView::data).Field("move", &BallView::move).Field("hit", &BallView::hit);
+}
 
 void BallView::OnCreate() {
     if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) ball_ = Ref<MeshRenderer>(renderer);
@@ -34,7 +36,8 @@ void BallView::LoadData() {
         const Material* material = saved.empty() ? data->FindMaterialByName(saved) : data->Match(saved);
         if (material) renderer->SetMaterial(*material);
         else
-            Log::Info("BallView on " + Owner().Path() + ": no material \"" + saved + "\" in " + data->Name() + "; the ball keeps its own material");
+            Log::Info("BallView on " + Owner().Path() + ": no material \"" + saved + "\" in " + data->Name() +
+                      "; the ball keeps its own material");
     }
     SetParticlesColor(save.LoadColor(SaveKeys::kParticlesColor), false);
     if (save.HasKey(SaveKeys::ColorComponentKey(SaveKeys::kTrailColor, 'r'))) SetTrail(save.LoadColor(SaveKeys::kTrailColor));

@@ -19,9 +19,9 @@ class TypeBuilder;
 /// saved whole whenever it changes.
 class BallView : public Component {
 public:
-    BallViewData* data = nullptr;  ///< authored: every material the ball can wear
-    Ref<ParticleSystem> move;      ///< authored: the particles while rolling
-    Ref<ParticleSystem> hit;       ///< authored: the particles at impacts
+    BallViewData* data = nullptr; ///< authored: every material the ball can wear
+    Ref<ParticleSystem> move; ///< authored: the particles while rolling
+    Ref<ParticleSystem> hit; ///< authored: the particles at impacts
 
     /// Takes the renderer on its object and the first trail on or below it, then restores
     /// the saved look. A saved material that is no longer in `data` leaves the authored one

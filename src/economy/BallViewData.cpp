@@ -1,9 +1,9 @@
 #include "economy/BallViewData.h"
 
 #include "platform/data/TypeDescription.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderCodecs.h"
 #include "platform/ui/UiCodecs.h"
-#include "platform/render/Material.h"
 
 #include <algorithm>
 #include <string>

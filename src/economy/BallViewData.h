@@ -14,7 +14,7 @@ class TypeBuilder;
 /// Every material the ball can wear, shared by all scenes; the first is the default look.
 class BallViewData : public DataAsset {
 public:
-    std::vector<Ref<Material>> allMaterials;  ///< authored; at least one
+    std::vector<Ref<Material>> allMaterials; ///< authored; at least one
 
     /// The material a saved name stands for, or the first material when none matches
     /// (nullptr only for an empty list).

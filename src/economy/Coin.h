@@ -15,9 +15,9 @@ namespace rk {
 /// nothing. Coins without a listed saver (robots' drops) pay every time they are placed.
 class Coin : public Component {
 public:
-    Ref<SceneObject> parrent;  ///< the coin's root, removed when the coin is taken
+    Ref<SceneObject> parrent; ///< the coin's root, removed when the coin is taken
 
-    void OnCreate() override;  // makes this object's collider a trigger; switches off a coin already taken
+    void OnCreate() override; // makes this object's collider a trigger; switches off a coin already taken
     /// Takes the coin: one coin to the wallet, the root destroyed at the end of the frame.
     void OnPlayerEnter();
 
@@ -30,7 +30,7 @@ private:
 /// Spins its object about its own vertical axis.
 class CionAnimator : public Component {
 public:
-    float speed = 175;  ///< degrees per second of game time
+    float speed = 175; ///< degrees per second of game time
 
     void OnFrame() override;
 

@@ -21,9 +21,9 @@ class TypeBuilder;
 /// bought looks on the display ball (a colour makes it hop, at most once every 2 seconds).
 class Market : public Component {
 public:
-    Ref<BallView> ball;                           ///< authored: the display ball (its object carries a Body)
+    Ref<BallView> ball; ///< authored: the display ball (its object carries a Body)
     const ObjectTemplate* massagePanel = nullptr; ///< authored: the dialog template (a MassagePanel at its root)
-    float upForce = 350;                          ///< upward force of a hop, for one physics step
+    float upForce = 350; ///< upward force of a hop, for one physics step
 
     /// Finds the scene's wallet.
     void OnCreate() override;

@@ -15,7 +15,8 @@ namespace {
 std::string Format(std::string_view pattern, std::string_view first, std::string_view second) {
     std::string out(pattern);
     auto put = [&out](std::string_view mark, std::string_view value) {
-        for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + value.size())) out.replace(at, mark.size(), value);
+        for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + value.size()))
+            out.replace(at, mark.size(), value);
     };
     put("{0}", first);
     put("{1}", second);

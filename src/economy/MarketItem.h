@@ -21,9 +21,9 @@ class Image;
 /// kind and name share it, and lasts for good. Unlocking does not apply; the next click does.
 class MarketItem : public Component {
 public:
-    bool isBought = false;          ///< authored true: bought whatever the store says (nothing is saved for it)
-    int price = 100;                ///< coins
-    Ref<ui::Image> lockedImgage;    ///< authored: the lock mark, disabled once bought
+    bool isBought = false; ///< authored true: bought whatever the store says (nothing is saved for it)
+    int price = 100; ///< coins
+    Ref<ui::Image> lockedImgage; ///< authored: the lock mark, disabled once bought
 
     /// Reads the purchase, finds the scene's market and listens to its own button.
     void OnCreate() override;

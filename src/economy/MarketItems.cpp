@@ -4,10 +4,10 @@
 #include "economy/Market.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TypeDescription.h"
-#include "platform/render/RenderCodecs.h"
-#include "platform/ui/UiCodecs.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderCodecs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiCodecs.h"
 #include "save/SaveSystem.h"
 
 namespace rk {

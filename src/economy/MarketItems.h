@@ -9,7 +9,7 @@ class Material;
 /// Sells a ball material; applied, the display ball wears it.
 class MarketBallMaterial : public MarketItem {
 public:
-    Ref<Material> material;  ///< authored: the material sold
+    Ref<Material> material; ///< authored: the material sold
 
     static void Describe(TypeBuilder<MarketBallMaterial>& t);
 
@@ -47,7 +47,7 @@ protected:
 /// carries in the levels (replacing the one stored before).
 class MarketAbility : public MarketItem {
 public:
-    int id = 0;  ///< authored: 1 slow motion, 2 higher jump, 3 speed boost
+    int id = 0; ///< authored: 1 slow motion, 2 higher jump, 3 speed boost
 
     static void Describe(TypeBuilder<MarketAbility>& t);
 

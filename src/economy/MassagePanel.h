@@ -18,9 +18,9 @@ class Text;
 /// confirming and a cancelling button. Each question gets its own copy of the template.
 class MassagePanel : public Component {
 public:
-    Ref<ui::Text> massageText;  ///< authored: the question or message
-    Ref<ui::Button> accept;     ///< authored: the confirming button
-    Ref<ui::Button> cancel;     ///< authored: the cancelling button
+    Ref<ui::Text> massageText; ///< authored: the question or message
+    Ref<ui::Button> accept; ///< authored: the confirming button
+    Ref<ui::Button> cancel; ///< authored: the cancelling button
 
     /// Shows `massage` and adds each given operation to its button's clicks.
     void Initialize(const std::string& massage, std::function<void()> onAccepted, std::function<void()> onCanceled);

@@ -15,8 +15,8 @@ class Canvas;
 /// hides itself at once. The visit is remembered by the presence of "MarketTraning".
 class TraningMarketCanvas : public Component {
 public:
-    Ref<ui::Canvas> market;  ///< authored: the market screen
-    Ref<ui::Canvas> load;    ///< authored: the scene's loading canvas
+    Ref<ui::Canvas> market; ///< authored: the market screen
+    Ref<ui::Canvas> load; ///< authored: the scene's loading canvas
 
     void OnCreate() override;
 

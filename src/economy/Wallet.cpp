@@ -2,8 +2,8 @@
 
 #include "platform/core/Services.h"
 #include "platform/data/TypeDescription.h"
-#include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,9 @@
 namespace rk {
 
 void Wallet::Describe(TypeBuilder<Wallet>& t) {
-    t.Field("infinityCoins", &Wallet::infinityCoins).Method("IncreaseCoins", &Wallet::IncreaseCoins).Method("DecreaseCoins", &Wallet::DecreaseCoins);
+    t.Field("infinityCoins", &Wallet::infinityCoins)
+        .Method("IncreaseCoins", &Wallet::IncreaseCoins)
+        .Method("DecreaseCoins", &Wallet::DecreaseCoins);
 }
 
 void Wallet::OnCreate() { coins_ = infinityCoins ? INT_MAX : SaveSystem::Of(*this).LoadInt(SaveKeys::kCoins); }
@@ -22,7 +24,8 @@ void Wallet::DecreaseCoins(int amount) { Change(-static_cast<long long>(amount))
 
 void Wallet::Change(long long delta) {
     // Saturating: a balance at the maximum (infinite coins) must not wrap to a debt.
-    coins_ = static_cast<int>(std::clamp(static_cast<long long>(coins_) + delta, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+    coins_ = static_cast<int>(
+        std::clamp(static_cast<long long>(coins_) + delta, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
     if (OnCoinsIncreased.HasSubscribers()) OnCoinsIncreased.Raise(coins_);
     // Saved after the listeners ran, with the balance as it is then.
     SaveSystem::Of(*this).SaveInt(SaveKeys::kCoins, coins_);

@@ -10,7 +10,7 @@ namespace rk {
 /// creation, written back after every change, and announced to listeners on every change.
 class Wallet : public Component {
 public:
-    bool infinityCoins = false;  ///< start at the largest balance instead of the saved one
+    bool infinityCoins = false; ///< start at the largest balance instead of the saved one
 
     /// Raised after every change of the balance, increases and decreases alike, with the new balance.
     Event<int> OnCoinsIncreased;

@@ -16,11 +16,14 @@ std::string CoinsText(int coins) { return "Coins: " + std::to_string(coins); }
 } // namespace
 
 void WalletView::Describe(TypeBuilder<WalletView>& t) {
-    t.Field("coinsStaticText", &WalletView::coinsStaticText).Field("coinsFadeText", &WalletView::coinsFadeText).Field("duration", &WalletView::duration);
+    t.Field("coinsStaticText", &WalletView::coinsStaticText)
+        .Field("coinsFadeText", &WalletView::coinsFadeText)
+        .Field("duration", &WalletView::duration);
 }
 
 void WalletView::OnCreate() {
-    if (Wallet* wallet = GetComponent<Wallet>()) subscription_ = wallet->OnCoinsIncreased.Subscribe([this](int coins) { UpdateText(coins); });
+    if (Wallet* wallet = GetComponent<Wallet>())
+        subscription_ = wallet->OnCoinsIncreased.Subscribe([this](int coins) { UpdateText(coins); });
 }
 
 void WalletView::OnStart() {

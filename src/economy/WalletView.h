@@ -15,9 +15,9 @@ class Wallet;
 /// second label that flashes (fades in, holds a quarter second, fades out) at every change.
 class WalletView : public Component {
 public:
-    Ref<ui::Text> coinsStaticText;  ///< always shows "Coins: N" (may be empty)
-    Ref<ui::Text> coinsFadeText;    ///< flashes at each change (may be empty)
-    float duration = 0;             ///< seconds of each of the flash's two fades
+    Ref<ui::Text> coinsStaticText; ///< always shows "Coins: N" (may be empty)
+    Ref<ui::Text> coinsFadeText; ///< flashes at each change (may be empty)
+    float duration = 0; ///< seconds of each of the flash's two fades
 
     void OnCreate() override;
     void OnStart() override;

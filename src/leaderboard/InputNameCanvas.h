@@ -14,9 +14,9 @@ class TypeBuilder;
 /// player name has been stored; hidden, with them enabled, once one has.
 class InputNameCanvas : public Component {
 public:
-    std::vector<Ref<ui::Canvas>> canvases;  ///< authored: the canvases kept disabled while the screen is up
+    std::vector<Ref<ui::Canvas>> canvases; ///< authored: the canvases kept disabled while the screen is up
 
-    void OnCreate() override;  // SetActiveCanvases(whether a name is stored)
+    void OnCreate() override; // SetActiveCanvases(whether a name is stored)
 
     /// Sets this object active exactly when `isSaved` is false, and every canvas of
     /// `canvases` enabled exactly when it is true. Also bindable to interface controls.

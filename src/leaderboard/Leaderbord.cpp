@@ -55,9 +55,10 @@ void Leaderbord::GetLeaderbord(std::string currentPlayer) {
     LeaderboardClient* client = Client();
     if (!client) return;
     Ref<Leaderbord> self(this);
-    client->FetchEntries(publicLeaderbordKey, [self, currentPlayer = std::move(currentPlayer)](const std::vector<LeaderboardEntry>& entries) {
-        if (self) self->FillTable(entries, currentPlayer);
-    });
+    client->FetchEntries(publicLeaderbordKey,
+                         [self, currentPlayer = std::move(currentPlayer)](const std::vector<LeaderboardEntry>& entries) {
+                             if (self) self->FillTable(entries, currentPlayer);
+                         });
 }
 
 void Leaderbord::FillTable(const std::vector<LeaderboardEntry>& entries, const std::string& currentPlayer) {

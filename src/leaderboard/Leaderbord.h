@@ -25,12 +25,12 @@ struct LeaderboardEntry;
 /// (no base address) it logs once and does nothing.
 class Leaderbord : public Component {
 public:
-    std::vector<Ref<ui::Text>> names;   ///< authored: the name cell of each row, top first; its length is the number of rows
-    std::vector<Ref<ui::Text>> scores;  ///< authored: the time cell of each row (a missing one is skipped)
-    Ref<SceneObject> yourScore;         ///< authored: the line repeating the player's place; shown when the player is in the table
-    Ref<ui::Text> yourScoreText;        ///< authored: the text of that line
-    Rgba player;                        ///< authored: colour of a name cell holding the current player's entry
-    Rgba other;                         ///< authored: colour of every other filled name cell
+    std::vector<Ref<ui::Text>> names; ///< authored: the name cell of each row, top first; its length is the number of rows
+    std::vector<Ref<ui::Text>> scores; ///< authored: the time cell of each row (a missing one is skipped)
+    Ref<SceneObject> yourScore; ///< authored: the line repeating the player's place; shown when the player is in the table
+    Ref<ui::Text> yourScoreText; ///< authored: the text of that line
+    Rgba player; ///< authored: colour of a name cell holding the current player's entry
+    Rgba other; ///< authored: colour of every other filled name cell
     /// Authored, from the deployment settings: the board's public key (64 lowercase hex digits).
     std::string publicLeaderbordKey;
 
@@ -55,7 +55,7 @@ private:
     void FillTable(const std::vector<LeaderboardEntry>& entries, const std::string& currentPlayer);
 
     bool reportedOff_ = false;
-    std::string submitted_;  ///< the name of the last SetLeaderbordEntry
+    std::string submitted_; ///< the name of the last SetLeaderbordEntry
 };
 
 } // namespace rk

@@ -13,7 +13,7 @@ class TypeBuilder;
 /// listens to Close.
 class LeaderbordUI : public Component {
 public:
-    Ref<SceneObject> mobileInput;  ///< authored: the on-screen touch controls, hidden by Show
+    Ref<SceneObject> mobileInput; ///< authored: the on-screen touch controls, hidden by Show
 
     /// Hides `mobileInput` and activates the board panel and the object of Close; a missing
     /// reference is skipped.

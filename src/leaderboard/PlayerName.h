@@ -18,7 +18,7 @@ public:
     /// The name every reader uses when none has been stored.
     static constexpr const char* kDefaultName = "Player";
 
-    void OnCreate() override;  // puts the stored name (or "Player") in the input field
+    void OnCreate() override; // puts the stored name (or "Player") in the input field
 
     /// Logs "NAME <name>" and stores `name` under "PlayerName". An empty name is not stored
     /// (the service takes no empty name): the previous one, or "Player", stays in use.

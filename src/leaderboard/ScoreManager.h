@@ -15,11 +15,11 @@ class TypeBuilder;
 /// event to Leaderbord.SetLeaderbordEntry, which uploads it.
 class ScoreManager : public Component {
 public:
-    std::string playerName;  ///< the player's name; replaced at creation by the stored one ("Player" when none)
+    std::string playerName; ///< the player's name; replaced at creation by the stored one ("Player" when none)
     /// Raised by SubmitScore with the player's name and the score; listeners are authored.
     WiredEvent<const std::string&, int> OnScoreSumbited;
 
-    void OnCreate() override;  // reads the player's name and logs "NAME <name>"
+    void OnCreate() override; // reads the player's name and logs "NAME <name>"
 
     /// Stops the scene's active Timer, takes its time and raises OnScoreSumbited. Without a
     /// Timer nothing is submitted. Called once per completed level.

@@ -13,10 +13,10 @@ class TypeBuilder;
 /// first GetTime stops it for good; a reload of the level starts a new one.
 class Timer : public Component {
 public:
-    float seconds = 0;     ///< authored: elapsed run time in seconds of game time
-    Ref<ui::Text> text;    ///< authored: where the running time is shown (none: not shown)
+    float seconds = 0; ///< authored: elapsed run time in seconds of game time
+    Ref<ui::Text> text; ///< authored: where the running time is shown (none: not shown)
 
-    void OnFrame() override;  // adds the frame's game time and shows it
+    void OnFrame() override; // adds the frame's game time and shows it
 
     /// Stops the timer and returns the run time in whole hundredths of a second, truncated
     /// towards zero (83.456 s gives 8345); later calls return the same value.

@@ -13,8 +13,8 @@ class TypeBuilder;
 /// exactly while the level is locked.
 class LevelCollider : public Component {
 public:
-    LevelData* levelData = nullptr;  ///< authored: the level behind the barrier
-    Ref<Collider> collider;          ///< authored: the barrier
+    LevelData* levelData = nullptr; ///< authored: the level behind the barrier
+    Ref<Collider> collider; ///< authored: the barrier
 
     void OnCreate() override;
 

@@ -4,7 +4,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "platform/data/TypeDescription.h"
-#include "platform/scenes/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputCodecs.h"
 #include "platform/scenes/SceneLoader.h"
@@ -15,7 +14,9 @@
 
 namespace rk {
 
-void LoadScreen::Describe(TypeBuilder<LoadScreen>& t) { t.Field("progress", &LoadScreen::progress).Method("Show", &LoadScreen::Show).Method("SetProgress", &LoadScreen::SetProgress); }
+void LoadScreen::Describe(TypeBuilder<LoadScreen>& t) {
+    t.Field("progress", &LoadScreen::progress).Method("Show", &LoadScreen::Show).Method("SetProgress", &LoadScreen::SetProgress);
+}
 
 void LoadScreen::OnCreate() {
     for (ui::Canvas* canvas : GetScene().FindAll<ui::Canvas>()) otherCanvases.emplace_back(canvas);
@@ -121,7 +122,9 @@ void InutpLevelController::OnFrame() {
     LevelController* controller = levelController.Get();
     if (!controller) return;
     const Input& input = GetInput(*this);
-    auto pressed = [&input](KeyCode fixed, InputAction action) { return fixed == KeyCode::None ? input.GetActionDown(action) : input.GetKeyDown(fixed); };
+    auto pressed = [&input](KeyCode fixed, InputAction action) {
+        return fixed == KeyCode::None ? input.GetActionDown(action) : input.GetKeyDown(fixed);
+    };
     if (pressed(reloadSceneKey, InputAction::Restart)) controller->ReloadScene();
     if (pressed(loadNextSceneKey, InputAction::NextLevel)) controller->LoadNextScene();
 }

@@ -19,9 +19,9 @@ class UIArrayAlphaController;
 /// loading progress on its bar.
 class LoadScreen : public Component {
 public:
-    Ref<ui::Image> progress;                    ///< bar whose fill amount shows the progress
+    Ref<ui::Image> progress; ///< bar whose fill amount shows the progress
     std::vector<Ref<ui::Canvas>> otherCanvases; ///< every active canvas of the scene, found at creation
-    Ref<ui::Canvas> current;                    ///< the load screen's own canvas, found at creation
+    Ref<ui::Canvas> current; ///< the load screen's own canvas, found at creation
 
     void OnCreate() override;
     /// Deactivates the objects of the other canvases that still exist, then fades this screen in.
@@ -45,12 +45,12 @@ private:
 /// group fades in for a few seconds, and the reason goes to the log.
 class LevelController : public Component {
 public:
-    Ref<LoadScreen> ui;  ///< the load screen of this scene
+    Ref<LoadScreen> ui; ///< the load screen of this scene
     /// authored: the message shown when there is no scene after this one (N on the last level)
     Ref<UIArrayAlphaController> noNextScene;
     /// authored: the message shown when any other load cannot happen
     Ref<UIArrayAlphaController> cannotLoad;
-    float messageSeconds = 3;  ///< authored: how long a message stays up, seconds of game time
+    float messageSeconds = 3; ///< authored: how long a message stays up, seconds of game time
 
     /// Loads the active scene again by its index, directly (the switch happens at the next frame).
     void ReloadScene();
@@ -78,7 +78,7 @@ class InutpLevelController : public Component {
 public:
     KeyCode reloadSceneKey = KeyCode::None;
     KeyCode loadNextSceneKey = KeyCode::None;
-    Ref<LevelController> levelController;  ///< found on its own object at creation
+    Ref<LevelController> levelController; ///< found on its own object at creation
 
     void OnCreate() override;
     void OnFrame() override;
@@ -90,9 +90,9 @@ public:
 /// the progress on its bar every frame until the load is done.
 class SceneLoadingUI : public Component {
 public:
-    int sceneId = 0;            ///< scene index to load
-    float amount = 0;           ///< last progress read, 0..1
-    Ref<ui::Image> progress;    ///< the progress bar
+    int sceneId = 0; ///< scene index to load
+    float amount = 0; ///< last progress read, 0..1
+    Ref<ui::Image> progress; ///< the progress bar
 
     void OnStart() override;
 

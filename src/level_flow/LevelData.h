@@ -18,7 +18,7 @@ class TypeBuilder;
 /// the asset is content shared by every scene. The asset named "Level0" counts as unlocked without any saved flag.
 class LevelData : public DataAsset, public ILevelData {
 public:
-    LevelData* nextLevel = nullptr;  ///< authored: the level completing this one unlocks; none for the last
+    LevelData* nextLevel = nullptr; ///< authored: the level completing this one unlocks; none for the last
 
     /// Saves the unlock flag; when it is already saved, logs "Level is completed, why unlock?"
     /// as an error and changes nothing.

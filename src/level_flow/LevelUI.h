@@ -17,9 +17,9 @@ class TypeBuilder;
 /// (colour as authored). It does not follow later changes.
 class LevelUI : public Component {
 public:
-    LevelData* levelData = nullptr;          ///< authored: the level shown
-    Ref<ui::Image> lockImage;                ///< authored: the icon's image
-    LevelUISettings* settings = nullptr;     ///< authored: the icons and the completed tint
+    LevelData* levelData = nullptr; ///< authored: the level shown
+    Ref<ui::Image> lockImage; ///< authored: the icon's image
+    LevelUISettings* settings = nullptr; ///< authored: the icons and the completed tint
 
     void OnCreate() override;
 

@@ -18,8 +18,8 @@ class Button;
 /// pad's level). Bound to the pad's trigger relay in scene data.
 class LoadLevelMobileButton : public Component {
 public:
-    Ref<ui::Button> loadLevelMobile;  ///< authored: the shared on-screen load button
-    WiredEvent<> onButtonClicked;     ///< authored: what this pad does when the button is pressed
+    Ref<ui::Button> loadLevelMobile; ///< authored: the shared on-screen load button
+    WiredEvent<> onButtonClicked; ///< authored: what this pad does when the button is pressed
 
     /// The ball came onto the pad: the button now acts for it (once more per entry).
     void OnTriggerEntered(Collider& collider);

@@ -12,7 +12,7 @@ class TypeBuilder;
 /// Scene data binds DoneAction to the wired event of the action.
 class StaticObjectSaver : public Component {
 public:
-    StatickObjectList* staticList = nullptr;  ///< authored: the list this object belongs to
+    StatickObjectList* staticList = nullptr; ///< authored: the list this object belongs to
 
     /// True once DoneAction was saved for this object's position (false without a list).
     bool ActionDone() const;

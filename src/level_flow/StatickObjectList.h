@@ -21,7 +21,7 @@ class TypeBuilder;
 /// first entry equal to its object's name.
 class StatickObjectList : public DataAsset {
 public:
-    std::vector<std::string> staticObjects;  ///< authored: the names of the saving objects, in order
+    std::vector<std::string> staticObjects; ///< authored: the names of the saving objects, in order
 
     /// True when the member's flag holds exactly the integer 1.
     bool GetSavedInfo(const SaveSystem& save, const StaticObjectSaver& staticObject) const;

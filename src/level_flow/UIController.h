@@ -16,7 +16,7 @@ class TypeBuilder;
 /// scene; one that is destroyed reads as none.
 class UIController : public Component {
 public:
-    std::vector<Ref<ui::Button>> winButtons;  ///< authored: the buttons shown after the win
+    std::vector<Ref<ui::Button>> winButtons; ///< authored: the buttons shown after the win
 
     /// The scene's controller (the first in load order, active or not), or nullptr.
     static UIController* Of(const Scene& scene);

@@ -26,7 +26,9 @@ constexpr float kBeforeLeaderboard = 1.0f;
 } // namespace
 
 void WinController::Describe(TypeBuilder<WinController>& t) {
-    t.Field("currentLevel", &WinController::currentLevel).Field("canvases", &WinController::canvases).Field("winText", &WinController::winText);
+    t.Field("currentLevel", &WinController::currentLevel)
+        .Field("canvases", &WinController::canvases)
+        .Field("winText", &WinController::winText);
 }
 
 void WinController::OnCreate() {

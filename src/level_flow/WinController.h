@@ -21,9 +21,9 @@ class TypeBuilder;
 /// whose Close shows the win buttons).
 class WinController : public Component {
 public:
-    rk::LevelData* currentLevel = nullptr;               ///< authored: the level this scene plays
-    std::vector<Ref<UIArrayAlphaController>> canvases;   ///< authored: groups hidden at completion
-    Ref<UIArrayAlphaController> winText;                 ///< authored: the win text's group
+    rk::LevelData* currentLevel = nullptr; ///< authored: the level this scene plays
+    std::vector<Ref<UIArrayAlphaController>> canvases; ///< authored: groups hidden at completion
+    Ref<UIArrayAlphaController> winText; ///< authored: the win text's group
 
     /// Finds the ball's control and its start, and subscribes the completion to the active key.
     void OnCreate() override;

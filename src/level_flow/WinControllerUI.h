@@ -14,8 +14,8 @@ class TypeBuilder;
 /// two texts at creation; without a WinController or a level it writes nothing.
 class WinControllerUI : public Component {
 public:
-    Ref<ui::Text> worldLevelID;   ///< authored, optional: the name in the world
-    Ref<ui::Text> canvasLevelID;  ///< authored, optional: the name on the interface
+    Ref<ui::Text> worldLevelID; ///< authored, optional: the name in the world
+    Ref<ui::Text> canvasLevelID; ///< authored, optional: the name on the interface
 
     void OnCreate() override;
 

@@ -61,7 +61,8 @@ void BotController::Explode() {
     hits_.clear();
     Physics::OverlapSphere(GetScene(), center, radius, hits_);
     for (Collider* collider : hits_) {
-        if (Body* body = collider->Owner().GetComponent<Body>()) body->AddExplosionForce(settings->ExplosiveForce() * body->Mass(), center, radius, 0);
+        if (Body* body = collider->Owner().GetComponent<Body>())
+            body->AddExplosionForce(settings->ExplosiveForce() * body->Mass(), center, radius, 0);
     }
     hits_.clear();
 }
@@ -74,7 +75,8 @@ TimedRoutine BotController::DriftColor() {
             const Rgba target = settings ? settings->DamagedColor() : Rgba{1, 0, 0, 1};
             Material& material = renderer->GetMaterial();
             const Rgba c = material.color;
-            material.color = {c.r + (target.r - c.r) * t, c.g + (target.g - c.g) * t, c.b + (target.b - c.b) * t, c.a + (target.a - c.a) * t};
+            material.color = {c.r + (target.r - c.r) * t, c.g + (target.g - c.g) * t, c.b + (target.b - c.b) * t,
+                              c.a + (target.a - c.a) * t};
         }
         co_await NextFrame{};
     }
@@ -87,7 +89,9 @@ void BotController::OnDebugOverlay() {
 }
 
 void BotController::Describe(TypeBuilder<BotController>& t) {
-    t.Field("settings", &BotController::settings).Field("isExplosive", &BotController::isExplosive).Method("GetDamage", &BotController::GetDamage);
+    t.Field("settings", &BotController::settings)
+        .Field("isExplosive", &BotController::isExplosive)
+        .Method("GetDamage", &BotController::GetDamage);
 }
 
 } // namespace rk

@@ -20,14 +20,14 @@ class RobotSettings;
 /// CoinsDropChanse, drops a copy of Coin. Later damage does nothing.
 class BotController : public Component {
 public:
-    RobotSettings* settings = nullptr;  ///< shared tuning
-    bool isExplosive = false;           ///< explodes instead of dropping a coin
+    RobotSettings* settings = nullptr; ///< shared tuning
+    bool isExplosive = false; ///< explodes instead of dropping a coin
 
     /// Raised once, when the robot becomes damaged.
     Event<> OnGetDamage;
 
-    void OnCreate() override;  // finds the robot's mesh renderer
-    void OnStart() override;   // arms contact and wind damage after one second
+    void OnCreate() override; // finds the robot's mesh renderer
+    void OnStart() override; // arms contact and wind damage after one second
     void OnContact(const ContactInfo& contact) override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -37,7 +37,7 @@ public:
     bool IsDamaged() const { return isDamaged; }
     bool DamageEnterEnabled() const { return damageEnterEnabled; }
 
-    void OnDebugOverlay() override;  // a marker cube, green or red, when level shapes are shown
+    void OnDebugOverlay() override; // a marker cube, green or red, when level shapes are shown
 
     static void Describe(TypeBuilder<BotController>& t);
 

@@ -14,8 +14,8 @@ class ObjectTemplate;
 /// to face the other object.
 class BotParticleContoller : public Component {
 public:
-    float minRelativeVelocity = 1;                   ///< a hit must be faster than this
-    std::vector<const ObjectTemplate*> hitParticles;  ///< the effects to pick from
+    float minRelativeVelocity = 1; ///< a hit must be faster than this
+    std::vector<const ObjectTemplate*> hitParticles; ///< the effects to pick from
 
     void OnContact(const ContactInfo& contact) override;
 

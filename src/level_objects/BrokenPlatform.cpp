@@ -42,7 +42,8 @@ TimedRoutine BrokenPlatform::Break() {
 }
 
 void BrokenPlatform::Describe(TypeBuilder<BrokenPlatform>& t) {
-    t.Field("delay", &BrokenPlatform::delay).Min(0)
+    t.Field("delay", &BrokenPlatform::delay)
+        .Min(0)
         .Field("minRelativeVelocity", &BrokenPlatform::minRelativeVelocity)
         .Field("health", &BrokenPlatform::health)
         .Method("OnPlayerEnter", &BrokenPlatform::OnPlayerEnter)

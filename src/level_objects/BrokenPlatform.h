@@ -15,12 +15,12 @@ struct ContactInfo;
 /// speeds add up, and once the sum exceeds `health` the break starts.
 class BrokenPlatform : public Component {
 public:
-    float delay = 1;                ///< seconds between the decision to break and the fall
-    float minRelativeVelocity = 1;  ///< an impact must be faster than this to count
-    float health = 5;               ///< damage the platform survives
+    float delay = 1; ///< seconds between the decision to break and the fall
+    float minRelativeVelocity = 1; ///< an impact must be faster than this to count
+    float health = 5; ///< damage the platform survives
 
-    void OnCreate() override;  // holds its Body still
-    void OnStart() override;   // arms the platform after one second
+    void OnCreate() override; // holds its Body still
+    void OnStart() override; // arms the platform after one second
 
     /// An impact, bound in scene data to a relay's contact event.
     void OnPlayerEnter(const ContactInfo& contact);

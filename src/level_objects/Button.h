@@ -21,15 +21,15 @@ class MeshRenderer;
 /// Content names this class "FloorButton" ("Button" is the interface toolkit's button).
 class Button : public Component {
 public:
-    ButtonSettings* settings = nullptr;         ///< shared look and rule
-    std::vector<Ref<MeshRenderer>> wires;       ///< meshes that take the plate's material
-    WiredBoolEvent onPlayerState;               ///< every accepted press, with the new state
-    WiredEvent<> onEnabled;                     ///< a press switched the button on
-    WiredEvent<> onDisabled;                    ///< a press switched the button off
-    bool enabledForClick = false;               ///< presses count only while true
+    ButtonSettings* settings = nullptr; ///< shared look and rule
+    std::vector<Ref<MeshRenderer>> wires; ///< meshes that take the plate's material
+    WiredBoolEvent onPlayerState; ///< every accepted press, with the new state
+    WiredEvent<> onEnabled; ///< a press switched the button on
+    WiredEvent<> onDisabled; ///< a press switched the button off
+    bool enabledForClick = false; ///< presses count only while true
 
-    void OnCreate() override;  // finds the plate's renderer and audio source
-    void OnStart() override;   // shows the look of the current state
+    void OnCreate() override; // finds the plate's renderer and audio source
+    void OnStart() override; // shows the look of the current state
 
     /// A collider reached the plate (bound in scene data to the plate's trigger relay).
     void UpdateButton(Collider& collider);

@@ -12,8 +12,8 @@ namespace rk {
 
 /// Who may press a floor button.
 enum class InvokeType : int {
-    Every = 0,       ///< any collider presses it
-    OnlyPlayer = 1,  ///< only the ball presses it
+    Every = 0, ///< any collider presses it
+    OnlyPlayer = 1, ///< only the ball presses it
 };
 inline constexpr EnumEntry<InvokeType> kInvokeTypeNames[] = {{"Every", InvokeType::Every}, {"OnlyPlayer", InvokeType::OnlyPlayer}};
 constexpr std::span<const EnumEntry<InvokeType>> EnumEntries(InvokeType) { return kInvokeTypeNames; }

@@ -12,11 +12,11 @@ namespace rk {
 /// it comes, and enter and leave are not paired.
 class ColliderController : public Component {
 public:
-    bool checkIsPlayer = false;            ///< relay only notices whose other object is tagged "Player"
-    WiredColliderEvent _OnVolumeEnter;     ///< a collider entered this object's trigger volume
-    WiredColliderEvent _OnVolumeExit;      ///< a collider left it
-    WiredContactEvent _OnContactEnter;     ///< a contact with this object's collider began
-    WiredContactEvent _OnContactExit;      ///< that contact ended
+    bool checkIsPlayer = false; ///< relay only notices whose other object is tagged "Player"
+    WiredColliderEvent _OnVolumeEnter; ///< a collider entered this object's trigger volume
+    WiredColliderEvent _OnVolumeExit; ///< a collider left it
+    WiredContactEvent _OnContactEnter; ///< a contact with this object's collider began
+    WiredContactEvent _OnContactExit; ///< that contact ended
 
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

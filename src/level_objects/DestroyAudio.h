@@ -12,7 +12,7 @@ class ObjectTemplate;
 /// on by itself.
 class DestroyAudio : public Component {
 public:
-    const ObjectTemplate* audioSource = nullptr;  ///< the sound object to leave behind
+    const ObjectTemplate* audioSource = nullptr; ///< the sound object to leave behind
 
     void OnDestroy() override;
 

@@ -11,7 +11,7 @@ class ObjectTemplate;
 /// whole scene is being unloaded. The copy lives on by itself.
 class DestroyParticles : public Component {
 public:
-    const ObjectTemplate* particles = nullptr;  ///< the effect to leave behind
+    const ObjectTemplate* particles = nullptr; ///< the effect to leave behind
 
     void OnDestroy() override;
 

@@ -10,12 +10,12 @@ namespace rk {
 /// volume; trigger volumes entering it do not count.
 class FakeGravityDealer : public Component {
 public:
-    float gravity = 0.1f;  ///< sinking speed, world units per second
-    int enteredCount = 0;  ///< solid colliders now inside the trigger volume
+    float gravity = 0.1f; ///< sinking speed, world units per second
+    int enteredCount = 0; ///< solid colliders now inside the trigger volume
 
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-    void OnFrame() override;  // sinks while nothing solid is inside
+    void OnFrame() override; // sinks while nothing solid is inside
 
     static void Describe(TypeBuilder<FakeGravityDealer>& t);
 };

@@ -19,9 +19,15 @@ void InputEventController::OnFrame() {
     for (const KeyCode key : keyCodes) {
         bool pressed = false;
         switch (keyControllMode) {
-        case KeyControllMode::Key: pressed = input.GetKey(key); break;
-        case KeyControllMode::KeyDown: pressed = input.GetKeyDown(key); break;
-        case KeyControllMode::KeyUp: pressed = input.GetKeyUp(key); break;
+        case KeyControllMode::Key:
+            pressed = input.GetKey(key);
+            break;
+        case KeyControllMode::KeyDown:
+            pressed = input.GetKeyDown(key);
+            break;
+        case KeyControllMode::KeyUp:
+            pressed = input.GetKeyUp(key);
+            break;
         }
         if (pressed) OnKeyPresed.Invoke();
     }

@@ -18,13 +18,13 @@ class TypeBuilder;
 /// and SetInputEnabledFalse (bound to other wired events in scene data).
 class InputEventController : public Component {
 public:
-    WiredEvent<> OnKeyPresed;                         ///< fired once per watched key that matches, per frame
-    KeyControllMode keyControllMode = KeyControllMode::Key;  ///< which key state counts
-    std::vector<KeyCode> keyCodes{KeyCode::Space};    ///< the keys watched, in order
-    bool inputEnabled = false;                        ///< whether keys are watched at all
+    WiredEvent<> OnKeyPresed; ///< fired once per watched key that matches, per frame
+    KeyControllMode keyControllMode = KeyControllMode::Key; ///< which key state counts
+    std::vector<KeyCode> keyCodes{KeyCode::Space}; ///< the keys watched, in order
+    bool inputEnabled = false; ///< whether keys are watched at all
 
-    void OnStart() override;  // switches watching off at the end of the first frame
-    void OnFrame() override;  // fires OnKeyPresed for each matching key while watching
+    void OnStart() override; // switches watching off at the end of the first frame
+    void OnFrame() override; // fires OnKeyPresed for each matching key while watching
 
     /// Starts watching keys (undone at the end of the first frame if called during it).
     void SetInputEnabledTrue() { inputEnabled = true; }

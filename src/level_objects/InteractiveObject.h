@@ -11,7 +11,7 @@ class Body;
 /// Exposes the Body of its own object, taken at creation.
 class InteractiveObject : public Component {
 public:
-    void OnCreate() override;  // takes the Body of its object
+    void OnCreate() override; // takes the Body of its object
 
     /// The Body of its object as it was at creation; nullptr when there was none or it is gone.
     Body* GetBody() const { return body.Get(); }

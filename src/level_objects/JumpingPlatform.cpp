@@ -36,7 +36,8 @@ TimedRoutine JumpingPlatform::Rearm(std::uint64_t ticket) {
 void JumpingPlatform::Describe(TypeBuilder<JumpingPlatform>& t) {
     t.Field("forceCenter", &JumpingPlatform::forceCenter)
         .Field("forceVector", &JumpingPlatform::forceVector)
-        .Field("forceEnabledDelay", &JumpingPlatform::forceEnabledDelay).Min(0)
+        .Field("forceEnabledDelay", &JumpingPlatform::forceEnabledDelay)
+        .Min(0)
         .Field("forceEnabled", &JumpingPlatform::forceEnabled)
         .Method("OnPlayerEnter", &JumpingPlatform::OnPlayerEnter)
         .Method("OnPlayerExit", &JumpingPlatform::OnPlayerExit);

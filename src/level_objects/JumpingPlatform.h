@@ -18,10 +18,10 @@ namespace rk {
 /// time after the ball first leaves it again, it re-arms. Other bodies are ignored.
 class JumpingPlatform : public Component, public IPlayerEnterable, public IPlayerExitable {
 public:
-    Ref<SceneObject> forceCenter;  ///< the pad pushes only while this is set (its place is unused)
-    Vec3 forceVector{0, 0, 0};     ///< the push, world axes
-    float forceEnabledDelay = 1;   ///< seconds between the ball leaving and the pad re-arming
-    bool forceEnabled = false;     ///< the pad is armed
+    Ref<SceneObject> forceCenter; ///< the pad pushes only while this is set (its place is unused)
+    Vec3 forceVector{0, 0, 0}; ///< the push, world axes
+    float forceEnabledDelay = 1; ///< seconds between the ball leaving and the pad re-arming
+    bool forceEnabled = false; ///< the pad is armed
 
     /// A ball entering an armed pad is pushed (with forceCenter set) and the pad disarms.
     void OnPlayerEnter(Collider& other) override;

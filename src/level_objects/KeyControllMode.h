@@ -8,9 +8,9 @@ namespace rk {
 
 /// Which state of a key counts as a press for InputEventController.
 enum class KeyControllMode : int {
-    Key = 0,      ///< the key is held in this frame
-    KeyDown = 1,  ///< the key went down in this frame
-    KeyUp = 2,    ///< the key came up in this frame
+    Key = 0, ///< the key is held in this frame
+    KeyDown = 1, ///< the key went down in this frame
+    KeyUp = 2, ///< the key came up in this frame
 };
 
 inline constexpr EnumEntry<KeyControllMode> kKeyControllModeNames[] = {

@@ -21,7 +21,7 @@ public:
     /// Requests not yet copied.
     size_t Pending() const { return pending_.size(); }
 
-    void AfterPhysicsSteps() override;  // makes the copies
+    void AfterPhysicsSteps() override; // makes the copies
 
     explicit LeaveBehindQueue(Scene& scene) : scene_(scene) {}
 

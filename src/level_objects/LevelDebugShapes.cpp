@@ -36,8 +36,8 @@ void LevelDebugShapes::Line(const Component& source, Vec3 from, Vec3 to, Rgba co
     lines_.push_back({from, to, color});
     Draw(source, from, to, color);
     char text[160];
-    std::snprintf(text, sizeof text, "%s line (%.2f, %.2f, %.2f) -> (%.2f, %.2f, %.2f)", source.Owner().Name().c_str(), from.x, from.y, from.z, to.x,
-                  to.y, to.z);
+    std::snprintf(text, sizeof text, "%s line (%.2f, %.2f, %.2f) -> (%.2f, %.2f, %.2f)", source.Owner().Name().c_str(), from.x, from.y,
+                  from.z, to.x, to.y, to.z);
     ui::GetDebugGui(source).Label(text);
 }
 
@@ -58,8 +58,8 @@ void LevelDebugShapes::Cube(const Component& source, Vec3 center, float edge, Rg
         }
     }
     char text[160];
-    std::snprintf(text, sizeof text, "%s cube %.2f at (%.2f, %.2f, %.2f) rgb(%.1f, %.1f, %.1f)", source.Owner().Name().c_str(), edge, center.x,
-                  center.y, center.z, color.r, color.g, color.b);
+    std::snprintf(text, sizeof text, "%s cube %.2f at (%.2f, %.2f, %.2f) rgb(%.1f, %.1f, %.1f)", source.Owner().Name().c_str(), edge,
+                  center.x, center.y, center.z, color.r, color.g, color.b);
     ui::GetDebugGui(source).Label(text);
 }
 

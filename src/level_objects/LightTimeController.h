@@ -16,12 +16,12 @@ class Light;
 /// A curve without keys destroys the object before its first frame.
 class LightTimeController : public Component {
 public:
-    OnCurveEndMode endMode = OnCurveEndMode::ResetTime;                    ///< what the curve's end does
-    LightCurveValueMode lightCurveValueMode = LightCurveValueMode::Set;    ///< how the curve drives the intensity
-    LightTimeControllerData* controllerData = nullptr;                     ///< the curve and colours
+    OnCurveEndMode endMode = OnCurveEndMode::ResetTime; ///< what the curve's end does
+    LightCurveValueMode lightCurveValueMode = LightCurveValueMode::Set; ///< how the curve drives the intensity
+    LightTimeControllerData* controllerData = nullptr; ///< the curve and colours
 
-    void OnCreate() override;  // takes the light of its object
-    void OnStart() override;   // takes the curve's last key, or destroys the object
+    void OnCreate() override; // takes the light of its object
+    void OnStart() override; // takes the curve's last key, or destroys the object
     void OnFrame() override;
 
     /// Seconds since the curve last started.

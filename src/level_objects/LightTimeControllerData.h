@@ -12,9 +12,9 @@ namespace rk {
 
 /// What a timed light does when its curve has run out.
 enum class OnCurveEndMode : int {
-    ResetTime = 0,    ///< start the curve again
-    DestroyThis = 1,  ///< destroy the light's object
-    Nothing = 2,      ///< go on; the curve is then read past its last key
+    ResetTime = 0, ///< start the curve again
+    DestroyThis = 1, ///< destroy the light's object
+    Nothing = 2, ///< go on; the curve is then read past its last key
 };
 inline constexpr EnumEntry<OnCurveEndMode> kOnCurveEndModeNames[] = {
     {"ResetTime", OnCurveEndMode::ResetTime}, {"DestroyThis", OnCurveEndMode::DestroyThis}, {"Nothing", OnCurveEndMode::Nothing}};
@@ -22,11 +22,11 @@ constexpr std::span<const EnumEntry<OnCurveEndMode>> EnumEntries(OnCurveEndMode)
 
 /// How a timed light's curve drives its intensity.
 enum class LightCurveValueMode : int {
-    Set = 0,       ///< the curve gives the intensity
-    Multilay = 1,  ///< the curve multiplies the current intensity every frame
+    Set = 0, ///< the curve gives the intensity
+    Multilay = 1, ///< the curve multiplies the current intensity every frame
 };
 inline constexpr EnumEntry<LightCurveValueMode> kLightCurveValueModeNames[] = {{"Set", LightCurveValueMode::Set},
-                                                                                {"Multilay", LightCurveValueMode::Multilay}};
+                                                                               {"Multilay", LightCurveValueMode::Multilay}};
 constexpr std::span<const EnumEntry<LightCurveValueMode>> EnumEntries(LightCurveValueMode) { return kLightCurveValueModeNames; }
 
 /// The shared shape of a timed light: its intensity over time and the colour it drifts to.

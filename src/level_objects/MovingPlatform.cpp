@@ -26,7 +26,10 @@ void MovingPlatform::OnCreate() {
 void MovingPlatform::OnDestroy() { loop_.Kill(); }
 
 void MovingPlatform::Describe(TypeBuilder<MovingPlatform>& t) {
-    t.Field("startPoint", &MovingPlatform::startPoint).Field("endPoint", &MovingPlatform::endPoint).Field("duration", &MovingPlatform::duration).Above(0);
+    t.Field("startPoint", &MovingPlatform::startPoint)
+        .Field("endPoint", &MovingPlatform::endPoint)
+        .Field("duration", &MovingPlatform::duration)
+        .Above(0);
 }
 
 } // namespace rk

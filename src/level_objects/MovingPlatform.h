@@ -17,12 +17,12 @@ namespace rk {
 /// TransformSynchronizer trigger to carry the ball.
 class MovingPlatform : public Component {
 public:
-    Ref<SceneObject> startPoint;  ///< one end of the path
-    Ref<SceneObject> endPoint;    ///< the other end
-    float duration = 5;           ///< seconds of one leg
+    Ref<SceneObject> startPoint; ///< one end of the path
+    Ref<SceneObject> endPoint; ///< the other end
+    float duration = 5; ///< seconds of one leg
 
-    void OnCreate() override;   // places the platform and starts the loop
-    void OnDestroy() override;  // ends the loop
+    void OnCreate() override; // places the platform and starts the loop
+    void OnDestroy() override; // ends the loop
 
     static void Describe(TypeBuilder<MovingPlatform>& t);
 

@@ -15,19 +15,19 @@ class ObjectTemplate;
 /// (the time still gathers and resets).
 class ObjectSpawner : public Component {
 public:
-    const ObjectTemplate* objectTemplate = nullptr;  ///< what is copied, authored as "template"
-    Ref<SceneObject> spawnPoint;                     ///< position and rotation of each copy
-    Vec3 force{0, 0, 0};                             ///< push given to each copy with a Body
-    float reload = 3;                                ///< seconds between copies
-    bool enableToSpawn = false;                      ///< spawning is on
-    float timer = 0;                                 ///< time gathered toward the next copy
+    const ObjectTemplate* objectTemplate = nullptr; ///< what is copied, authored as "template"
+    Ref<SceneObject> spawnPoint; ///< position and rotation of each copy
+    Vec3 force{0, 0, 0}; ///< push given to each copy with a Body
+    float reload = 3; ///< seconds between copies
+    bool enableToSpawn = false; ///< spawning is on
+    float timer = 0; ///< time gathered toward the next copy
 
-    void OnFrame() override;  // gathers time and copies when due
+    void OnFrame() override; // gathers time and copies when due
 
     /// Switches spawning on or off.
     void EnableToSpawn(bool value) { enableToSpawn = value; }
 
-    void OnDebugOverlay() override;  // the push direction, when level shapes are shown
+    void OnDebugOverlay() override; // the push direction, when level shapes are shown
 
     static void Describe(TypeBuilder<ObjectSpawner>& t);
 };

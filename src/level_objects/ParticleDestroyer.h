@@ -12,7 +12,7 @@ class ParticleSystem;
 /// every physics step; a system that never played goes at the first step).
 class ParticleDestroyer : public Component {
 public:
-    void OnCreate() override;  // takes the particle system of its object
+    void OnCreate() override; // takes the particle system of its object
     void OnPhysicsStep() override;
 
     static void Describe(TypeBuilder<ParticleDestroyer>& t);

@@ -14,7 +14,7 @@ namespace rk {
 /// Init, and isFinished tells the driver when to move on.
 class PlatformState : public DataAsset, public IPlatformState {
 public:
-    bool isFinished = false;  ///< set when the state has reached its end
+    bool isFinished = false; ///< set when the state has reached its end
 
     /// Takes what the state works on; does nothing by default.
     virtual void Init(const std::vector<Object*>& params) { (void)params; }

@@ -9,9 +9,9 @@ namespace rk {
 /// uniformly in [-force, force], in that order, from the engine's random numbers.
 class RandomForceAdder : public Component {
 public:
-    float force = 0;  ///< largest magnitude of each component of the push
+    float force = 0; ///< largest magnitude of each component of the push
 
-    void OnCreate() override;  // draws and adds the push
+    void OnCreate() override; // draws and adds the push
 
     static void Describe(TypeBuilder<RandomForceAdder>& t);
 };

@@ -12,7 +12,7 @@ namespace rk {
 /// rides up the tilting surface instead of sinking into it).
 class RotatingPlatform : public Component {
 public:
-    Vec3 rotateVector{0, 0, 1};  ///< degrees per second about the object's own axes
+    Vec3 rotateVector{0, 0, 1}; ///< degrees per second about the object's own axes
 
     void OnFrame() override;
 

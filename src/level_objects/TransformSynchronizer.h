@@ -15,10 +15,10 @@ namespace rk {
 /// ball that starts inside is not thrown by the platform's offset from the world origin.
 class TransformSynchronizer : public Component {
 public:
-    void OnStart() override;  // takes the position the movement is measured from
+    void OnStart() override; // takes the position the movement is measured from
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-    void OnFrame() override;  // measures the movement and carries the ball
+    void OnFrame() override; // measures the movement and carries the ball
 
     /// The ball being carried, or none.
     SceneObject* PlayerTransform() const { return playerTransform.Get(); }

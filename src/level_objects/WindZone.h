@@ -27,15 +27,15 @@ public:
     /// The distance below which the push stops growing.
     static constexpr float kMinDistance = 0.1f;
 
-    Ref<SceneObject> forceCenter;  ///< source point of the wind; none: no weakening with distance
-    Vec3 forceVector{0, 0, 0};     ///< direction and strength of the wind, world axes
-    float distancePow = 1;         ///< exponent of the weakening with distance
-    bool forceEnabled = true;      ///< whether newly entering bodies are taken in
+    Ref<SceneObject> forceCenter; ///< source point of the wind; none: no weakening with distance
+    Vec3 forceVector{0, 0, 0}; ///< direction and strength of the wind, world axes
+    float distancePow = 1; ///< exponent of the weakening with distance
+    bool forceEnabled = true; ///< whether newly entering bodies are taken in
 
     /// Called with the new value at every SetForceEnabled.
     Event<bool> OnForceEnabledChange;
 
-    void OnFrame() override;  // pushes every body of the set
+    void OnFrame() override; // pushes every body of the set
 
     /// Takes the collider's object's Body into the set, when the wind is enabled.
     void OnPlayerEnter(Collider& other) override;
@@ -48,7 +48,7 @@ public:
     /// The bodies being blown now (destroyed ones may linger until the next frame).
     const std::vector<Ref<Body>>& RigidbodiesEntered() const { return rigidbodiesEntered; }
 
-    void OnDebugOverlay() override;  // the force direction, when level shapes are shown
+    void OnDebugOverlay() override; // the force direction, when level shapes are shown
 
     static void Describe(TypeBuilder<WindZone>& t);
 

@@ -15,12 +15,12 @@ class WindZone;
 /// the WindZone on its own object from before its first frame.
 class WindZoneParticles : public Component {
 public:
-    Ref<ParticleSystem> currentParticleSystem;  ///< the particles that show the wind
-    float particlesCount = 0;                   ///< emission rate while the wind is on
-    bool chekInStart = false;                   ///< match the wind's state before the first frame
+    Ref<ParticleSystem> currentParticleSystem; ///< the particles that show the wind
+    float particlesCount = 0; ///< emission rate while the wind is on
+    bool chekInStart = false; ///< match the wind's state before the first frame
 
-    void OnCreate() override;  // takes the particle system's emission settings
-    void OnStart() override;   // follows the wind zone of its object
+    void OnCreate() override; // takes the particle system's emission settings
+    void OnStart() override; // follows the wind zone of its object
 
     /// Emission rate := particlesCount when `enabled`, 0 otherwise.
     void ChangeParticlesCount(bool enabled);

@@ -7,7 +7,7 @@
 namespace rk {
 
 namespace {
-constexpr float kTilt = 10;  // degrees either side
+constexpr float kTilt = 10; // degrees either side
 } // namespace
 
 void AdsAnimator::Describe(TypeBuilder<AdsAnimator>& t) { t.Field("duration", &AdsAnimator::duration); }

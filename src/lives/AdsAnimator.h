@@ -12,7 +12,7 @@ class TypeBuilder;
 /// and back, each swing `duration` seconds, the whole loop eased in and out, for ever.
 class AdsAnimator : public Component {
 public:
-    float duration = 1.75f;  ///< seconds of each swing
+    float duration = 1.75f; ///< seconds of each swing
 
     /// Tilts the element to +10° and starts the endless rocking.
     void OnCreate() override;

@@ -8,7 +8,9 @@
 namespace rk {
 
 void AdsInitializer::Describe(TypeBuilder<AdsInitializer>& t) {
-    t.Field("testMode", &AdsInitializer::testMode).Field("audiDisable", &AdsInitializer::audiDisable).Field("gameID", &AdsInitializer::gameID);
+    t.Field("testMode", &AdsInitializer::testMode)
+        .Field("audiDisable", &AdsInitializer::audiDisable)
+        .Field("gameID", &AdsInitializer::gameID);
 }
 
 void AdsInitializer::OnCreate() {

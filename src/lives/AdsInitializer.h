@@ -14,9 +14,9 @@ class TypeBuilder;
 /// arrive even after its object has been deactivated (which it does itself by default).
 class AdsInitializer : public Component, public IAdsInitializationListener {
 public:
-    bool testMode = false;    ///< authored: ask for test advertisements (so does the ads.testMode setting)
-    bool audiDisable = true;  ///< authored: deactivate this object before its first frame
-    std::string gameID;       ///< authored: seven digits; empty takes the ads.gameId setting
+    bool testMode = false; ///< authored: ask for test advertisements (so does the ads.testMode setting)
+    bool audiDisable = true; ///< authored: deactivate this object before its first frame
+    std::string gameID; ///< authored: seven digits; empty takes the ads.gameId setting
 
     /// Initialises the service with gameID and testMode.
     void OnCreate() override;

@@ -26,12 +26,12 @@ public:
     /// The full stock: what a first launch starts with and what every refill gives.
     static constexpr int kFullStock = 5;
 
-    std::vector<Ref<ui::Image>> images;   ///< authored: the heart slots, in order
-    Ref<ui::Canvas> canvas;               ///< authored: the refill dialog
-    std::vector<Ref<ui::Canvas>> others;  ///< authored: canvases hidden while the dialog is up
-    Ref<ui::Button> coins;                ///< authored: pays `price` coins for a full stock
-    Ref<ui::Button> ads;                  ///< authored: the advertisement refill; bound in scene data, never here
-    int price = 25;                       ///< coins one refill costs
+    std::vector<Ref<ui::Image>> images; ///< authored: the heart slots, in order
+    Ref<ui::Canvas> canvas; ///< authored: the refill dialog
+    std::vector<Ref<ui::Canvas>> others; ///< authored: canvases hidden while the dialog is up
+    Ref<ui::Button> coins; ///< authored: pays `price` coins for a full stock
+    Ref<ui::Button> ads; ///< authored: the advertisement refill; bound in scene data, never here
+    int price = 25; ///< coins one refill costs
 
     /// Reads the saved count (clamped to 0..kFullStock), draws the bar, binds the coin refill
     /// and hides the bar until the first death.

@@ -17,11 +17,11 @@ class TypeBuilder;
 /// nothing. Pays only what the scene has a place for: no Wallet, no coins; no Heards, no hearts.
 class InterstitialAndroid : public Component, public IAdsLoadListener, public IAdsShowListener {
 public:
-    std::string androidId{kRewardedPlacement};  ///< the placement
-    ReverdType reverdType = ReverdType::Coins;   ///< what the advertisement being shown pays; set by the show used
-    int reverd = 50;                             ///< coins a coins advertisement pays
-    bool oneView = true;                         ///< after paying coins, deactivate this object
-    bool autoLoad = false;                       ///< after paying coins, load the next advertisement
+    std::string androidId{kRewardedPlacement}; ///< the placement
+    ReverdType reverdType = ReverdType::Coins; ///< what the advertisement being shown pays; set by the show used
+    int reverd = 50; ///< coins a coins advertisement pays
+    bool oneView = true; ///< after paying coins, deactivate this object
+    bool autoLoad = false; ///< after paying coins, load the next advertisement
 
     /// Loads the first advertisement.
     void OnCreate() override;

@@ -18,7 +18,10 @@ constexpr float kBarLinger = 0.25f;
 } // namespace
 
 void RespawnView::Describe(TypeBuilder<RespawnView>& t) {
-    t.Field("duration", &RespawnView::duration).Field("delay", &RespawnView::delay).Field("alpha", &RespawnView::alpha).Field("heards", &RespawnView::heards);
+    t.Field("duration", &RespawnView::duration)
+        .Field("delay", &RespawnView::delay)
+        .Field("alpha", &RespawnView::alpha)
+        .Field("heards", &RespawnView::heards);
 }
 
 void RespawnView::OnCreate() {

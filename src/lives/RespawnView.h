@@ -20,10 +20,10 @@ class Image;
 /// the level is won cost nothing.
 class RespawnView : public Component {
 public:
-    float duration = 0.5f;  ///< seconds of each fade
-    float delay = 0.25f;    ///< seconds the overlay holds its peak
-    float alpha = 0.5f;     ///< peak alpha of the overlay
-    Ref<Heards> heards;     ///< authored: the hearts bar; without it deaths cost nothing here
+    float duration = 0.5f; ///< seconds of each fade
+    float delay = 0.25f; ///< seconds the overlay holds its peak
+    float alpha = 0.5f; ///< peak alpha of the overlay
+    Ref<Heards> heards; ///< authored: the hearts bar; without it deaths cost nothing here
 
     /// Takes the overlay image on its own object.
     void OnCreate() override;

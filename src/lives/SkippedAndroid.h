@@ -15,8 +15,8 @@ class TypeBuilder;
 /// It pays nothing and only logs what the service reports.
 class SkippedAndroid : public Component, public IAdsLoadListener, public IAdsShowListener {
 public:
-    std::string androidId{kInterstitialPlacement};  ///< the placement
-    float chanse = 0;                               ///< authored: probability (0..1) that ShowAd shows
+    std::string androidId{kInterstitialPlacement}; ///< the placement
+    float chanse = 0; ///< authored: probability (0..1) that ShowAd shows
 
     /// Loads the first advertisement.
     void OnCreate() override;

@@ -70,15 +70,11 @@ inline std::string BindingKey(std::string_view actionName) { return Join("Bindin
 /// bool: the ability item of the market named `itemName` is bought.
 inline std::string MarketAbilityKey(std::string_view itemName) { return Join("MarketAbility", itemName); }
 /// bool: the particle colour item named `itemName` is bought.
-inline std::string MarketParticlesColorKey(std::string_view itemName) {
-    return Join("MarketParticlesColor", itemName);
-}
+inline std::string MarketParticlesColorKey(std::string_view itemName) { return Join("MarketParticlesColor", itemName); }
 /// bool: the trail colour item named `itemName` is bought.
 inline std::string MarketTrailColorKey(std::string_view itemName) { return Join("MarketTrailColor", itemName); }
 /// bool: the ball material item named `itemName` is bought.
-inline std::string MarketBallMaterialKey(std::string_view itemName) {
-    return Join("MarketBallMaterial", itemName);
-}
+inline std::string MarketBallMaterialKey(std::string_view itemName) { return Join("MarketBallMaterial", itemName); }
 /// bool: the level whose data asset is named `assetName` is unlocked.
 inline std::string LevelUnlockKey(std::string_view assetName) { return Join(assetName, "Unlock"); }
 /// bool: the level whose data asset is named `assetName` is completed.

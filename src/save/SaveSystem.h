@@ -14,8 +14,8 @@ class PrefsStore;
 /// error, no file descriptors, no permission, another program's lock): the values are kept in
 /// memory meanwhile and written out when it passes.
 struct SaveTrouble {
-    std::string message;   ///< what goes wrong, as logged; "" while saving works
-    unsigned changes = 0;  ///< goes up when a trouble starts and when it ends (odd while one lasts)
+    std::string message; ///< what goes wrong, as logged; "" while saving works
+    unsigned changes = 0; ///< goes up when a trouble starts and when it ends (odd while one lasts)
 };
 
 /// What the player has not been told yet about saving, given once by TakeTroubleNews.

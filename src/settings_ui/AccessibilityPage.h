@@ -22,12 +22,12 @@ class TypeBuilder;
 ///    camera effector and the follow camera read as they work.
 class AccessibilityPage : public Component {
 public:
-    float fontSize = 26;  ///< authored: text size of the rows, in canvas units
+    float fontSize = 26; ///< authored: text size of the rows, in canvas units
 
     /// The scales the page steps through, as fractions (1 is 100 %).
     static const std::vector<float>& Scales();
 
-    void OnCreate() override;  // builds the rows from the choices in force
+    void OnCreate() override; // builds the rows from the choices in force
 
     /// The interface scale, 1 to 2 (clamped).
     void SetInterfaceScale(float scale);
@@ -39,9 +39,9 @@ public:
 
     /// The rows, top to bottom (tests and navigation).
     const SettingsRow& ScaleRow() const { return scale_; }
-    const SettingsRow& PaletteRow() const { return palette_; }  ///< see ScaleRow
-    const SettingsRow& ShakeRow() const { return shake_; }      ///< see ScaleRow
-    const SettingsRow& RollRow() const { return roll_; }        ///< see ScaleRow
+    const SettingsRow& PaletteRow() const { return palette_; } ///< see ScaleRow
+    const SettingsRow& ShakeRow() const { return shake_; } ///< see ScaleRow
+    const SettingsRow& RollRow() const { return roll_; } ///< see ScaleRow
 
     static void Describe(TypeBuilder<AccessibilityPage>& t);
 

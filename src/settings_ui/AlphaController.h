@@ -16,7 +16,7 @@ public:
     /// The text to fade, or nullptr.
     ui::Text* Text() const { return text.Get(); }
 
-    void OnCreate() override;  // prefers the image and text of its own object
+    void OnCreate() override; // prefers the image and text of its own object
 
     static void Describe(TypeBuilder<AlphaController>& t);
 

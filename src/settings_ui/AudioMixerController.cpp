@@ -10,7 +10,9 @@
 namespace rk {
 
 void AudioMixerController::Describe(TypeBuilder<AudioMixerController>& t) {
-    t.Field("group", &AudioMixerController::group).Field("label", &AudioMixerController::label).Method("UpdateMixer", &AudioMixerController::UpdateMixer);
+    t.Field("group", &AudioMixerController::group)
+        .Field("label", &AudioMixerController::label)
+        .Method("UpdateMixer", &AudioMixerController::UpdateMixer);
 }
 
 void AudioMixerController::UpdateMixer(float value) {

@@ -15,7 +15,7 @@ namespace rk {
 class AudioMixerController : public Component {
 public:
     Ref<MixerGroup> group; ///< authored: its mixer is the one whose parameter is set
-    std::string label;     ///< authored: the exposed parameter to set, a volume in decibels
+    std::string label; ///< authored: the exposed parameter to set, a volume in decibels
 
     /// Bound in scene data to a control that delivers a float, normally in 0..1. Without a
     /// group it does nothing; a mixer without the parameter `label` is logged.

@@ -16,7 +16,7 @@ std::string BindingPrompt::KeysOf(const InputBindings& bindings, InputAction act
             if (key == KeyCode::None) continue;
             if (!text.empty()) text += " / ";
             text += KeyLabel(key);
-            break;  // the first of each device
+            break; // the first of each device
         }
     return text.empty() ? "not bound" : text;
 }

@@ -18,10 +18,10 @@ class TypeBuilder;
 /// name no action has stays as written, braces included, so a typo shows on screen.
 class BindingPrompt : public Component {
 public:
-    std::string format;  ///< authored: the prompt, with "{Action}" where a key's name goes
+    std::string format; ///< authored: the prompt, with "{Action}" where a key's name goes
 
-    void OnCreate() override;  // writes the text
-    void OnFrame() override;   // follows the bindings
+    void OnCreate() override; // writes the text
+    void OnFrame() override; // follows the bindings
 
     /// `format` with its actions' keys put in, as `bindings` bind them.
     static std::string Fill(std::string_view format, const InputBindings& bindings);

@@ -5,7 +5,9 @@
 
 namespace rk {
 
-void BlomUser::Describe(TypeBuilder<BlomUser>& t) { t.Field("postProcessor", &BlomUser::postProcessor).Field("useBloom", &BlomUser::useBloom); }
+void BlomUser::Describe(TypeBuilder<BlomUser>& t) {
+    t.Field("postProcessor", &BlomUser::postProcessor).Field("useBloom", &BlomUser::useBloom);
+}
 
 void BlomUser::OnCreate() {
     if (auto* toggle = GetComponent<ui::Toggle>()) toggle->onValueChanged.AddListener(this, &BlomUser::SetBloom);

@@ -11,11 +11,11 @@ namespace rk {
 /// toggle's shown state is left as it is, and nothing is saved.
 class BlomUser : public Component {
 public:
-    Ref<MobilePostProcessing> postProcessor;  ///< authored: the effect whose bloom is switched
-    bool useBloom = false;                    ///< authored: the bloom state applied before the first frame
+    Ref<MobilePostProcessing> postProcessor; ///< authored: the effect whose bloom is switched
+    bool useBloom = false; ///< authored: the bloom state applied before the first frame
 
-    void OnCreate() override;  // listens to the toggle
-    void OnStart() override;   // applies useBloom
+    void OnCreate() override; // listens to the toggle
+    void OnStart() override; // applies useBloom
 
     static void Describe(TypeBuilder<BlomUser>& t);
 

@@ -22,10 +22,10 @@ class Text;
 /// whenever the bindings in force change, so a rebinding on the Controls page shows at once.
 class ControlsHelp : public Component {
 public:
-    float fontSize = 24;  ///< authored: text size of the lines, in canvas units
+    float fontSize = 24; ///< authored: text size of the lines, in canvas units
 
-    void OnCreate() override;  // builds the lines
-    void OnFrame() override;   // follows the bindings
+    void OnCreate() override; // builds the lines
+    void OnFrame() override; // follows the bindings
 
     /// The keys and buttons of `action` as the screen lists them ("Space, Pad A";
     /// "not bound" for none).

@@ -25,7 +25,7 @@ constexpr Rgba kText{1, 1, 1, 1};
 constexpr Rgba kSlotColor{0.18f, 0.36f, 0.72f, 1};
 /// Conflicts are marked by a pattern word as well as a colour, so they read without colour.
 constexpr Rgba kConflictColor{0.75f, 0.28f, 0.1f, 1};
-constexpr Rgba kListeningColor{0.08f, 0.45f, 0.24f, 1};  // white reads on it at 5.9:1
+constexpr Rgba kListeningColor{0.08f, 0.45f, 0.24f, 1}; // white reads on it at 5.9:1
 
 std::string SlotText(const InputBindings& b, BindingSlot s) {
     const KeyCode key = b.Get(s);
@@ -64,7 +64,8 @@ void ControlsPage::OnCreate() {
             }
     }
     const float bottom = kTop + kInputActionCount * kRowHeight + 8;
-    ui::Button& reset = ui::MakeButton(scene, "ResetToDefaults", page, {0.5f, 0}, {kSlotX[3] - 35, bottom}, {220, 40}, "Reset to defaults", fontSize);
+    ui::Button& reset =
+        ui::MakeButton(scene, "ResetToDefaults", page, {0.5f, 0}, {kSlotX[3] - 35, bottom}, {220, 40}, "Reset to defaults", fontSize);
     reset_ = Ref<ui::Button>(&reset);
     clicks_.push_back(reset.SubscribeClick([this] { ResetToDefaults(); }));
     statusText_ = Ref<ui::Text>(&ui::MakeText(scene, "Status", page, {0.5f, 0}, {-110, bottom}, {640, 40}, "", fontSize, kText));
@@ -74,7 +75,7 @@ void ControlsPage::OnCreate() {
 ui::Button* ControlsPage::ButtonOf(BindingSlot slot) const { return buttons_[SlotIndex(slot)].Get(); }
 
 void ControlsPage::StartRebind(BindingSlot slot) {
-    if (listening_ == slot) return;  // the submit that started it, seen again
+    if (listening_ == slot) return; // the submit that started it, seen again
     listening_ = slot;
     listenFrame_ = GetServices().GetTime().FrameCount();
     pendingConflict_ = KeyCode::None;
@@ -123,7 +124,7 @@ void ControlsPage::Accept(BindingSlot slot, KeyCode key) {
     if (!conflicts.empty() && pendingConflict_ != key) {
         pendingConflict_ = key;
         status_ = std::string(KeyLabel(key)) + " is already bound to " + std::string(ActionLabel(conflicts.front().action)) + ": press " +
-                  std::string(KeyLabel(key)) + " again to swap them, another " + DeviceWord(slot.device) + " to use that, Escape to cancel";
+            std::string(KeyLabel(key)) + " again to swap them, another " + DeviceWord(slot.device) + " to use that, Escape to cancel";
         Refresh();
         return;
     }
@@ -134,7 +135,8 @@ void ControlsPage::Accept(BindingSlot slot, KeyCode key) {
     listening_.reset();
     pendingConflict_ = KeyCode::None;
     status_ = std::string(ActionLabel(slot.action)) + ": " + std::string(KeyLabel(key));
-    if (!conflicts.empty()) status_ += ", and " + std::string(ActionLabel(conflicts.front().action)) + ": " + SlotText(bindings_, conflicts.front());
+    if (!conflicts.empty())
+        status_ += ", and " + std::string(ActionLabel(conflicts.front().action)) + ": " + SlotText(bindings_, conflicts.front());
     ApplyAndSave();
     Refresh();
 }
@@ -161,7 +163,8 @@ void ControlsPage::Refresh() {
                 for (const BindingSlot& c : conflicts) conflict = conflict || c == slot;
                 const bool listening = listening_ == slot;
                 label->text = listening ? "..." : SlotText(bindings_, slot) + (conflict ? " (!)" : "");
-                if (ui::Graphic* g = b->targetGraphic.Get()) g->color = listening ? kListeningColor : conflict ? kConflictColor : kSlotColor;
+                if (ui::Graphic* g = b->targetGraphic.Get())
+                    g->color = listening ? kListeningColor : conflict ? kConflictColor : kSlotColor;
             }
     if (ui::Text* s = statusText_.Get()) s->text = status_;
 }

@@ -31,10 +31,10 @@ class Text;
 /// (one text key per action, see SaveKeys::BindingKey), so the next start has it too.
 class ControlsPage : public Component {
 public:
-    float fontSize = 22;  ///< authored: text size of the rows, in canvas units
+    float fontSize = 22; ///< authored: text size of the rows, in canvas units
 
-    void OnCreate() override;  // builds the rows from the bindings in force
-    void OnFrame() override;   // takes the key a rebinding waits for
+    void OnCreate() override; // builds the rows from the bindings in force
+    void OnFrame() override; // takes the key a rebinding waits for
 
     /// Starts listening for a new key for `slot` (what clicking its button does).
     void StartRebind(BindingSlot slot);

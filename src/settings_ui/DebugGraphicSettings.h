@@ -14,11 +14,11 @@ namespace rk {
 /// (saved, as the shader toggle would).
 class DebugGraphicSettings : public Component {
 public:
-    Ref<SceneObject> particels;          ///< authored: the particle set switched by the panel
-    Ref<Component> fastPostProcessing;   ///< authored: a component on the fast mobile effect's object
+    Ref<SceneObject> particels; ///< authored: the particle set switched by the panel
+    Ref<Component> fastPostProcessing; ///< authored: a component on the fast mobile effect's object
 
-    void OnCreate() override;        // collects the image effects and finds the shader selecter
-    void OnDebugOverlay() override;  // draws the row and acts on its buttons
+    void OnCreate() override; // collects the image effects and finds the shader selecter
+    void OnDebugOverlay() override; // draws the row and acts on its buttons
 
     static void Describe(TypeBuilder<DebugGraphicSettings>& t);
 

@@ -22,13 +22,13 @@ class SaveSystem;
 /// screen at any time; the page shows that too, without saving it.
 class DisplayPage : public Component {
 public:
-    float fontSize = 26;  ///< authored: text size of the rows, in canvas units
+    float fontSize = 26; ///< authored: text size of the rows, in canvas units
 
     /// The window sizes the page steps through, smallest first.
     static const std::vector<Vec2>& WindowSizes();
 
-    void OnCreate() override;  // builds the rows from the settings in force
-    void OnFrame() override;   // follows a full-screen key
+    void OnCreate() override; // builds the rows from the settings in force
+    void OnFrame() override; // follows a full-screen key
 
     /// Full screen on the desktop's resolution, or a window.
     void SetFullscreen(bool fullscreen);
@@ -41,8 +41,8 @@ public:
 
     /// The rows, top to bottom: mode, window size, vertical sync (tests and navigation).
     const SettingsRow& ModeRow() const { return mode_; }
-    const SettingsRow& SizeRow() const { return size_; }      ///< see ModeRow
-    const SettingsRow& VSyncRow() const { return vsync_; }    ///< see ModeRow
+    const SettingsRow& SizeRow() const { return size_; } ///< see ModeRow
+    const SettingsRow& VSyncRow() const { return vsync_; } ///< see ModeRow
 
     /// The display mode kept in the store (1280 × 720, windowed, until the page saved one).
     static DisplayMode SavedMode(const SaveSystem& save);

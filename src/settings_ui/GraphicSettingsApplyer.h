@@ -12,9 +12,9 @@ namespace rk {
 /// on an active object switched off, whatever the choice. It stops listening when destroyed.
 class GraphicSettingsApplyer : public Component {
 public:
-    PostProcessingSettings* settings = nullptr;  ///< authored: the shared settings asset
+    PostProcessingSettings* settings = nullptr; ///< authored: the shared settings asset
 
-    void OnCreate() override;  // subscribes, then applies
+    void OnCreate() override; // subscribes, then applies
 
     static void Describe(TypeBuilder<GraphicSettingsApplyer>& t);
 

@@ -19,8 +19,8 @@ public:
     /// Every language in declaration order (filled at creation).
     const std::vector<Language>& Languages() const { return languages; }
 
-    void OnCreate() override;  // lists the languages
-    void OnStart() override;   // shows the current language in the dropdown
+    void OnCreate() override; // lists the languages
+    void OnStart() override; // shows the current language in the dropdown
 
     static void Describe(TypeBuilder<LanguageSelector>& t);
 

@@ -10,10 +10,10 @@ namespace rk {
 /// `setCurrentFPS`, otherwise the screen's refresh rate (60 when the platform reports none).
 class MaxFPSChanger : public Component {
 public:
-    bool setCurrentFPS = false;  ///< authored: use currentFPS rather than the screen's rate
-    int currentFPS = 60;         ///< authored: the target when setCurrentFPS
+    bool setCurrentFPS = false; ///< authored: use currentFPS rather than the screen's rate
+    int currentFPS = 60; ///< authored: the target when setCurrentFPS
 
-    void OnCreate() override;  // sets vertical sync and the target
+    void OnCreate() override; // sets vertical sync and the target
 
     static void Describe(TypeBuilder<MaxFPSChanger>& t);
 };

@@ -19,11 +19,11 @@ namespace rk {
 /// other scale (from the next frame on, as every scale change does).
 class MenuController : public Component {
 public:
-    Ref<Blur> blur;                      ///< authored: the blur whose size and switch are driven
+    Ref<Blur> blur; ///< authored: the blur whose size and switch are driven
     /// authored: a fixed key that opens and closes the menu; None (the default) takes the
     /// player's pause bindings (Tab, Escape and the gamepad's Start unless rebound)
     KeyCode controllButton = KeyCode::None;
-    std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the menu's widgets
+    std::vector<Ref<UIColorController>> uiColorControllers; ///< authored: the menu's widgets
 
     /// True while the menu is open.
     bool MenuState() const { return menuState; }
@@ -34,13 +34,13 @@ public:
     /// Opens or closes the menu as its key does (nothing when it already is so); bindable.
     void SetMenuState(bool open);
 
-    void OnFrame() override;  // the key, the blur and the time scale
+    void OnFrame() override; // the key, the blur and the time scale
 
     static void Describe(TypeBuilder<MenuController>& t);
 
 private:
     bool menuState = false;
-    std::uint64_t changedFrame_ = 0;  ///< the frame Open or Close last changed the state
+    std::uint64_t changedFrame_ = 0; ///< the frame Open or Close last changed the state
 };
 
 } // namespace rk

@@ -9,7 +9,7 @@ namespace rk {
 /// included) is activated, when the scene has one.
 class MonitorActiveChanger : public Component {
 public:
-    void OnCreate() override;  // activates the overlay
+    void OnCreate() override; // activates the overlay
 
     static void Describe(TypeBuilder<MonitorActiveChanger>& t);
 };

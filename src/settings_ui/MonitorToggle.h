@@ -11,8 +11,8 @@ namespace rk {
 /// is brought in line with the toggle, so the two never disagree. Nothing is saved.
 class MonitorToggle : public Component {
 public:
-    void OnCreate() override;  // finds the overlay and listens to the toggle
-    void OnStart() override;   // shows the overlay exactly when the toggle is on
+    void OnCreate() override; // finds the overlay and listens to the toggle
+    void OnStart() override; // shows the overlay exactly when the toggle is on
 
     static void Describe(TypeBuilder<MonitorToggle>& t);
 

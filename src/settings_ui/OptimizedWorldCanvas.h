@@ -15,14 +15,14 @@ namespace rk {
 /// sees the canvas switched off when the earlier delay ends.
 class OptimizedWorldCanvas : public Component {
 public:
-    std::vector<Ref<AlphaController>> alphaControllers;  ///< authored: the elements faded, in order
-    float duration = 1;  ///< authored: tween length and switch-off delay, seconds of game time
+    std::vector<Ref<AlphaController>> alphaControllers; ///< authored: the elements faded, in order
+    float duration = 1; ///< authored: tween length and switch-off delay, seconds of game time
 
     /// Tweens every element's text, then its image, to `amount` over `duration`; for each
     /// faded graphic the canvas is enabled (amount not 0) or a switch-off is scheduled (0).
     void SetAlpha(float amount);
 
-    void OnCreate() override;  // takes the canvas of its own object
+    void OnCreate() override; // takes the canvas of its own object
 
     static void Describe(TypeBuilder<OptimizedWorldCanvas>& t);
 

@@ -11,10 +11,10 @@ namespace rk {
 /// first frame, the current choice) in the settings, which announce it.
 class PostProcessingChanger : public Component {
 public:
-    PostProcessingSettings* settings = nullptr;  ///< authored: the shared settings asset
+    PostProcessingSettings* settings = nullptr; ///< authored: the shared settings asset
 
-    void OnCreate() override;  // fills and wires the dropdown
-    void OnStart() override;   // announces the current choice
+    void OnCreate() override; // fills and wires the dropdown
+    void OnStart() override; // announces the current choice
 
     static void Describe(TypeBuilder<PostProcessingChanger>& t);
 

@@ -10,7 +10,7 @@ namespace rk {
 /// The level is not saved.
 class QualityLevelChanger : public Component {
 public:
-    void OnCreate() override;  // fills and wires the dropdown
+    void OnCreate() override; // fills and wires the dropdown
 
     static void Describe(TypeBuilder<QualityLevelChanger>& t);
 

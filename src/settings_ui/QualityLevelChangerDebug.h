@@ -9,7 +9,7 @@ namespace rk {
 /// screen; pressing one makes that level current with its expensive changes.
 class QualityLevelChangerDebug : public Component {
 public:
-    void OnDebugOverlay() override;  // draws the column
+    void OnDebugOverlay() override; // draws the column
 
     static void Describe(TypeBuilder<QualityLevelChangerDebug>& t);
 };

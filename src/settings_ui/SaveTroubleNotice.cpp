@@ -19,9 +19,14 @@ void SaveTroubleNotice::Describe(TypeBuilder<SaveTroubleNotice>& t) {
 
 void SaveTroubleNotice::OnFrame() {
     switch (SaveSystem::Of(*this).TakeTroubleNews()) {
-    case SaveTroubleNews::Started: Show(troubleMessage.Get(), savedMessage.Get(), troubleSeconds); break;
-    case SaveTroubleNews::Ended: Show(savedMessage.Get(), troubleMessage.Get(), savedSeconds); break;
-    case SaveTroubleNews::None: break;
+    case SaveTroubleNews::Started:
+        Show(troubleMessage.Get(), savedMessage.Get(), troubleSeconds);
+        break;
+    case SaveTroubleNews::Ended:
+        Show(savedMessage.Get(), troubleMessage.Get(), savedSeconds);
+        break;
+    case SaveTroubleNews::None:
+        break;
     }
     if (UIArrayAlphaController* message = shown.Get(); message && GetServices().GetTime().RealTime() >= hideAt) {
         message->SetArrayAlpha(0);

@@ -14,12 +14,12 @@ class UIArrayAlphaController;
 /// trouble stays quiet. Times are real time, so the notice also leaves a paused game.
 class SaveTroubleNotice : public Component {
 public:
-    Ref<UIArrayAlphaController> troubleMessage;  ///< authored: the "can't be saved right now" text
-    Ref<UIArrayAlphaController> savedMessage;    ///< authored: the "progress saved" text
-    float troubleSeconds = 5;                    ///< authored: how long the trouble text stays up
-    float savedSeconds = 2.5f;                   ///< authored: how long the saved text stays up
+    Ref<UIArrayAlphaController> troubleMessage; ///< authored: the "can't be saved right now" text
+    Ref<UIArrayAlphaController> savedMessage; ///< authored: the "progress saved" text
+    float troubleSeconds = 5; ///< authored: how long the trouble text stays up
+    float savedSeconds = 2.5f; ///< authored: how long the saved text stays up
 
-    void OnFrame() override;  // takes the store's news, shows it and hides it when its time is up
+    void OnFrame() override; // takes the store's news, shows it and hides it when its time is up
 
     static void Describe(TypeBuilder<SaveTroubleNotice>& t);
 

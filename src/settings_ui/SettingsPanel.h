@@ -13,11 +13,11 @@ namespace rk {
 /// page opened meanwhile. Nothing is saved. The four operations are bound to buttons.
 class SettingsPanel : public Component {
 public:
-    SettingsWindow buttons;   ///< authored: the row of page buttons
-    SettingsWindow graphics;  ///< authored: the graphics page
-    SettingsWindow audio;     ///< authored: the audio page
-    SettingsWindow game;      ///< authored: the game page
-    float duration = 1;       ///< authored: seconds from Hide to the canvas switching off
+    SettingsWindow buttons; ///< authored: the row of page buttons
+    SettingsWindow graphics; ///< authored: the graphics page
+    SettingsWindow audio; ///< authored: the audio page
+    SettingsWindow game; ///< authored: the game page
+    float duration = 1; ///< authored: seconds from Hide to the canvas switching off
 
     /// Shows the graphics page and the button row.
     void SetGraphics();

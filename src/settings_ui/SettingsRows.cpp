@@ -21,9 +21,11 @@ void SettingsRow::Show(std::string_view text) const {
 
 SettingsRow MakeSettingsRow(Scene& scene, SceneObject& page, const std::string& name, int index, std::string_view label, float fontSize) {
     const float y = kTop + index * kSettingsRowHeight;
-    ui::Text& caption = ui::MakeText(scene, name + "Label", &page, {0.5f, 0}, {kLabelX, y}, kLabelSize, label, fontSize, kSettingsTextColor);
+    ui::Text& caption =
+        ui::MakeText(scene, name + "Label", &page, {0.5f, 0}, {kLabelX, y}, kLabelSize, label, fontSize, kSettingsTextColor);
     caption.alignment = ui::TextAlignment::MiddleLeft;
-    ui::Button& button = ui::MakeButton(scene, name, &page, {0.5f, 0}, {kValueX, y}, kValueSize, "", fontSize, kSettingsButtonColor, kSettingsTextColor);
+    ui::Button& button =
+        ui::MakeButton(scene, name, &page, {0.5f, 0}, {kValueX, y}, kValueSize, "", fontSize, kSettingsButtonColor, kSettingsTextColor);
     return {Ref<ui::Button>(&button), Ref<ui::Text>(button.Owner().GetComponentInChildren<ui::Text>())};
 }
 

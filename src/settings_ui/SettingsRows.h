@@ -22,7 +22,7 @@ class Text;
 /// apart, within about 800 units, so a page fits a 1920 × 1080 canvas at twice the scale.
 struct SettingsRow {
     Ref<ui::Button> button;
-    Ref<ui::Text> value;  ///< the button's label
+    Ref<ui::Text> value; ///< the button's label
 
     /// Shows `text` as the row's value.
     void Show(std::string_view text) const;

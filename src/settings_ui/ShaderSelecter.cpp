@@ -4,8 +4,8 @@
 #include "platform/core/Services.h"
 #include "platform/data/TypeDescription.h"
 #include "platform/render/RenderCodecs.h"
-#include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 #include "settings_ui/SelectabelMaterialObject.h"
 
 namespace rk {

@@ -16,7 +16,7 @@ public:
     /// saves 1 or 0 under "UsePCShaders". Objects inactive at the time keep their material.
     void UpdateShaders(bool isPC);
 
-    void OnStart() override;  // applies the saved choice
+    void OnStart() override; // applies the saved choice
 
     static void Describe(TypeBuilder<ShaderSelecter>& t);
 

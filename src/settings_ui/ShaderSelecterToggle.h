@@ -10,8 +10,8 @@ namespace rk {
 /// choice (which, when it changes the toggle, applies that choice once more).
 class ShaderSelecterToggle : public Component {
 public:
-    void OnCreate() override;  // wires the toggle to the selecter
-    void OnStart() override;   // shows the selecter's choice
+    void OnCreate() override; // wires the toggle to the selecter
+    void OnStart() override; // shows the selecter's choice
 
     static void Describe(TypeBuilder<ShaderSelecterToggle>& t);
 };

@@ -17,7 +17,7 @@ public:
     std::vector<Ref<AudioClip>> sounds; ///< authored: the tracks, at least one
 
     void OnCreate() override; // takes the audio source of its own object
-    void OnFrame() override;  // starts the next track when none plays
+    void OnFrame() override; // starts the next track when none plays
 
     static void Describe(TypeBuilder<Soundtrack>& t);
 

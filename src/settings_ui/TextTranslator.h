@@ -14,9 +14,9 @@ namespace rk {
 /// among inactive objects too). Two variants of one language both show; none shows nothing.
 class TextTranslator : public Component {
 public:
-    std::vector<Sentence> sentences;  ///< authored: the variants, any number, in any order
+    std::vector<Sentence> sentences; ///< authored: the variants, any number, in any order
 
-    void OnStart() override;  // subscribes to the translator and shows its language
+    void OnStart() override; // subscribes to the translator and shows its language
 
     static void Describe(TypeBuilder<TextTranslator>& t);
 

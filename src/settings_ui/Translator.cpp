@@ -2,8 +2,8 @@
 
 #include "platform/core/Services.h"
 #include "platform/data/TypeDescription.h"
-#include "save/SaveSystem.h"
 #include "save/SaveKeys.h"
+#include "save/SaveSystem.h"
 
 namespace rk {
 

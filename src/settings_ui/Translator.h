@@ -20,7 +20,7 @@ public:
     /// Makes `language` current, tells the listeners, then saves it.
     void SetLanguage(Language language);
 
-    void OnCreate() override;  // reads the saved language
+    void OnCreate() override; // reads the saved language
 
     static void Describe(TypeBuilder<Translator>& t);
 

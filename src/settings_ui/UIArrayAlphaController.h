@@ -13,8 +13,8 @@ namespace rk {
 /// fade to it.
 class UIArrayAlphaController : public Component {
 public:
-    std::vector<Ref<UIColorController>> uiColorControllers;  ///< authored: the members
-    float alphaStart = 0;                                    ///< authored: the target given before the first frame
+    std::vector<Ref<UIColorController>> uiColorControllers; ///< authored: the members
+    float alphaStart = 0; ///< authored: the target given before the first frame
     /// authored: replace the members before the first frame by every widget on this object
     /// and on the active objects below it (widgets under inactive objects are left out).
     bool getInChildrens = false;
@@ -23,7 +23,7 @@ public:
     /// each member then fades by itself. Members destroyed meanwhile are skipped.
     void SetArrayAlpha(float alpha);
 
-    void OnStart() override;  // collects the members if asked, then sets alphaStart
+    void OnStart() override; // collects the members if asked, then sets alphaStart
 
     static void Describe(TypeBuilder<UIArrayAlphaController>& t);
 };

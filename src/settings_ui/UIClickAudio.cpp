@@ -15,8 +15,10 @@ void UIClickAudio::OnCreate() {
     source_ = Ref<AudioSource>(GetComponent<AudioSource>());
     // Listeners added with this component as owner are skipped once it is destroyed.
     for (ui::Button* b : GetScene().FindAll<ui::Button>(FindInactive::Yes)) b->onClick.AddListener(this, &UIClickAudio::PlayClick);
-    for (ui::Toggle* t : GetScene().FindAll<ui::Toggle>(FindInactive::Yes)) t->onValueChanged.AddListener(this, &UIClickAudio::OnToggleChanged);
-    for (ui::Dropdown* d : GetScene().FindAll<ui::Dropdown>(FindInactive::Yes)) d->onValueChanged.AddListener(this, &UIClickAudio::OnDropdownChanged);
+    for (ui::Toggle* t : GetScene().FindAll<ui::Toggle>(FindInactive::Yes))
+        t->onValueChanged.AddListener(this, &UIClickAudio::OnToggleChanged);
+    for (ui::Dropdown* d : GetScene().FindAll<ui::Dropdown>(FindInactive::Yes))
+        d->onValueChanged.AddListener(this, &UIClickAudio::OnDropdownChanged);
 }
 
 void UIClickAudio::PlayClick() {

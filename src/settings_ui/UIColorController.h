@@ -20,8 +20,8 @@ class Text;
 /// image, else its text. An object with none of the three loses this component at creation.
 class UIColorController : public Component {
 public:
-    float lerpTime = 4;               ///< authored: share of the remaining distance covered per second
-    float currentColorAlpha = 0;      ///< authored: the target alpha, also given to the graphics at creation
+    float lerpTime = 4; ///< authored: share of the remaining distance covered per second
+    float currentColorAlpha = 0; ///< authored: the target alpha, also given to the graphics at creation
     /// authored: while at or below the hidden alpha (0.05) a faded button ignores presses, a
     /// faded image deactivates its own object, and a faded text stops catching the pointer.
     bool disableObjectHidden = false;
@@ -31,8 +31,8 @@ public:
     /// Sets the target alpha to `colorAlpha` clamped to 0..1; the graphic moves there by itself.
     void SetColorAlpha(float colorAlpha);
 
-    void OnCreate() override;  // takes its graphics and gives them the target alpha
-    void OnFrame() override;   // one step of the fade
+    void OnCreate() override; // takes its graphics and gives them the target alpha
+    void OnFrame() override; // one step of the fade
 
     static void Describe(TypeBuilder<UIColorController>& t);
 

@@ -17,8 +17,8 @@ class ObjectTemplate;
 /// and switching components on and off. Nothing in code calls them.
 class UIMain : public Component {
 public:
-    std::vector<Ref<UIColorController>> colorControllers;  ///< authored: widgets SetAlphaUIColorControllers drives
-    std::vector<Ref<SceneObject>> uiToActive;              ///< authored: objects UIArrayToActive switches
+    std::vector<Ref<UIColorController>> colorControllers; ///< authored: widgets SetAlphaUIColorControllers drives
+    std::vector<Ref<SceneObject>> uiToActive; ///< authored: objects UIArrayToActive switches
 
     /// Plays `clip` once on this object's audio source, over any sound already playing.
     void PlayClip(Ref<AudioClip> clip);
@@ -41,7 +41,7 @@ public:
     /// Sets `component`'s enabled flag.
     void EnableComponent(Ref<Component> component);
 
-    void OnCreate() override;  // takes the audio source of its own object
+    void OnCreate() override; // takes the audio source of its own object
 
     static void Describe(TypeBuilder<UIMain>& t);
 

@@ -18,9 +18,7 @@ void CollectAll(const SceneObject& object, std::vector<Ref<T>>& out) {
 } // namespace
 
 void UITweenUser::Describe(TypeBuilder<UITweenUser>& t) {
-    t.Field("startAlpha", &UITweenUser::startAlpha)
-        .Field("duration", &UITweenUser::duration)
-        .Method("SetAlpha", &UITweenUser::SetAlpha);
+    t.Field("startAlpha", &UITweenUser::startAlpha).Field("duration", &UITweenUser::duration).Method("SetAlpha", &UITweenUser::SetAlpha);
 }
 
 void UITweenUser::OnCreate() {
@@ -41,9 +39,12 @@ void UITweenUser::SetAlpha(float amount) {
         return;
     }
     // Tied to this component: a destroyed panel takes its pending switch-off with it.
-    tweens.NewSequence().AppendInterval(duration).AppendCallback([this] {
-        if (auto* canvas = GetComponent<ui::Canvas>()) canvas->SetEnabled(false);
-    }).SetTarget(*this);
+    tweens.NewSequence()
+        .AppendInterval(duration)
+        .AppendCallback([this] {
+            if (auto* canvas = GetComponent<ui::Canvas>()) canvas->SetEnabled(false);
+        })
+        .SetTarget(*this);
 }
 
 } // namespace rk

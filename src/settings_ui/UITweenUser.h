@@ -14,15 +14,15 @@ namespace rk {
 /// not cancelled by a later fade in. Before its first frame it fades to `startAlpha`.
 class UITweenUser : public Component {
 public:
-    float startAlpha = 1;  ///< authored: the alpha faded to before the first frame
-    float duration = 1;    ///< authored: tween length and switch-off delay, seconds of game time
+    float startAlpha = 1; ///< authored: the alpha faded to before the first frame
+    float duration = 1; ///< authored: tween length and switch-off delay, seconds of game time
 
     /// Tweens every collected text, then every image, to `amount` over `duration`; then
     /// enables this object's canvas (amount not 0) or schedules its switch-off (0).
     void SetAlpha(float amount);
 
-    void OnCreate() override;  // collects the texts and images below, inactive ones included
-    void OnStart() override;   // fades to startAlpha
+    void OnCreate() override; // collects the texts and images below, inactive ones included
+    void OnStart() override; // fades to startAlpha
 
     static void Describe(TypeBuilder<UITweenUser>& t);
 

@@ -44,7 +44,9 @@ public:
     PrefsStore& Prefs() { return scene_->GetEngine().Prefs(); }
     SceneObject* Object(const std::string& path) { return Active().FindObject(path); }
     template <class T>
-    T& At(const std::string& path) { return scene_->At<T>(path); }
+    T& At(const std::string& path) {
+        return scene_->At<T>(path);
+    }
     /// True when the object at `path` exists and is active in the hierarchy.
     bool Shown(const std::string& path) {
         SceneObject* o = Object(path);

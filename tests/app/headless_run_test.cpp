@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <netinet/in.h>
 #include <regex>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <atomic>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace rk::test {
@@ -43,7 +43,8 @@ TEST(HeadlessRun, ShippedSceneZeroRunsAndPrintsItsSummary) {
     TempDir data;
     const Output out = RunGame("--headless --scene 0 --frames 600 --data-dir " + data.Path().string() + " --assets " + ShippedContentDir());
     EXPECT_EQ(out.status, 0) << out.text;
-    const std::regex summary(R"(rollkey: scene=\w+ frames=600 game_seconds=10\.00 wall_seconds=\d+\.\d\d result=(won|playing)( ball=-?\d+\.\d\d,-?\d+\.\d\d,-?\d+\.\d\d)?\n)");
+    const std::regex summary(
+        R"(rollkey: scene=\w+ frames=600 game_seconds=10\.00 wall_seconds=\d+\.\d\d result=(won|playing)( ball=-?\d+\.\d\d,-?\d+\.\d\d,-?\d+\.\d\d)?\n)");
     EXPECT_TRUE(std::regex_search(out.text, summary)) << out.text;
 }
 
@@ -56,7 +57,8 @@ TEST(HeadlessRun, RefusesBadContentAndBadArguments) {
         std::string message;
     };
     const Case cases[] = {
-        {"unknown scene", "--headless --scene Nowhere --frames 1 --assets " + ShippedContentDir(), 2, "no scene named \"Nowhere\" in the scene list"},
+        {"unknown scene", "--headless --scene Nowhere --frames 1 --assets " + ShippedContentDir(), 2,
+         "no scene named \"Nowhere\" in the scene list"},
         {"content folder without a scene list", "--headless --frames 1 --assets " + data.Path().string(), 2, "scenes.json does not exist"},
         {"bad argument", "--headless --frames many", 64, "rollkey: --frames needs a whole number of frames"},
         {"frames and seconds", "--headless --frames 3 --seconds 2", 64, "give --frames or --seconds, not both"},
@@ -114,9 +116,8 @@ TEST(HeadlessRun, AFailingLeaderboardServiceIsAskedAFewTimesAMinuteOfRealTime) {
     TempDir data;
     RefusingService service;
     // Ten minutes of game time go by in a few seconds of real time.
-    const Output out = RunGame("--headless --scene 0 --seconds 600 --data-dir " + data.Path().string() + " --assets " +
-                               ShippedContentDir() , "ROLLKEY_LEADERBOARD_BASE_ADDRESS=http://127.0.0.1:" +
-                               std::to_string(service.Port()));
+    const Output out = RunGame("--headless --scene 0 --seconds 600 --data-dir " + data.Path().string() + " --assets " + ShippedContentDir(),
+                               "ROLLKEY_LEADERBOARD_BASE_ADDRESS=http://127.0.0.1:" + std::to_string(service.Port()));
     ASSERT_EQ(out.status, 0) << out.text;
     std::smatch wall;
     ASSERT_TRUE(std::regex_search(out.text, wall, std::regex(R"(wall_seconds=(\d+\.\d\d))"))) << out.text;

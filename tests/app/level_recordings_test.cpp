@@ -43,7 +43,7 @@ TEST(LevelRecordings, EveryShippedLevelIsWonByItsRecording) {
         ASSERT_TRUE(std::filesystem::exists(RecordingOf(name))) << RecordingOf(name);
         TempDir data;
         const std::string command = std::string(RK_BINARY_DIR) + "/rollkey --headless --scene " + name + " --input " + RecordingOf(name) +
-                                    " --assets " + ShippedContentDir() + " --data-dir " + data.Path().string() + " 2>/dev/null";
+            " --assets " + ShippedContentDir() + " --data-dir " + data.Path().string() + " 2>/dev/null";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);

@@ -1,11 +1,11 @@
 #include "app/GameDriver.h"
 
+#include "level_flow/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "save/SaveKeys.h"
-#include "level_flow/LevelController.h"
 #include "settings_ui/MenuController.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,11 @@ using Check = std::function<bool(GameDriver&)>;
 
 struct Case {
     const char* name;
-    const char* scene;       ///< where the player starts
-    bool tutorialSeen;       ///< the market's first visit is behind them
-    int coins;               ///< in the wallet
+    const char* scene; ///< where the player starts
+    bool tutorialSeen; ///< the market's first visit is behind them
+    int coins; ///< in the wallet
     Steps steps;
-    Check reached;           ///< what the player sees once the steps are done
+    Check reached; ///< what the player sees once the steps are done
 };
 
 void Keys(GameDriver& game, std::initializer_list<KeyCode> keys) {
@@ -72,8 +72,16 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
     using K = KeyCode;
     const Case cases[] = {
         // the keyboard: arrows move a visible focus, Enter presses, Escape and Tab pause
-        {"keys: menu, Play", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::Return}); }, InScene("LevelMap")},
-        {"keys: menu, Market", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::Return}); }, InScene("Market")},
+        {"keys: menu, Play", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::Return});
+         },
+         InScene("LevelMap")},
+        {"keys: menu, Market", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::Return});
+         },
+         InScene("Market")},
         {"keys: menu, Leaderboards and Close", "MainMenu", true, 0,
          [](GameDriver& g) {
              Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
@@ -82,7 +90,9 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
          },
          [](GameDriver& g) { return !CanvasOn(g, "/Boards") && CanvasOn(g, "/Menu"); }},
         {"keys: menu, Settings, the audio page", "MainMenu", true, 0,
-         [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return, K::RightArrow, K::Return}); },
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return, K::RightArrow, K::Return});
+         },
          [](GameDriver& g) { return SettingsPage(g, "Audio"); }},
         {"keys: menu, Settings and Close", "MainMenu", true, 0,
          [](GameDriver& g) {
@@ -91,14 +101,33 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              Keys(g, {K::RightArrow, K::RightArrow, K::RightArrow, K::RightArrow, K::Return});
          },
          SettingsClosed},
-        {"keys: menu, Quit", "MainMenu", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); },
+        {"keys: menu, Quit", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+         },
          Quitting},
-        {"keys: map, Escape, Market", "LevelMap", true, 0, [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::Return}); }, InScene("Market")},
+        {"keys: map, Escape, Market", "LevelMap", true, 0,
+         [](GameDriver& g) {
+             Pause(g);
+             Keys(g, {K::DownArrow, K::DownArrow, K::Return});
+         },
+         InScene("Market")},
         {"keys: map, Escape, Main menu", "LevelMap", true, 0,
-         [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); }, InScene("MainMenu")},
-        {"keys: map, Escape, Resume", "LevelMap", true, 0, [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::Return}); },
+         [](GameDriver& g) {
+             Pause(g);
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+         },
+         InScene("MainMenu")},
+        {"keys: map, Escape, Resume", "LevelMap", true, 0,
+         [](GameDriver& g) {
+             Pause(g);
+             Keys(g, {K::DownArrow, K::Return});
+         },
          [](GameDriver& g) { return !MenuOpen(g, "/Map"); }},
-        {"keys: market tutorial, Got it", "Market", false, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::Return}); },
+        {"keys: market tutorial, Got it", "Market", false, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::Return});
+         },
          [](GameDriver& g) { return !g.Shown("/Tutorial") && g.Shown("/MarketCanvas"); }},
         {"click an item, then Enter twice: the focus goes up to the dialog and buys", "Market", true, 20,
          [](GameDriver& g) {
@@ -109,15 +138,31 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              Keys(g, {K::Return});
          },
          [](GameDriver& g) { return !g.Shown("/Dialog") && g.Prefs().GetInt(SaveKeys::kCoins) == 15; }},
-        {"keys: market, Back", "Market", true, 0, [](GameDriver& g) { Keys(g, {K::DownArrow, K::Return}); }, InScene("LevelMap")},
-        {"keys: level, Tab pauses", "Level0", true, 0, [](GameDriver& g) { Keys(g, {K::Tab}); }, [](GameDriver& g) { return MenuOpen(g, "/Rig/Level"); }},
-        {"keys: level, Escape, Resume", "Level0", true, 0, [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::Return}); },
+        {"keys: market, Back", "Market", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::Return});
+         },
+         InScene("LevelMap")},
+        {"keys: level, Tab pauses", "Level0", true, 0, [](GameDriver& g) { Keys(g, {K::Tab}); },
+         [](GameDriver& g) { return MenuOpen(g, "/Rig/Level"); }},
+        {"keys: level, Escape, Resume", "Level0", true, 0,
+         [](GameDriver& g) {
+             Pause(g);
+             Keys(g, {K::DownArrow, K::Return});
+         },
          [](GameDriver& g) { return !MenuOpen(g, "/Rig/Level"); }},
         {"keys: level, Escape, Settings", "Level0", true, 0,
-         [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); },
+         [](GameDriver& g) {
+             Pause(g);
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+         },
          [](GameDriver& g) { return SettingsPage(g, "Graphics"); }},
         {"keys: level, Escape, Level map", "Level0", true, 0,
-         [](GameDriver& g) { Pause(g); Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return}); }, InScene("LevelMap")},
+         [](GameDriver& g) {
+             Pause(g);
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+         },
+         InScene("LevelMap")},
         {"keys: level, N loads the next level", "Level0", true, 0, [](GameDriver& g) { Keys(g, {K::N}); }, InScene("Level1")},
         // the mouse
         {"clicks: menu, Play", "MainMenu", true, 0, [](GameDriver& g) { g.Click("/Menu/Buttons/Play"); }, InScene("LevelMap")},
@@ -161,7 +206,11 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              g.Click("/Settings/Window/Tabs/Audio");
          },
          [](GameDriver& g) { return SettingsPage(g, "Audio"); }},
-        {"clicks: level, pause, Resume", "Level0", true, 0, [](GameDriver& g) { Pause(g); g.Click("/Rig/Pause/Panel/Resume"); },
+        {"clicks: level, pause, Resume", "Level0", true, 0,
+         [](GameDriver& g) {
+             Pause(g);
+             g.Click("/Rig/Pause/Panel/Resume");
+         },
          [](GameDriver& g) { return !MenuOpen(g, "/Rig/Level"); }},
         {"clicks: level, pause, Restart", "Level0", true, 0,
          [](GameDriver& g) {
@@ -179,7 +228,12 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              g.Click("/Rig/Settings/Window/Tabs/Close");
          },
          SettingsClosed},
-        {"clicks: level, pause, Quit", "Level0", true, 0, [](GameDriver& g) { Pause(g); g.Click("/Rig/Pause/Panel/Quit"); }, Quitting},
+        {"clicks: level, pause, Quit", "Level0", true, 0,
+         [](GameDriver& g) {
+             Pause(g);
+             g.Click("/Rig/Pause/Panel/Quit");
+         },
+         Quitting},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +277,7 @@ TEST(MenuNavigation, ALoadThatCannotHappenSaysSoOnScreen) {
         EXPECT_TRUE(log.Has(m.logged));
         EXPECT_GT(game.At<ui::Text>(m.shown).color.a, 0.9f);
         game.Idle(240);
-        EXPECT_LT(game.At<ui::Text>(m.shown).color.a, 0.05f);  // and goes again
+        EXPECT_LT(game.At<ui::Text>(m.shown).color.a, 0.05f); // and goes again
     }
 }
 

@@ -38,7 +38,7 @@ TEST(WindowedRun, PlaysInputFilesAndRunLengthsAsHeadlessDoes) {
     struct Case {
         const char* name;
         std::string arguments;
-        std::string expected;  // a part of the summary line
+        std::string expected; // a part of the summary line
     };
     const std::string recording = ShippedContentDir() + "/recordings/Level0.jsonl";
     const Case cases[] = {

@@ -83,8 +83,8 @@ struct FeedbackScene {
     TestScene t{TestSceneOptions{content.Dir()}};
     SceneObject* ball = nullptr;
     Body* body = nullptr;
-    AudioSource* rolling = nullptr;   ///< the rolling sound driven by BallAudioController
-    AudioSource* impact = nullptr;    ///< the ball's own source, used by PlayerSoundForCollider
+    AudioSource* rolling = nullptr; ///< the rolling sound driven by BallAudioController
+    AudioSource* impact = nullptr; ///< the ball's own source, used by PlayerSoundForCollider
     ParticleSystem* trail = nullptr;
     ParticleSystem* hit = nullptr;
     CameraShaker* shaker = nullptr;

@@ -18,7 +18,7 @@ namespace rk::test {
 /// behind and above the start looking down at it, and the player's ball resting on the floor
 /// at the origin (Body, sphere collider, Ball, BallUserControl, tag "Player").
 struct BallScene {
-    static constexpr int kGroundLayer = 1;  // tests/fixtures/content/layers.json
+    static constexpr int kGroundLayer = 1; // tests/fixtures/content/layers.json
     static constexpr int kPlayerLayer = 2;
 
     TestScene t;

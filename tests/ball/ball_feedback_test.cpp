@@ -115,7 +115,7 @@ TEST(BallFeedback, ImpactsFireAboveTheirThresholdOnlyAndHitParticlesNeedASurface
     // The ball moves straight down without gravity, so the impact speed is exact.
     struct Case {
         const char* name;
-        float x;      ///< 0: the plain floor, 60: the stone Surface
+        float x; ///< 0: the plain floor, 60: the stone Surface
         float speed;
         bool particles;
     };

@@ -57,7 +57,9 @@ Vec3 CameraRelative(float headingDegrees, Vec2 input) {
     return glm::normalize(input.x * forward + input.y * camera.Right());
 }
 
-float DegreesBetween(Vec3 a, Vec3 b) { return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f))); }
+float DegreesBetween(Vec3 a, Vec3 b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+}
 
 struct Heading {
     float heading;
@@ -146,7 +148,7 @@ TEST(Ball, JumpsOnlyWhenTheGroundRayHits) {
         const char* floorLayer;
         std::vector<std::string> mask;
         float rayLength;
-        bool triggerBelow;               ///< a trigger volume on "Triggers" between the ball and the floor
+        bool triggerBelow; ///< a trigger volume on "Triggers" between the ball and the floor
         QueryTriggerInteraction rule;
         bool globalHitsTriggers;
         bool jumps;

@@ -46,29 +46,35 @@ std::string Pointer(float x, float y) { return "[" + std::to_string(x) + "," + s
 
 /// A click on the jump button in frames `at` (press) and `at` + 1 (release).
 std::string ClickJump(int at) {
-    return R"({"at":)" + std::to_string(at) + R"(,"pointer":)" + Pointer(MobileScene::kButtonX, MobileScene::kButtonY) + R"(,"hold":["Mouse0"]},)" +
-           R"({"at":)" + std::to_string(at + 1) + R"(,"pointer":)" + Pointer(MobileScene::kButtonX, MobileScene::kButtonY) + "}";
+    return R"({"at":)" + std::to_string(at) + R"(,"pointer":)" + Pointer(MobileScene::kButtonX, MobileScene::kButtonY) +
+        R"(,"hold":["Mouse0"]},)" + R"({"at":)" + std::to_string(at + 1) + R"(,"pointer":)" +
+        Pointer(MobileScene::kButtonX, MobileScene::kButtonY) + "}";
 }
 
 TEST(BallUserControlMobile, TheOnScreenStickSteersRelativeToTheCamera) {
     const float h = std::sqrt(0.5f);
     struct Case {
         const char* name;
-        Vec2 offset;  // from the stick's centre, screen pixels (y down)
+        Vec2 offset; // from the stick's centre, screen pixels (y down)
         Vec3 move;
     };
-    for (auto c : {Case{"up the screen rolls away from the camera", {0, -60}, {0, 0, 1}}, Case{"right", {50, 0}, {1, 0, 0}},
-                   Case{"down and left", {-40, 40}, {-h, 0, -h}}, Case{"dragged beyond the rim: the direction only", {300, -300}, {h, 0, h}}}) {
+    for (auto c :
+         {Case{"up the screen rolls away from the camera", {0, -60}, {0, 0, 1}}, Case{"right", {50, 0}, {1, 0, 0}},
+          Case{"down and left", {-40, 40}, {-h, 0, -h}}, Case{"dragged beyond the rim: the direction only", {300, -300}, {h, 0, h}}}) {
         SCOPED_TRACE(c.name);
         MobileScene s;
         const Vec2 p{MobileScene::kStickX + c.offset.x, MobileScene::kStickY + c.offset.y};
         // Press at the centre, drag to the offset, hold, release.
-        PlaySpans(s.t.GetEngine(), R"({"format":"rollkey-input","spans":[)"
-                                   R"({"at":1,"pointer":)" + Pointer(MobileScene::kStickX, MobileScene::kStickY) + R"(,"hold":["Mouse0"]},)"
-                                   R"({"from":2,"to":4,"pointer":)" + Pointer(p.x, p.y) + R"(,"hold":["Mouse0"]}]})");
+        PlaySpans(s.t.GetEngine(),
+                  R"({"format":"rollkey-input","spans":[)"
+                  R"({"at":1,"pointer":)" +
+                      Pointer(MobileScene::kStickX, MobileScene::kStickY) +
+                      R"(,"hold":["Mouse0"]},)"
+                      R"({"from":2,"to":4,"pointer":)" +
+                      Pointer(p.x, p.y) + R"(,"hold":["Mouse0"]}]})");
         s.Step(4, 0.02f);
         ExpectNear(s.control->MoveDirection(), c.move);
-        s.Step(1, 0.02f);  // released: the stick recentres
+        s.Step(1, 0.02f); // released: the stick recentres
         ExpectNear(s.control->MoveDirection(), {0, 0, 0});
     }
 }
@@ -81,7 +87,7 @@ TEST(BallUserControlMobile, AClickWaitsForTheNextPhysicsStepAndJumpsOnce) {
         SCOPED_TRACE(pressFrame);
         MobileScene s;
         PlaySpans(s.t.GetEngine(), R"({"format":"rollkey-input","spans":[)" + ClickJump(pressFrame) + "]}");
-        s.Step(pressFrame, 0.01f);  // settled, the button pressed
+        s.Step(pressFrame, 0.01f); // settled, the button pressed
         const float rest = s.body->Position().y;
         EXPECT_FALSE(s.control->JumpRequested());
         // Released over the button: clicked at the start of this frame, before its step if any.
@@ -115,7 +121,7 @@ TEST(BallUserControlMobile, AClickWhileDisabledJumpsOnceControlIsBack) {
     PlaySpans(s.t.GetEngine(), R"({"format":"rollkey-input","frames":200,"spans":[)" + ClickJump(60) + "]}");
     s.Step(50, 0.02f);
     s.control->SetEnabled(false);
-    s.Step(20, 0.02f);  // clicked meanwhile
+    s.Step(20, 0.02f); // clicked meanwhile
     const float rest = s.body->Position().y;
     EXPECT_TRUE(s.control->JumpRequested());
     EXPECT_LT(s.PeakHeight(30, 0.02f) - rest, 0.01f) << "no drive while disabled";
@@ -129,11 +135,11 @@ TEST(BallUserControlMobile, ARequestInTheAirIsConsumedAndNotKeptForLanding) {
     MobileScene s;
     PlaySpans(s.t.GetEngine(), R"({"format":"rollkey-input","frames":200,"spans":[)" + ClickJump(51) + "]}");
     s.Step(50, 0.02f);
-    s.body->SetPosition({0, 2.5f, 0});  // the ground ray (length 1) cannot reach the floor from here
-    s.Step(1, 0.02f);                   // pressed
-    s.Step(1, 0.02f);                   // clicked, and consumed by this frame's step in the air
+    s.body->SetPosition({0, 2.5f, 0}); // the ground ray (length 1) cannot reach the floor from here
+    s.Step(1, 0.02f); // pressed
+    s.Step(1, 0.02f); // clicked, and consumed by this frame's step in the air
     EXPECT_FALSE(s.control->JumpRequested());
-    s.Step(60, 0.02f);  // falls and lands
+    s.Step(60, 0.02f); // falls and lands
     const float rest = s.body->Position().y;
     EXPECT_NEAR(rest, 0.5f, 0.05f);
     EXPECT_LT(s.PeakHeight(30, 0.02f) - rest, 0.01f) << "no jump on landing";

@@ -27,14 +27,14 @@ struct JumpOutcome {
 JumpOutcome PressSpace(BallScene& s, float dt) {
     const float rest = s.body->Position().y;
     PlaySpans(s.t.GetEngine(), SpaceAt(1));
-    s.Step(1, dt);  // the frame in which Space goes down
+    s.Step(1, dt); // the frame in which Space goes down
     const int steps = s.StepsInFrame(dt);
     const float peak = s.PeakHeight(static_cast<int>(0.8f / dt), dt);
     return {steps, peak - rest};
 }
 
 TEST(BallUserControl, AJumpRequestReachesOnlyTheFirstPhysicsStepAfterIt) {
-    float reference = 0;  // the rise of one jump impulse, from one step per frame
+    float reference = 0; // the rise of one jump impulse, from one step per frame
     {
         BallScene s;
         s.Settle();
@@ -48,7 +48,7 @@ TEST(BallUserControl, AJumpRequestReachesOnlyTheFirstPhysicsStepAfterIt) {
     struct Case {
         const char* name;
         float dt;
-        int framesBeforePress;  // after settling, to choose which frames run a step
+        int framesBeforePress; // after settling, to choose which frames run a step
         int stepsAfterPress;
         bool jumps;
     };
@@ -117,7 +117,7 @@ TEST(BallUserControl, SteeringFollowsTheCamera) {
     struct Case {
         const char* name;
         Vec3 cameraEuler;
-        float vertical, horizontal;  // the axes
+        float vertical, horizontal; // the axes
         Vec3 move, camForward;
     };
     const Case cases[] = {
@@ -148,8 +148,9 @@ TEST(BallUserControl, SteeringFollowsTheCamera) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BallScene s(c.cameraEuler);
-        PlaySpans(s.t.GetEngine(), R"({"format":"rollkey-input","spans":[{"at":1,"axes":{"Vertical":)" + std::to_string(c.vertical) +
-                                        R"(,"Horizontal":)" + std::to_string(c.horizontal) + "}}]}");
+        PlaySpans(s.t.GetEngine(),
+                  R"({"format":"rollkey-input","spans":[{"at":1,"axes":{"Vertical":)" + std::to_string(c.vertical) + R"(,"Horizontal":)" +
+                      std::to_string(c.horizontal) + "}}]}");
         s.Step(1, 0.02f);
         ExpectNear(s.control->MoveDirection(), c.move);
         ExpectNear(s.control->CameraForward(), c.camForward);
@@ -200,7 +201,7 @@ TEST(BallUserControl, ACameraDestroyedLeavesTheBallWithoutDrive) {
     s.Step(5, 0.02f);
     ExpectNear(s.control->MoveDirection(), {0, 0, 1});
     Destroy(s.camera->Owner());
-    s.Step(1, 0.02f);  // destroyed at the end of this frame
+    s.Step(1, 0.02f); // destroyed at the end of this frame
     s.Step(1, 0.02f);
     ExpectNear(s.control->MoveDirection(), {0, 0, 0});
 }

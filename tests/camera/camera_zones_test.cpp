@@ -75,10 +75,10 @@ TEST(CameraZones, OverlappingZonesRestoreWhatEachSaved) {
     rig.PositionZone("B", {3, 0, 0}); // overlaps A between x = 1 and x = 2
     rig.physics.Step();
     rig.MoveTo(*rig.ball, {-1.5f, 0, 0}); // in A
-    rig.MoveTo(*rig.ball, {1.5f, 0, 0});  // in A and B
-    rig.MoveTo(*rig.ball, {4.5f, 0, 0});  // left A, in B
+    rig.MoveTo(*rig.ball, {1.5f, 0, 0}); // in A and B
+    rig.MoveTo(*rig.ball, {4.5f, 0, 0}); // left A, in B
     EXPECT_EQ(rig.follow->SpeedBoost(), 1.0f); // leaving any position zone resets the boost
-    rig.MoveTo(*rig.ball, {20, 0, 0});    // left B
+    rig.MoveTo(*rig.ball, {20, 0, 0}); // left B
     EXPECT_EQ(rig.follow->TargetMove(), a.cameraPosition.Get());
 }
 
@@ -87,10 +87,16 @@ TEST(CameraZones, OverlappingZonesRestoreWhatEachSaved) {
 // would save the other's marker and the leaving zone would then hand the camera to the ball.
 TEST(CameraZones, CrossingIntoATouchingZoneInOneStepHandsOverAndBack) {
     ZoneRig rig;
-    auto& a = rig.PositionZone("A", {0, 0, 0});  // x from -2 to 2
-    auto& b = rig.PositionZone("B", {4, 0, 0});  // x from 2 to 6
+    auto& a = rig.PositionZone("A", {0, 0, 0}); // x from -2 to 2
+    auto& b = rig.PositionZone("B", {4, 0, 0}); // x from 2 to 6
     rig.physics.Step();
-    struct Case { const char* name; Vec3 to; SceneObject* expectedTarget; float expectedBoost; Vec3 expectedOffset; };
+    struct Case {
+        const char* name;
+        Vec3 to;
+        SceneObject* expectedTarget;
+        float expectedBoost;
+        Vec3 expectedOffset;
+    };
     for (const Case& c : {Case{"into A", {-1, 0, 0}, a.cameraPosition.Get(), 2, {0, 0, 0}},
                           Case{"A to B in one step", {3, 0, 0}, b.cameraPosition.Get(), 2, {0, 0, 0}},
                           Case{"B back to A in one step", {-1, 0, 0}, a.cameraPosition.Get(), 2, {0, 0, 0}},
@@ -140,7 +146,8 @@ TEST(CameraZones, PositionSetterMovesTheCameraForTheBallOnly) {
     auto setter = std::make_unique<CameraPositionSetter>();
     setter->newCameraPosition = Ref<SceneObject>(&marker);
     setter->setRotate = true;
-    auto& s = static_cast<CameraPositionSetter&>(rig.physics.Create("Setter").AddComponent(std::move(setter), ComponentTypeOf<CameraPositionSetter>()));
+    auto& s = static_cast<CameraPositionSetter&>(
+        rig.physics.Create("Setter").AddComponent(std::move(setter), ComponentTypeOf<CameraPositionSetter>()));
     SceneObject& crate = rig.physics.Ball({0, 0, 50});
     rig.physics.Step();
     s.SetCameraPosition(*crate.GetComponent<Collider>());

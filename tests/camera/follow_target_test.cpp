@@ -105,7 +105,11 @@ TEST(FollowTarget, TheRollSwitchedOffOnTheAccessibilityPageKeepsTheCameraLevel) 
 }
 
 TEST(FollowTarget, RollStopsAtTheSettingsCap) {
-    struct Case { const char* name; Vec3 velocity; float roll; };
+    struct Case {
+        const char* name;
+        Vec3 velocity;
+        float roll;
+    };
     for (auto c : {Case{"below the cap", {0, 0, 1}, 5}, Case{"fast along z", {0, 0, 10}, 8}, Case{"fast backwards", {0, 0, -6}, -8}}) {
         SCOPED_TRACE(c.name);
         CameraRig rig({0, 0, 10}, c.velocity);

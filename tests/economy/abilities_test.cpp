@@ -3,8 +3,8 @@
 #include "ball/Ball.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/Sprite.h"
 #include "platform/input/InputTestSupport.h"
+#include "platform/ui/Sprite.h"
 #include "settings_ui/SettingsUiTestKit.h"
 
 #include <functional>
@@ -52,21 +52,21 @@ TEST(AbilityInitializer, TheButtonAbilitiesRunTheirWholeCycle) {
         EXPECT_TRUE(c.effectOn(l));
         EXPECT_EQ(l.Image().color.g, c.active.g);
         l.s.Test().Advance(5);
-        l.Press();  // during the effect: nothing
+        l.Press(); // during the effect: nothing
         EXPECT_TRUE(c.effectOn(l));
-        l.s.Test().Advance(5);  // ten seconds of the player's time, whatever the time scale
+        l.s.Test().Advance(5); // ten seconds of the player's time, whatever the time scale
         EXPECT_FALSE(c.effectOn(l));
         EXPECT_EQ(l.GetBall().movePower, 10.0f);
         EXPECT_EQ(l.TimeScale(), 1.0f);
         EXPECT_EQ(l.Image().color.g, normal.g);
 
         l.s.Test().Advance(5);
-        EXPECT_NEAR(l.Image().fillAmount, 0.5f, 0.01f);  // the cooldown fills the button
-        l.Press();  // during the cooldown: nothing
+        EXPECT_NEAR(l.Image().fillAmount, 0.5f, 0.01f); // the cooldown fills the button
+        l.Press(); // during the cooldown: nothing
         EXPECT_FALSE(c.effectOn(l));
         l.s.Test().Advance(5.1f);
         EXPECT_NEAR(l.Image().fillAmount, 1.0f, 1e-6f);
-        l.Press();  // ready again
+        l.Press(); // ready again
         EXPECT_TRUE(c.effectOn(l));
     }
 }
@@ -100,19 +100,19 @@ TEST(AbilityInitializer, ThePauseMenusTimeScaleOverridesTheSlowMotionAndPausingK
     Level l(1, "MenuLevel");
     l.Press();
     l.s.Test().Step();
-    EXPECT_EQ(l.TimeScale(), 1.0f);  // the closed menu writes 1 every frame
+    EXPECT_EQ(l.TimeScale(), 1.0f); // the closed menu writes 1 every frame
     EXPECT_EQ(l.Image().color.g, 0.8f);
 
     PlayInput(l.s.Test().GetEngine(), KeyPresses("Tab", {1}, 1));
     l.s.Test().Step();
     EXPECT_EQ(l.TimeScale(), 0.0f);
-    l.s.Test().Advance(30);  // paused: the slow motion's seconds are not used up
+    l.s.Test().Advance(30); // paused: the slow motion's seconds are not used up
     EXPECT_EQ(l.Image().color.g, 0.8f);
 
     PlayInput(l.s.Test().GetEngine(), KeyPresses("Tab", {1}, 1));
     l.s.Test().Advance(10);
     EXPECT_EQ(l.TimeScale(), 1.0f);
-    EXPECT_EQ(l.Image().color, Rgba(1, 1, 1, 1));  // over: back to its normal colour
+    EXPECT_EQ(l.Image().color, Rgba(1, 1, 1, 1)); // over: back to its normal colour
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST(BallView, TheLookChosenInTheMarketIsWornByTheNextScenesBall) {
     ExpectColor(s.At<ParticleSystem>("/Ball/Hit").startColor, blue);
     const Gradient& trail = s.At<TrailRenderer>("/Ball/Trail").ColorGradient();
     ExpectColor(trail.Evaluate(0.5f), {1, 0, 0, 1});
-    EXPECT_NEAR(trail.Evaluate(0).a, 0.0f, 1e-5f);  // fades in from the ball
+    EXPECT_NEAR(trail.Evaluate(0).a, 0.0f, 1e-5f); // fades in from the ball
     EXPECT_NEAR(trail.Evaluate(0.5f).a, 1.0f, 1e-5f);
     EXPECT_NEAR(trail.Evaluate(1).a, 0.0f, 1e-5f);
 }
@@ -42,8 +42,8 @@ TEST(BallView, ASavedMaterialNameIsFoundAgainOrLeavesTheAuthoredLook) {
         const char* worn;
         bool logged;
     };
-    for (const Case& c : {Case{"a renderer's copy", "Gold (Instance)", "Gold (Instance)", false}, Case{"the plain name", "Ruby", "Ruby (Instance)", false},
-                          Case{"nothing saved", "", "Plain (Instance)", false},
+    for (const Case& c : {Case{"a renderer's copy", "Gold (Instance)", "Gold (Instance)", false},
+                          Case{"the plain name", "Ruby", "Ruby (Instance)", false}, Case{"nothing saved", "", "Plain (Instance)", false},
                           Case{"a material no longer there", "Emerald (Instance)", "Authored (Instance)", true}}) {
         SCOPED_TRACE(c.name);
         MarketScene s;
@@ -54,8 +54,8 @@ TEST(BallView, ASavedMaterialNameIsFoundAgainOrLeavesTheAuthoredLook) {
         size_t lines = 0;
         for (const auto& line : log.Lines()) lines += line.text.find("Emerald") != std::string::npos;
         EXPECT_EQ(lines, c.logged ? 1u : 0u);
-        EXPECT_FALSE(s.Prefs().HasKey("TrailColor"));  // colours are saved as four components only
-        ExpectColor(s.At<TrailRenderer>("/Ball/Trail").ColorGradient().Evaluate(0.5f), {1, 1, 1, 1});  // white without a saved trail
+        EXPECT_FALSE(s.Prefs().HasKey("TrailColor")); // colours are saved as four components only
+        ExpectColor(s.At<TrailRenderer>("/Ball/Trail").ColorGradient().Evaluate(0.5f), {1, 1, 1, 1}); // white without a saved trail
     }
 }
 

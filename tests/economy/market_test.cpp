@@ -37,7 +37,7 @@ TEST(Market, TooFewCoinsAsksThenSaysInsufficientFundsAndSpendsNothing) {
     MarketScene s;
     s.Prefs().SetInt("Coins", 99);
     s.Load("Market");
-    s.ClickItem("Red");  // a trail colour asks the particles question, word for word
+    s.ClickItem("Red"); // a trail colour asks the particles question, word for word
     EXPECT_EQ(s.Dialog().massageText->text, "Do you want to buy Red particles for 100 coins?");
     s.Answer(true);
     MassagePanel& funds = s.Dialog();
@@ -65,7 +65,7 @@ TEST(Market, ColoursHopTheDisplayBallAtMostOnceInTwoSecondsAndMaterialsNever) {
     EXPECT_GT(hop, 1.0f);
     s.Test().Advance(1.0f);
     s.ClickItem("Red");
-    EXPECT_NEAR(rising(), hop, 1e-3f);  // no second push within 2 s
+    EXPECT_NEAR(rising(), hop, 1e-3f); // no second push within 2 s
     s.Test().Advance(1.1f);
     s.ClickItem("Red");
     EXPECT_NEAR(rising(), 2 * hop, 1e-2f);
@@ -78,7 +78,7 @@ TEST(Market, TwoItemsOfOneKindAndNameShareOnePurchase) {
     s.ClickItem("Red");
     s.Answer(true);
     s.ClickItem("Also/Red");
-    EXPECT_TRUE(s.Dialogs().empty());  // bought already: the click applies the colour
+    EXPECT_TRUE(s.Dialogs().empty()); // bought already: the click applies the colour
     EXPECT_EQ(s.Coins(), 0);
     s.Load("Market");
     EXPECT_FALSE(s.Locked("Red"));

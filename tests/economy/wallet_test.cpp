@@ -16,13 +16,15 @@ namespace {
 /// A level piece with a wallet and its view, a coin with its trigger relay, and a ball.
 struct CoinScene {
     PhysicsScene physics;
-    explicit CoinScene(const char* viewFields = R"("coinsStaticText": "/UI/Static:Text", "coinsFadeText": "/UI/Flash:Text", "duration": 0.5)") {
+    explicit CoinScene(
+        const char* viewFields = R"("coinsStaticText": "/UI/Static:Text", "coinsFadeText": "/UI/Flash:Text", "duration": 0.5)") {
         physics.Test().GetEngine().Prefs().SetInt("Coins", 12);
         physics.Load(std::string(R"([
           { "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
               { "name": "Static", "components": [ { "type": "Text" } ] },
               { "name": "Flash", "components": [ { "type": "Text", "color": [1, 1, 1, 0] } ] } ] },
-          { "name": "Wallet", "components": [ { "type": "Wallet" }, { "type": "WalletView", )") + viewFields + R"( } ] },
+          { "name": "Wallet", "components": [ { "type": "Wallet" }, { "type": "WalletView", )") +
+                     viewFields + R"( } ] },
           { "name": "Coin", "position": [0, 0.5, 5], "children": [
               { "name": "Pickup", "components": [ { "type": "SphereCollider", "radius": 0.5 }, { "type": "Coin", "parrent": "/Coin" },
                   { "type": "ColliderController", "checkIsPlayer": true,

@@ -13,10 +13,10 @@
 #include "leaderboard/Timer.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/setup/NetModule.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/setup/NetModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
@@ -96,11 +96,11 @@ private:
 
 /// What a leaderboard test scene holds.
 struct LeaderboardSceneOptions {
-    int rows = 10;                          ///< rows of the table
-    bool viewActive = true;                 ///< the board panel is up from the start
-    std::optional<std::string> service;     ///< the service's base address; none: the board is off
-    std::optional<std::string> storedName;  ///< "PlayerName" in the store before the scene loads
-    float timerSeconds = 0;                 ///< the Timer's authored start
+    int rows = 10; ///< rows of the table
+    bool viewActive = true; ///< the board panel is up from the start
+    std::optional<std::string> service; ///< the service's base address; none: the board is off
+    std::optional<std::string> storedName; ///< "PlayerName" in the store before the scene loads
+    float timerSeconds = 0; ///< the Timer's authored start
 };
 
 /// A level's leaderboard parts in a real headless scene loaded from content: the Timer and its
@@ -132,7 +132,9 @@ public:
     LeaderboardClient* Client() { return net_ ? net_->Leaderboard() : nullptr; }
 
     template <class T>
-    T& At(const std::string& path) { return scene_->At<T>(path); }
+    T& At(const std::string& path) {
+        return scene_->At<T>(path);
+    }
     SceneObject& Object(const std::string& path) { return *GetScene().FindObject(path); }
 
     Timer& GetTimer() { return At<Timer>("/Level"); }
@@ -195,7 +197,8 @@ private:
         }
         return R"({ "objects": [
   { "name": "Level", "components": [
-      { "type": "Timer", "seconds": )" + std::to_string(options_.timerSeconds) + R"(, "text": "/Hud/Time:Text" },
+      { "type": "Timer", "seconds": )" +
+            std::to_string(options_.timerSeconds) + R"(, "text": "/Hud/Time:Text" },
       { "type": "ScoreManager", "playerName": "authored",
         "OnScoreSumbited": [ { "target": "/Win/View/Board:Leaderbord", "call": "SetLeaderbordEntry" } ] } ] },
   { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
@@ -206,12 +209,15 @@ private:
       { "type": "Canvas" },
       { "type": "LeaderbordUI", "mobileInput": "/Hud/MobileInput", "Close": "/Win/Close:Button", "LeaderbordView": "/Win/View" } ],
     "children": [
-      { "name": "View", "active": )" + std::string(options_.viewActive ? "true" : "false") + R"(, "children": [
+      { "name": "View", "active": )" +
+            std::string(options_.viewActive ? "true" : "false") + R"(, "children": [
           { "name": "Board", "components": [
-              { "type": "Leaderbord", "names": [ )" + names + R"( ], "scores": [ )" + scores + R"( ],
+              { "type": "Leaderbord", "names": [ )" +
+            names + R"( ], "scores": [ )" + scores + R"( ],
                 "yourScore": "/Win/View/YourScore", "yourScoreText": "/Win/View/YourScore:Text",
                 "player": [1, 0.8, 0, 1], "other": [0.9, 0.9, 0.9, 1], "publicLeaderbordKey": "setting:leaderboard.publicKey" } ],
-            "children": [ )" + rows + R"( ] },
+            "children": [ )" +
+            rows + R"( ] },
           { "name": "YourScore", "active": false, "components": [ { "type": "Text" } ] } ] },
       { "name": "Close", "active": false, "components": [ { "type": "Button" } ] } ] },
   { "name": "NameEntry", "components": [

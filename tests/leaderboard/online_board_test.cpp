@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderboardScene.h"
 
-#include "platform/net/NetTestSupport.h"
 #include "platform/core/Log.h"
+#include "platform/net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,10 @@ TEST(OnlineBoard, TheIdentifierIsAskedForAgainWhileTheServiceIsDownAndTheBoardFi
     s.Test().Step(100);
     EXPECT_FALSE(s.Client()->HasUserGuid());
     EXPECT_EQ(s.Name(0).text, "");
-    EXPECT_GT(s.GetTimer().seconds, 2.0f);  // play goes on meanwhile
+    EXPECT_GT(s.GetTimer().seconds, 2.0f); // play goes on meanwhile
 
     board.Start(board.Port());
-    ASSERT_TRUE(s.StepUntil([&] { return !s.Name(0).text.empty(); }));  // the next attempt, within 5 s
+    ASSERT_TRUE(s.StepUntil([&] { return !s.Name(0).text.empty(); })); // the next attempt, within 5 s
     EXPECT_TRUE(s.Client()->HasUserGuid());
     EXPECT_FALSE(s.Test().GetEngine().Prefs().GetString(LeaderboardClient::kUserGuidKey).empty());
     EXPECT_EQ(s.Name(0).text, "1. Ann");
@@ -59,10 +59,10 @@ TEST(OnlineBoard, ACompletedRunIsUploadedAndComesBackAtItsRank) {
     for (auto [name, score] : {std::pair{"P1", -5000}, {"P2", -7000}, {"P3", -9000}, {"P4", -12000}}) board.Add(name, score);
     LogCapture log;
     LeaderboardScene s({.service = board.BaseAddress(), .storedName = "Ann"});
-    ASSERT_TRUE(s.StepUntil([&] { return s.Name(0).text == "1. P1"; }));  // the view's own first fetch
+    ASSERT_TRUE(s.StepUntil([&] { return s.Name(0).text == "1. P1"; })); // the view's own first fetch
 
     s.GetTimer().seconds = 83.456f;
-    s.Score().SubmitScore();  // reaches the board through the authored binding
+    s.Score().SubmitScore(); // reaches the board through the authored binding
     ASSERT_TRUE(s.StepUntil([&] { return s.Name(2).text == "3. Ann"; }));
 
     EXPECT_TRUE(log.Has("NameAnn : 8345"));
@@ -89,16 +89,23 @@ TEST(OnlineBoard, TheTableShowsTheBestEntriesAndMarksThePlayersRows) {
     struct Case {
         const char* name;
         int rows;
-        std::vector<std::string> entrants;  ///< rank 1 first
+        std::vector<std::string> entrants; ///< rank 1 first
         std::string currentPlayer;
-        std::set<int> playerRows;           ///< rows in the player's colour
+        std::set<int> playerRows; ///< rows in the player's colour
         bool yourScoreShownBefore;
         bool yourScoreShown;
         std::string yourScoreText;
     };
     const Case cases[] = {
         {"three entries, ten rows", 10, {"P1", "P2", "P3"}, "P2", {1}, false, true, "2st   0:22"},
-        {"twelve entries, ten rows", 10, {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12"}, "P11", {}, false, false, "kept"},
+        {"twelve entries, ten rows",
+         10,
+         {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12"},
+         "P11",
+         {},
+         false,
+         false,
+         "kept"},
         {"the player on ranks 2 and 5", 10, {"Q1", "Ann", "Q3", "Q4", "Ann", "Q6"}, "Ann", {1, 4}, false, true, "5st   0:55"},
         {"an empty player name", 4, {"Q1", "Ann", "Q3"}, "", {}, true, true, "kept"},
         {"names are compared exactly", 4, {"ann", "Ann "}, "Ann", {}, false, false, "kept"},
@@ -152,7 +159,7 @@ TEST(OnlineBoard, UnderTheColourSafePaletteThePlayersRowsAreMarkedBeyondTheirCol
 TEST(OnlineBoard, AFailedFetchLeavesTheTableAsItWasAndPlayGoesOn) {
     struct Case {
         const char* name;
-        std::function<void(TestHttpServer&)> routes;  ///< nullptr: the service is down
+        std::function<void(TestHttpServer&)> routes; ///< nullptr: the service is down
         std::function<void(HttpClient&)> limits;
         std::string logged;
     };
@@ -172,7 +179,8 @@ TEST(OnlineBoard, AFailedFetchLeavesTheTableAsItWasAndPlayGoesOn) {
         {"a 500", answer(500, "database on fire"), nullptr, "fetching entries failed: status 500: database on fire"},
         {"not JSON", answer(200, "<html>maintenance</html>"), nullptr, "fetching entries failed: the answer is not JSON"},
         {"not a list", answer(200, R"({"entries": []})"), nullptr, "fetching entries failed: the answer is not a list of entries"},
-        {"an entry without a score", answer(200, R"([{"Username": "Ann"}])"), nullptr, "entry 0 of the answer has no text \"Username\" and integer \"Score\""},
+        {"an entry without a score", answer(200, R"([{"Username": "Ann"}])"), nullptr,
+         "entry 0 of the answer has no text \"Username\" and integer \"Score\""},
         {"larger than the cap", answer(200, big), [](HttpClient& http) { http.SetMaxResponseBytes(512); }, "fetching entries failed"},
         {"never answers",
          [](TestHttpServer& server) {
@@ -224,7 +232,7 @@ TEST(OnlineBoard, AFailedUploadStillRefreshesTheTable) {
     LogCapture log;
     LeaderboardScene s({.service = server.BaseAddress(), .storedName = "Ann"});
     ASSERT_TRUE(s.StepUntil([&] { return s.Name(1).text == "2. Ann"; }));
-    EXPECT_TRUE(Same(s.Name(1).color, kOtherColour));  // the view's own fetch names no player
+    EXPECT_TRUE(Same(s.Name(1).color, kOtherColour)); // the view's own fetch names no player
 
     s.GetTimer().seconds = 83.456f;
     s.Score().SubmitScore();

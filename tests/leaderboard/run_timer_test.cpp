@@ -19,12 +19,13 @@ TEST(RunTimer, ShowsMinutesPaddedSecondsAndHundredths) {
         const char* shown;
     };
     // The hundredths are truncated as the score is, so the last reading is the time submitted.
-    for (const Case c : {Case{"start", 0, "0:00.00"}, Case{"just under a minute", 59.99f, "0:59.99"}, Case{"a minute", 60, "1:00.00"},
-                         Case{"seconds padded", 65.25f, "1:05.25"}, Case{"a run", 83.456f, "1:23.45"}, Case{"an hour", 3600.5f, "60:00.50"}}) {
+    for (const Case c :
+         {Case{"start", 0, "0:00.00"}, Case{"just under a minute", 59.99f, "0:59.99"}, Case{"a minute", 60, "1:00.00"},
+          Case{"seconds padded", 65.25f, "1:05.25"}, Case{"a run", 83.456f, "1:23.45"}, Case{"an hour", 3600.5f, "60:00.50"}}) {
         SCOPED_TRACE(c.name);
         LeaderboardScene s;
         s.GetTimer().seconds = c.seconds;
-        s.Test().Step(1, 0.0f);  // a frame of no time: the text shows the value as it is
+        s.Test().Step(1, 0.0f); // a frame of no time: the text shows the value as it is
         EXPECT_EQ(s.TimerText().text, c.shown);
     }
 }
@@ -78,7 +79,7 @@ TEST(ScoreSubmission, RaisesTheStoredNameAndTheScoreOnceTheTimerStops) {
     s.Test().Step(10);
 
     EXPECT_EQ(submitted, (std::vector<std::pair<std::string, int>>{{"Ann", 8345}}));
-    EXPECT_EQ(s.GetTimer().seconds, 83.456f);  // stopped by the submission
+    EXPECT_EQ(s.GetTimer().seconds, 83.456f); // stopped by the submission
     // The authored binding reached the board, which logs the entry; with no service configured
     // it says so once and leaves the table as it was.
     EXPECT_TRUE(log.Has("NameAnn : 8345"));
@@ -117,10 +118,10 @@ TEST(PlayerNames, AConfirmedNameIsStoredAndReadByTheNextScene) {
     auto& field = s.At<ui::InputField>("/NameEntry/Field");
     EXPECT_EQ(field.text, "Player");
 
-    field.onEndEdit.Invoke("Zoe");  // the authored binding to PlayerName.SetName
+    field.onEndEdit.Invoke("Zoe"); // the authored binding to PlayerName.SetName
     EXPECT_TRUE(log.Has("NAME Zoe"));
     EXPECT_EQ(s.Test().GetEngine().Prefs().GetString(SaveKeys::kPlayerName), "Zoe");
-    field.onEndEdit.Invoke("");  // the service takes no empty name: the stored one stays
+    field.onEndEdit.Invoke(""); // the service takes no empty name: the stored one stays
     EXPECT_EQ(s.Test().GetEngine().Prefs().GetString(SaveKeys::kPlayerName), "Zoe");
 
     s.At<InputNameCanvas>("/NameEntry").SetActiveCanvases(true);
@@ -145,7 +146,7 @@ TEST(BoardView, ShowHidesTheTouchControlsAndBringsUpTheBoardAndItsCloseButton) {
     EXPECT_FALSE(s.Object("/Hud/MobileInput").ActiveSelf());
     EXPECT_TRUE(s.Object("/Win/View").ActiveSelf());
     EXPECT_TRUE(s.Object("/Win/Close").ActiveSelf());
-    s.Test().Step(2);  // the board's first frame asks for the entries; with no service, nothing changes
+    s.Test().Step(2); // the board's first frame asks for the entries; with no service, nothing changes
     EXPECT_EQ(s.Name(0).text, "");
 }
 

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,9 +26,9 @@ namespace rk::test {
 
 /// What a level flow test scene holds.
 struct LevelFlowOptions {
-    std::string level = "Level1";  ///< the level asset the level scene plays
-    bool withKey = true;           ///< the level scene has its key
-    bool withWinButtons = true;    ///< the UIController lists its win button
+    std::string level = "Level1"; ///< the level asset the level scene plays
+    bool withKey = true; ///< the level scene has its key
+    bool withWinButtons = true; ///< the UIController lists its win button
 };
 
 /// A content folder of its own: three chained level records (Level0 -> Level1 -> Level2), the
@@ -45,8 +45,9 @@ public:
         Write("data/Level0.json", R"({ "type": "LevelData", "nextLevel": "asset:Level1" })");
         Write("data/Level1.json", R"({ "type": "LevelData", "nextLevel": "asset:Level2" })");
         Write("data/Level2.json", R"({ "type": "LevelData" })");
-        Write("data/LevelIcons.json",
-              R"({ "type": "LevelUISettings", "Locked": "sprite:Ring", "Unlocked": "sprite:Circle", "Completed": "sprite:Checkmark", "ColorCompleted": [1, 0.8, 0, 1] })");
+        Write(
+            "data/LevelIcons.json",
+            R"({ "type": "LevelUISettings", "Locked": "sprite:Ring", "Unlocked": "sprite:Circle", "Completed": "sprite:Checkmark", "ColorCompleted": [1, 0.8, 0, 1] })");
         Write("data/Doors.json", R"({ "type": "StatickObjectList", "staticObjects": ["Door", "Bridge"] })");
         Write("data/Gates.json", R"({ "type": "StatickObjectList", "staticObjects": ["Gate"] })");
         Write("scenes/Map.json", MapJson());
@@ -76,7 +77,9 @@ public:
     }
 
     template <class T>
-    T& At(const std::string& path) { return scene_->At<T>(path); }
+    T& At(const std::string& path) {
+        return scene_->At<T>(path);
+    }
     SceneObject* Object(const std::string& path) { return GetScene().FindObject(path); }
 
     /// Puts the ball at `at` and runs two frames, so that the triggers there notice it.
@@ -100,10 +103,15 @@ private:
         for (int i = 0; i < 3; ++i) {
             const std::string n = std::to_string(i);
             objects += R"(
-  { "name": "Icon)" + n + R"(", "components": [ { "type": "Image", "color": [0.5, 0.5, 0.5, 1] },
-      { "type": "LevelUI", "levelData": "asset:Level)" + n + R"(", "lockImage": "/Map/Icon)" + n + R"(:Image", "settings": "asset:LevelIcons" } ] },
-  { "name": "Barrier)" + n + R"(", "components": [ { "type": "BoxCollider", "size": [4, 4, 1] } ] },
-  { "name": "Gate)" + n + R"(", "components": [ { "type": "LevelCollider", "levelData": "asset:Level)" + n + R"(", "collider": "/Map/Barrier)" + n + R"(:BoxCollider" } ] },)";
+  { "name": "Icon)" +
+                n + R"(", "components": [ { "type": "Image", "color": [0.5, 0.5, 0.5, 1] },
+      { "type": "LevelUI", "levelData": "asset:Level)" +
+                n + R"(", "lockImage": "/Map/Icon)" + n + R"(:Image", "settings": "asset:LevelIcons" } ] },
+  { "name": "Barrier)" +
+                n + R"(", "components": [ { "type": "BoxCollider", "size": [4, 4, 1] } ] },
+  { "name": "Gate)" +
+                n + R"(", "components": [ { "type": "LevelCollider", "levelData": "asset:Level)" + n + R"(", "collider": "/Map/Barrier)" +
+                n + R"(:BoxCollider" } ] },)";
         }
         objects.pop_back();
         return R"({ "objects": [ { "name": "Map", "components": [ { "type": "Canvas" } ], "children": [)" + objects + R"( ] },
@@ -122,14 +130,16 @@ private:
         return R"({ "objects": [
   { "name": "Ball", "tag": "Player", "position": [0, 1, 0], "components": [
       { "type": "Body", "useGravity": false }, { "type": "SphereCollider", "radius": 0.5 }, { "type": "Ball" }, { "type": "BallUserControl" } ] },)" +
-               key + R"(
+            key + R"(
   { "name": "Pit", "position": [-10, 1, 0], "components": [ { "type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true }, { "type": "DeadZone" } ] },
   { "name": "ClosedPit", "active": false, "position": [0, 1, 10], "components": [ { "type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true }, { "type": "DeadZone" } ] },
   { "name": "Level", "components": [
       { "type": "Timer" },
       { "type": "ScoreManager" },
-      { "type": "WinController", "currentLevel": "asset:)" + options_.level + R"(", "canvases": ["/Hud:UIArrayAlphaController"], "winText": "/WinText:UIArrayAlphaController" },
-      { "type": "UIController", "winButtons": )" + buttons + R"( },
+      { "type": "WinController", "currentLevel": "asset:)" +
+            options_.level + R"(", "canvases": ["/Hud:UIArrayAlphaController"], "winText": "/WinText:UIArrayAlphaController" },
+      { "type": "UIController", "winButtons": )" +
+            buttons + R"( },
       { "type": "WinControllerUI", "canvasLevelID": "/Hud/Name:Text" } ] },
   { "name": "Hud", "components": [ { "type": "Canvas" }, { "type": "UIArrayAlphaController", "uiColorControllers": ["/Hud/Name:UIColorController"], "alphaStart": 1 } ],
     "children": [

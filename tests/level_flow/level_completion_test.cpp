@@ -74,7 +74,7 @@ TEST(WinController, WinRoutineTimingFollowsGameTime) {
         // The time went up in the frame of the touch, and the timer stopped there.
         EXPECT_TRUE(l.submitted.has_value());
         const float runTime = l.s.At<Timer>("/Level").seconds;
-        constexpr double kFrame = 0.021;  // a wait ends in the first frame at or after its end
+        constexpr double kFrame = 0.021; // a wait ends in the first frame at or after its end
         const double shown = l.RunUntil([&] { return l.WinTextTarget() == 1; }) - touched;
         EXPECT_GE(shown, 0.5 - 1e-6);
         EXPECT_LT(shown, 0.5 + kFrame * scale);

@@ -45,7 +45,7 @@ TEST(LevelData, CompletingSavesOwnFlagsThenUnlocksTheNext) {
         const char* name;
         bool unlockedBefore;
         const char* level;
-        const char* next;  // nullptr for the last level
+        const char* next; // nullptr for the last level
     };
     for (const Case& c : {Case{"never unlocked", false, "Level1", "Level2"}, Case{"unlocked", true, "Level0", "Level1"},
                           Case{"last level", false, "Level2", nullptr}}) {
@@ -87,10 +87,19 @@ TEST(LevelMap, IconsAndBarriersFollowTheSavedRecords) {
     };
     const Case cases[] = {
         {"fresh install", [](PrefsStore&) {}, {"Circle", "Ring", "Ring"}, {false, true, true}},
-        {"first level done", [](PrefsStore& p) { p.SetInt("Level0Unlock", 1); p.SetInt("Level0Complete", 1); p.SetInt("Level1Unlock", 1); },
-         {"Checkmark", "Circle", "Ring"}, {false, false, true}},
+        {"first level done",
+         [](PrefsStore& p) {
+             p.SetInt("Level0Unlock", 1);
+             p.SetInt("Level0Complete", 1);
+             p.SetInt("Level1Unlock", 1);
+         },
+         {"Checkmark", "Circle", "Ring"},
+         {false, false, true}},
         // Completed shows as completed even with no unlock flag; the barrier follows the unlock flag.
-        {"completed without unlock flag", [](PrefsStore& p) { p.SetInt("Level2Complete", 1); }, {"Circle", "Ring", "Checkmark"}, {false, true, true}},
+        {"completed without unlock flag",
+         [](PrefsStore& p) { p.SetInt("Level2Complete", 1); },
+         {"Circle", "Ring", "Checkmark"},
+         {false, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,7 +41,7 @@ TEST(LoadLevelMobileButton, OnePressActsForEveryPadTheBallStandsOn) {
     p.PressLoad();
     EXPECT_EQ(p.raisedA, 1);
     EXPECT_EQ(p.raisedB, 1);
-    p.t.Advance(2.5f);  // the load screen's wait, then the load
+    p.t.Advance(2.5f); // the load screen's wait, then the load
     EXPECT_NE(p.t.GetScene().Name(), "Pads");
 }
 

@@ -13,7 +13,7 @@ TEST(WinController, TheReturnToStartStopsTheBallAndClearsItsTrail) {
     Body& ball = s.BallBody();
     ball.SetVelocity({-3, 0, 0});
     ball.SetAngularVelocity({0, 0, 8});
-    s.Test().Advance(0.5f);  // rolls a trail behind it
+    s.Test().Advance(0.5f); // rolls a trail behind it
     TrailRenderer& trail = *s.Object("/Ball").GetComponent<TrailRenderer>();
     ASSERT_GT(trail.PointCount(), 2u);
 
@@ -22,9 +22,9 @@ TEST(WinController, TheReturnToStartStopsTheBallAndClearsItsTrail) {
     EXPECT_NEAR(glm::length(ball.Position() - LivesScene::kStart), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::length(ball.Velocity()), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::length(ball.AngularVelocity()), 0.0f, 1e-4f);
-    EXPECT_LE(trail.PointCount(), 1u);  // no streak from the pit back to the start
+    EXPECT_LE(trail.PointCount(), 1u); // no streak from the pit back to the start
     s.Test().Advance(2.0f);
-    EXPECT_NEAR(glm::length(ball.Position() - LivesScene::kStart), 0.0f, 1e-3f);  // it stays put
+    EXPECT_NEAR(glm::length(ball.Position() - LivesScene::kStart), 0.0f, 1e-3f); // it stays put
 }
 
 } // namespace

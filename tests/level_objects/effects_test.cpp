@@ -1,7 +1,6 @@
 #include "level_objects/DestroyAudio.h"
 #include "level_objects/DestroyParticles.h"
 #include "level_objects/LevelDebugShapes.h"
-#include "platform/ui/DebugGui.h"
 #include "level_objects/LevelObjectScene.h"
 #include "level_objects/LightTimeController.h"
 #include "level_objects/ParticleDestroyer.h"
@@ -9,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/DebugGui.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,10 @@ namespace {
 
 std::string Lamp(const char* data, const char* endMode, const char* valueMode = "Set", float intensity = 1) {
     return std::string(R"([ { "name": "Lamp", "components": [
-        { "type": "Light", "lightType": "Point", "color": [0, 0, 0, 0], "intensity": )") + std::to_string(intensity) + R"( },
-        { "type": "LightTimeController", "endMode": ")" + endMode + R"(", "lightCurveValueMode": ")" + valueMode +
-           R"(", "controllerData": "asset:)" + data + R"(" } ] } ])";
+        { "type": "Light", "lightType": "Point", "color": [0, 0, 0, 0], "intensity": )") +
+        std::to_string(intensity) + R"( },
+        { "type": "LightTimeController", "endMode": ")" +
+        endMode + R"(", "lightCurveValueMode": ")" + valueMode + R"(", "controllerData": "asset:)" + data + R"(" } ] } ])";
 }
 
 TEST(LightTimeController, IntensityFollowsTheCurveAndRestartsPastTheLastKey) {
@@ -27,7 +28,7 @@ TEST(LightTimeController, IntensityFollowsTheCurveAndRestartsPastTheLastKey) {
     s.Load(Lamp("Flicker", "ResetTime"));
     Light& light = *s.Object("/Lamp").GetComponent<Light>();
     auto& timer = *s.Object("/Lamp").GetComponent<LightTimeController>();
-    s.Step(25);  // 0.5 s on the linear curve 0 -> 2 over the first second
+    s.Step(25); // 0.5 s on the linear curve 0 -> 2 over the first second
     EXPECT_NEAR(light.intensity, 1.0f, 1e-3f);
     s.Step(50);
     EXPECT_NEAR(light.intensity, 1.5f, 1e-3f);

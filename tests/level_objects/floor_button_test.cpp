@@ -10,14 +10,15 @@ namespace {
 
 // A plate with its trigger relay, renderer, sound and one wire, as level data builds one.
 std::string ButtonScene(const char* settings, bool enabledForClick) {
-    return std::string(R"([ { "name": "Wire", "components": [ { "type": "MeshRenderer", "mesh": "mesh:Cube", "material": "material:Green" } ] },
+    return std::string(
+               R"([ { "name": "Wire", "components": [ { "type": "MeshRenderer", "mesh": "mesh:Cube", "material": "material:Green" } ] },
       { "name": "Plate", "components": [
         { "type": "BoxCollider", "isTrigger": true, "size": [2, 1, 2] },
         { "type": "ColliderController", "_OnVolumeEnter": [ { "target": "/Plate:FloorButton", "call": "UpdateButton" } ] },
         { "type": "MeshRenderer", "mesh": "mesh:Cube", "material": "material:Green" },
         { "type": "AudioSource", "clip": "clip:ButtonPress" },
         { "type": "FloorButton", "settings": "asset:)") +
-           settings + R"(", "wires": ["/Wire:MeshRenderer"], "enabledForClick": )" + (enabledForClick ? "true" : "false") + " } ] } ]";
+        settings + R"(", "wires": ["/Wire:MeshRenderer"], "enabledForClick": )" + (enabledForClick ? "true" : "false") + " } ] } ]";
 }
 
 struct ButtonRig {
@@ -60,7 +61,10 @@ TEST(FloorButton, LookFollowsTheStateAndTheLock) {
         int presses;
         const char* look;
     };
-    const Case cases[] = {{true, 0, "Green (Instance)"}, {true, 1, "Red (Instance)"}, {true, 2, "Green (Instance)"}, {false, 0, "Yellow (Instance)"},
+    const Case cases[] = {{true, 0, "Green (Instance)"},
+                          {true, 1, "Red (Instance)"},
+                          {true, 2, "Green (Instance)"},
+                          {false, 0, "Yellow (Instance)"},
                           {false, 1, "Yellow (Instance)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "unlocked=" << c.enabledForClick << " presses=" << c.presses);

@@ -1,10 +1,10 @@
 #include "level_objects/FakeGravityDealer.h"
 #include "level_objects/JumpingPlatform.h"
+#include "level_objects/LevelObjectScene.h"
 #include "level_objects/ObjectSpawner.h"
 #include "level_objects/RandomForceAdder.h"
 #include "level_objects/WindZone.h"
 #include "level_objects/WindZoneParticles.h"
-#include "level_objects/LevelObjectScene.h"
 #include "platform/core/Random.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -23,8 +23,8 @@ std::string WindScene(float distancePow, bool withCenter, bool wireExit = true) 
         { "type": "ColliderController", "_OnVolumeEnter": [ { "target": "/Zone:WindZone", "call": "OnPlayerEnter" } ])";
     if (wireExit) zone += R"(, "_OnVolumeExit": [ { "target": "/Zone:WindZone", "call": "OnPlayerExit" } ])";
     zone += R"( },
-        { "type": "WindZone", "forceVector": [1, 0, 0], "distancePow": )" + std::to_string(distancePow) +
-            (withCenter ? R"(, "forceCenter": "/Center")" : "") + R"( } ] })";
+        { "type": "WindZone", "forceVector": [1, 0, 0], "distancePow": )" +
+        std::to_string(distancePow) + (withCenter ? R"(, "forceCenter": "/Center")" : "") + R"( } ] })";
     return "[ { \"name\": \"Center\", \"position\": [0, 0, 0] }, " + zone + " ]";
 }
 
@@ -47,7 +47,7 @@ TEST(WindZone, PushFallsOffWithDistanceToThePowerAndIgnoresMass) {
         LevelObjectScene s;
         s.Load(WindScene(c.pow, true));
         Body& body = *FloatingBody(s, "B", {0, c.distance, 0}, c.mass).GetComponent<Body>();
-        s.Step(2);  // enters during the first step; the first frame's push acts in the second step
+        s.Step(2); // enters during the first step; the first frame's push acts in the second step
         EXPECT_NEAR(body.Velocity().x, ExpectedKick(c.distance, c.pow), 1e-4f);
         EXPECT_NEAR(body.Velocity().y, 0, 1e-6f);
     }
@@ -101,7 +101,7 @@ TEST(WindZone, SwitchedOffKeepsBlowingWhatIsInsideButTakesNothingNew) {
     s.Step(5);
     EXPECT_EQ(late.Velocity().x, 0);
     late.SetPosition({0, 30, 0});
-    s.Step(20);  // the leave notice of a body moved out by code comes some steps later
+    s.Step(20); // the leave notice of a body moved out by code comes some steps later
     ASSERT_EQ(zone.RigidbodiesEntered().size(), 1u) << "left the zone";
     late.SetPosition({0, -3, 0});
     late.SetVelocity({0, 0, 0});
@@ -113,7 +113,7 @@ TEST(WindZone, SwitchedOffKeepsBlowingWhatIsInsideButTakesNothingNew) {
 
 TEST(WindZone, DestroyedBodyInsideIsDroppedAndNeverTouched) {
     LevelObjectScene s;
-    s.Load(WindScene(1, true, /*wireExit=*/false));  // no leave notice reaches the zone
+    s.Load(WindScene(1, true, /*wireExit=*/false)); // no leave notice reaches the zone
     WindZone& zone = *s.Object("/Zone").GetComponent<WindZone>();
     SceneObject& doomed = FloatingBody(s, "Doomed", {0, 2, 0}, 1);
     Body& survivor = *FloatingBody(s, "Survivor", {0, 4, 0}, 1).GetComponent<Body>();
@@ -159,8 +159,8 @@ struct PadScene {
             { "type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2] },
             { "type": "ColliderController", "_OnVolumeEnter": [ { "target": "/Pad:JumpingPlatform", "call": "OnPlayerEnter" } ],
               "_OnVolumeExit": [ { "target": "/Pad:JumpingPlatform", "call": "OnPlayerExit" } ] },
-            { "type": "JumpingPlatform", "forceVector": [0, 50, 0], "forceEnabled": true, "forceEnabledDelay": )") + std::to_string(delay) +
-               (withCenter ? R"(, "forceCenter": "/Marker")" : "") + " } ] } ]");
+            { "type": "JumpingPlatform", "forceVector": [0, 50, 0], "forceEnabled": true, "forceEnabledDelay": )") +
+               std::to_string(delay) + (withCenter ? R"(, "forceCenter": "/Marker")" : "") + " } ] } ]");
         pad = s.Object("/Pad").GetComponent<JumpingPlatform>();
     }
     static void Hold(SceneObject& o, Vec3 at) {
@@ -184,14 +184,14 @@ TEST(JumpingPlatform, PushesTheBallOnceThenReArmsADelayAfterTheFirstExit) {
     p.s.Step(5);
     EXPECT_EQ(body.Velocity().y, 0) << "a disarmed pad does not push again";
 
-    PadScene::Hold(ball, {0, 10, 0});  // first exit
+    PadScene::Hold(ball, {0, 10, 0}); // first exit
     p.s.Step();
     const double firstExit = p.s.Now();
     p.s.Advance(0.4f);
-    PadScene::Hold(ball, {0, 0, 0});  // back in while disarmed: nothing
+    PadScene::Hold(ball, {0, 0, 0}); // back in while disarmed: nothing
     p.s.Step(2);
     EXPECT_EQ(body.Velocity().y, 0);
-    PadScene::Hold(ball, {0, 10, 0});  // second exit
+    PadScene::Hold(ball, {0, 10, 0}); // second exit
     while (!p.pad->forceEnabled && p.s.Now() < firstExit + 3) p.s.Step();
     EXPECT_NEAR(p.s.Now() - firstExit, 1.0, 0.05) << "re-armed a delay after the first exit, not the second";
     p.s.Advance(1.0f);

@@ -71,7 +71,7 @@ TEST(InputEventController, WatchingIsSwitchedOffAtTheEndOfTheFirstFrame) {
     // Space is held throughout; mode Key fires in every frame in which watching is on. The
     // switches run in OnFrame before the controller's (their objects are created first).
     const char* script = R"({"format":"rollkey-input","frames":6,"spans":[{"from":1,"to":6,"hold":["Space"]}]})";
-    using Switches = std::vector<std::pair<std::uint64_t, bool>>;  // frame, switch on or off
+    using Switches = std::vector<std::pair<std::uint64_t, bool>>; // frame, switch on or off
     struct Case {
         const char* name;
         bool authored;
@@ -156,9 +156,11 @@ TEST(InputEventController, UnknownKeyNamesAndModesAreRefused) {
     };
     const Case cases[] = {
         {"misspelt key", R"("keyCodes": ["Spcae"])",
-         "/Keys InputEventController.keyCodes: expected a key name such as \"Space\", \"Tab\", \"R\", \"LeftArrow\", \"Alpha1\", \"Mouse0\" or \"GamepadSouth\", got \"Spcae\""},
+         "/Keys InputEventController.keyCodes: expected a key name such as \"Space\", \"Tab\", \"R\", \"LeftArrow\", \"Alpha1\", "
+         "\"Mouse0\" or \"GamepadSouth\", got \"Spcae\""},
         {"key as a number", R"("keyCodes": [32])", "/Keys InputEventController.keyCodes: expected a key name such as"},
-        {"unknown mode", R"("keyControllMode": "Pressed")", "/Keys InputEventController.keyControllMode: expected one of Key, KeyDown, KeyUp, got \"Pressed\""},
+        {"unknown mode", R"("keyControllMode": "Pressed")",
+         "/Keys InputEventController.keyControllMode: expected one of Key, KeyDown, KeyUp, got \"Pressed\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

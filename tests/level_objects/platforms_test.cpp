@@ -30,7 +30,7 @@ TEST(MovingPlatform, BallRestingOnItRidesAWholeLoopWithoutFallingOff) {
     SceneObject& ball = s.PlayerBall({0, 0.75f, 0});
     s.Step(10);
     float worstOffset = 0, lowest = 10, farthest = 0;
-    for (int frame = 0; frame < 190; ++frame) {  // to 4 s: out to the end marker and back
+    for (int frame = 0; frame < 190; ++frame) { // to 4 s: out to the end marker and back
         s.Step();
         const Vec3 offset = ball.Position() - platform.Position();
         worstOffset = std::max(worstOffset, std::abs(offset.x));
@@ -61,7 +61,7 @@ TEST(TransformSynchronizer, CarriesOnlyTheBallThatIsStillInside) {
     s.Load(kMovingPlatform);
     SceneObject& ball = s.PlayerBall({0, 0.75f, 0});
     s.Step(10);
-    ball.SetPosition({-10, 0.5f, 0});  // off the platform, onto nothing: falls
+    ball.SetPosition({-10, 0.5f, 0}); // off the platform, onto nothing: falls
     ball.GetComponent<Body>()->SetUseGravity(false);
     ball.GetComponent<Body>()->SetVelocity({0, 0, 0});
     s.Step(20);
@@ -153,7 +153,7 @@ TEST(BrokenPlatform, BallDroppedOnItBreaksItAndBreackWorksUnarmed) {
         s.Load(kBrokenPlatform);
         SceneObject& plank = s.Object("/Plank");
         s.Advance(1.1f);
-        s.PlayerBall({0, 4.0f, 0});  // lands at about 7.6 units per second
+        s.PlayerBall({0, 4.0f, 0}); // lands at about 7.6 units per second
         s.Advance(1.0f);
         EXPECT_GT(plank.GetComponent<BrokenPlatform>()->TotalDamage(), 5.0f);
         EXPECT_NEAR(plank.Position().y, 0, 1e-4f) << "the ball rests on the held platform";

@@ -20,7 +20,8 @@ std::string Robot(const char* name, Vec3 at, const char* settings, bool explosiv
     return std::string(R"({ "name": ")") + name + R"(", "position": )" + pos + R"(, "components": [
         { "type": "Body", "mass": 2 }, { "type": "BoxCollider", "size": [0.75, 0.75, 0.75] },
         { "type": "MeshRenderer", "mesh": "mesh:Cube", "material": "material:Robot" },
-        { "type": "BotController", "settings": "asset:)" + settings + R"(", "isExplosive": )" + (explosive ? "true" : "false") + R"( },
+        { "type": "BotController", "settings": "asset:)" +
+        settings + R"(", "isExplosive": )" + (explosive ? "true" : "false") + R"( },
         { "type": "BotParticleContoller", "hitParticles": ["template:Spark"] } ] })";
 }
 
@@ -67,7 +68,11 @@ TEST(BotController, ContactsDamageOnlyOnceArmedAndOnlyOnce) {
 // A floating robot whose damage threshold is 2 m/s, hit head-on by a floating ball: both move
 // without gravity or drag, so the contact's speed is exactly the ball's.
 TEST(BotController, AHitAtExactlyTheThresholdDamages) {
-    struct Case { const char* name; float speed; bool damaged; };
+    struct Case {
+        const char* name;
+        float speed;
+        bool damaged;
+    };
     for (auto c : {Case{"just below", 1.99f, false}, Case{"exactly at", 2.0f, true}, Case{"above", 2.5f, true}}) {
         SCOPED_TRACE(c.name);
         LevelObjectScene s;
@@ -96,7 +101,7 @@ TEST(BotController, DamagedRobotDriftsToItsColourAloneExponentially) {
     rig.s.Step(2);
     const Rgba first = material.color;
     EXPECT_NE(first, start);
-    rig.s.Step(10);  // each frame closes Δt = 2 % of the gap to red
+    rig.s.Step(10); // each frame closes Δt = 2 % of the gap to red
     const Rgba c = material.color;
     const float kept = std::pow(0.98f, 10.0f);
     EXPECT_NEAR(c.r, 1 + (first.r - 1) * kept, 1e-3f);
@@ -190,7 +195,8 @@ TEST(BotParticleContoller, HardHitsShowAnEffectFacingTheOtherObject) {
 
 TEST(DeadZone, SortsTheBallRobotsAndOtherObjects) {
     LevelObjectScene s;
-    s.Load(R"([ { "name": "Pit", "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [10, 2, 10] }, { "type": "DeadZone" } ] } ])");
+    s.Load(
+        R"([ { "name": "Pit", "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [10, 2, 10] }, { "type": "DeadZone" } ] } ])");
     DeadZone& zone = *s.Object("/Pit").GetComponent<DeadZone>();
     s.Load("[" + Robot("Robot", {0, 10, 0}, "RobotNever") + "]");
     std::vector<std::string> order;
@@ -215,7 +221,7 @@ TEST(DeadZone, SortsTheBallRobotsAndOtherObjects) {
     crate.GetComponent<Body>()->SetUseGravity(false);
     s.Object("/Robot").GetComponent<Body>()->SetPosition({0, 0, 0});
     s.Step(2);
-    crate.GetComponent<Body>()->SetPosition({-3, 30, 0});  // leaves again at once
+    crate.GetComponent<Body>()->SetPosition({-3, 30, 0}); // leaves again at once
     s.Advance(0.8f);
     EXPECT_EQ(s.CountRoots("Crate"), 1);
     s.Advance(0.4f);

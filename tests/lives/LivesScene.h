@@ -30,7 +30,8 @@ public:
     static constexpr Vec3 kInLowerPit{0, 1, -10};
     static constexpr Vec3 kAtKey{10, 1, 0};
 
-    explicit LivesScene(std::string dataDir = {}) : test_(TestSceneOptions{.assetsDir = LivesFixtureDir(), .dataDir = std::move(dataDir)}) {}
+    explicit LivesScene(std::string dataDir = {})
+        : test_(TestSceneOptions{.assetsDir = LivesFixtureDir(), .dataDir = std::move(dataDir)}) {}
 
     /// Loads the hearts scene; fails the test when it does not load.
     void Load() {

@@ -139,7 +139,7 @@ TEST(AdsPlacements, AFailedShowPaysNothingAndLeavesTheRefillDialogOpen) {
     EXPECT_FALSE(LocalAds(s.Test()).IsShowing());
     EXPECT_EQ(s.Bar().Count(), 0);
     EXPECT_TRUE(s.DialogShown());
-    s.Placement().ShowAd();  // the coins offer's button is hidden with the dialog up
+    s.Placement().ShowAd(); // the coins offer's button is hidden with the dialog up
     s.Test().Advance(1);
     EXPECT_EQ(s.GetWallet().Coins(), 0);
     EXPECT_EQ(CountLines(log, "ShowFailure"), 2);
@@ -170,7 +170,7 @@ TEST(AdsPlacements, AShowRightAfterItsOwnLoadRequestFailsAndIsOnlyLogged) {
     s.Press("/Hud/CoinsForAd");
     s.WatchToTheEnd();
     s.Placement().Owner().SetActive(true);
-    s.Placement().ShowAd();  // loads first, then shows before the load is answered
+    s.Placement().ShowAd(); // loads first, then shows before the load is answered
     s.Test().Step();
     EXPECT_TRUE(log.Has("ShowFailure"));
     EXPECT_EQ(s.GetWallet().Coins(), 50);

@@ -15,12 +15,12 @@ TEST(Heards, ADeathTakesOneHeartFlashesTheOverlayAndShowsTheBarForOneAndAHalfSec
 
     s.MoveBall(LivesScene::kInPit);
     EXPECT_EQ(s.Bar().Count(), 4);
-    EXPECT_EQ(s.Prefs().GetInt("Heards"), 4);  // saved at once, not only when the bar hides
+    EXPECT_EQ(s.Prefs().GetInt("Heards"), 4); // saved at once, not only when the bar hides
     EXPECT_TRUE(s.BarShown());
     EXPECT_EQ(s.FilledSlots(), 4);
     s.Test().Advance(0.5f);
     EXPECT_NEAR(s.Overlay().color.a, 0.5f, 0.03f);
-    s.Test().Advance(0.85f);  // 1.39 s after the fall
+    s.Test().Advance(0.85f); // 1.39 s after the fall
     EXPECT_TRUE(s.BarShown());
     EXPECT_LT(s.Overlay().color.a, 0.01f);
     s.Test().Advance(0.15f);
@@ -74,7 +74,7 @@ TEST(Heards, ACoinRefillPaysForAFullStockOrOnlyClosesTheDialog) {
         EXPECT_FALSE(s.DialogShown());
         EXPECT_TRUE(s.Control().Enabled());
         EXPECT_TRUE(s.Object("/Hud").ActiveSelf());
-        EXPECT_EQ(s.BarShown(), c.heartsAfter == 0);  // without a refill the empty bar stays in view
+        EXPECT_EQ(s.BarShown(), c.heartsAfter == 0); // without a refill the empty bar stays in view
         EXPECT_EQ(s.GetWallet().Coins(), c.coinsAfter);
         EXPECT_EQ(s.Prefs().GetInt("Coins"), c.coinsAfter);
         EXPECT_EQ(s.Bar().Count(), c.heartsAfter);
@@ -100,7 +100,7 @@ TEST(Heards, TheCountSurvivesARestartOfTheGame) {
         LivesScene s(data.Path().string());
         s.Load();
         s.Die();
-        s.MoveBall(LivesScene::kInPit);  // the second death's flash is cut short by the "restart"
+        s.MoveBall(LivesScene::kInPit); // the second death's flash is cut short by the "restart"
     }
     LivesScene s(data.Path().string());
     s.Load();

@@ -8,8 +8,8 @@
 #include "support/TempDir.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <random>
 #include <sstream>
@@ -28,12 +28,13 @@ struct Item {
     int price;
     int abilityId;
 };
-constexpr Item kItems[] = {{"Blue", "MarketParticlesColorBlue", 30, 0}, {"Speed", "MarketAbilitySpeed", 40, 3}, {"Slow", "MarketAbilitySlow", 40, 1},
-                           {"Gold", "MarketBallMaterialGold", 50, 0}, {"Ruby", "MarketBallMaterialRuby", 50, 0}, {"Red", "MarketTrailColorRed", 100, 0}};
+constexpr Item kItems[] = {{"Blue", "MarketParticlesColorBlue", 30, 0}, {"Speed", "MarketAbilitySpeed", 40, 3},
+                           {"Slow", "MarketAbilitySlow", 40, 1},        {"Gold", "MarketBallMaterialGold", 50, 0},
+                           {"Ruby", "MarketBallMaterialRuby", 50, 0},   {"Red", "MarketTrailColorRed", 100, 0}};
 
 struct State {
     int coins = 0, hearts = 0, ability = 0;
-    std::string bought;  // one letter per item: 1 bought, 0 not
+    std::string bought; // one letter per item: 1 bought, 0 not
     bool operator==(const State&) const = default;
 };
 
@@ -77,7 +78,7 @@ TEST(SurvivesSigkill, DISABLED_ChildPlays) {
     ASSERT_NE(data, nullptr) << "run by SurvivesSigkill.CoinsHeartsPurchasesAndTheAbilityAreKept";
     const Reporter report{std::atoi(std::getenv(kFdEnv))};
     {
-        MarketScene first(data);  // a first look at the store, as the game starts
+        MarketScene first(data); // a first look at the store, as the game starts
         report.Line("done " + Text(Read(first.Prefs())));
     }
     for (int round = 0; round < 500; ++round) {
@@ -126,7 +127,7 @@ TEST(SurvivesSigkill, DISABLED_ChildPlays) {
 TEST(SurvivesSigkill, CoinsHeartsPurchasesAndTheAbilityAreKept) {
     TempDir data;
     std::mt19937 random(12);
-    std::optional<State> left;  // what the store held after the last kill
+    std::optional<State> left; // what the store held after the last kill
     for (int life = 0; life < 4; ++life) {
         SCOPED_TRACE("life " + std::to_string(life));
         int pipeFds[2];
@@ -198,17 +199,16 @@ TEST(SurvivesSigkill, CoinsHeartsPurchasesAndTheAbilityAreKept) {
         }
         // Every finished step is in the store; a step cut short may have written part of its
         // values, never anything else.
-        auto either = [&](auto field) {
-            return stored.*field == (*acked).*field || (trying && stored.*field == (*trying).*field);
-        };
+        auto either = [&](auto field) { return stored.*field == (*acked).*field || (trying && stored.*field == (*trying).*field); };
         EXPECT_TRUE(either(&State::coins)) << Text(stored) << " after " << Text(*acked);
         EXPECT_TRUE(either(&State::hearts)) << Text(stored) << " after " << Text(*acked);
         EXPECT_TRUE(either(&State::ability)) << Text(stored) << " after " << Text(*acked);
         for (size_t i = 0; i < stored.bought.size(); ++i)
-            EXPECT_TRUE(stored.bought[i] == acked->bought[i] || (trying && stored.bought[i] == trying->bought[i])) << Text(stored) << " after " << Text(*acked);
+            EXPECT_TRUE(stored.bought[i] == acked->bought[i] || (trying && stored.bought[i] == trying->bought[i]))
+                << Text(stored) << " after " << Text(*acked);
         left = stored;
     }
-    EXPECT_GT(left->coins + left->ability + static_cast<int>(left->bought.find('1') != std::string::npos), 0);  // it did play
+    EXPECT_GT(left->coins + left->ability + static_cast<int>(left->bought.find('1') != std::string::npos), 0); // it did play
 }
 
 } // namespace

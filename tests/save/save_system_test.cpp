@@ -44,8 +44,7 @@ protected:
         EXPECT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &stmt, nullptr), SQLITE_OK);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        while (sqlite3_step(stmt) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         return keys;
@@ -60,7 +59,11 @@ protected:
 };
 
 TEST_F(SaveSystemTest, BoolIsTheIntegerOneOrZeroAndReadsTrueOnlyForOne) {
-    struct Case { const char* name; std::function<void(PrefsStore&)> write; bool expected; };
+    struct Case {
+        const char* name;
+        std::function<void(PrefsStore&)> write;
+        bool expected;
+    };
     const Case cases[] = {
         {"never saved", [](PrefsStore&) {}, false},
         {"saved true", [](PrefsStore& s) { SaveSystem(s).SaveBool("Flag", true); }, true},
@@ -123,7 +126,10 @@ TEST_F(SaveSystemTest, PlainValuesAreStoredAsTheyAreAndRestoredNextRun) {
 }
 
 TEST_F(SaveSystemTest, KeysAreSpelledAsTheSavedDataExpects) {
-    struct Case { std::string key; const char* expected; };
+    struct Case {
+        std::string key;
+        const char* expected;
+    };
     const Case cases[] = {
         {std::string(SaveKeys::kCoins), "Coins"},
         {std::string(SaveKeys::kHeards), "Heards"},
@@ -153,9 +159,8 @@ TEST_F(SaveSystemTest, FirstLaunchReadsNothingSaved) {
     EXPECT_FALSE(Store().HasKey(SaveKeys::kHeards));
     EXPECT_EQ(Save().LoadInt(SaveKeys::kAbilityId), 0);
     for (const std::string& bought :
-         {SaveKeys::MarketAbilityKey("Jump"), SaveKeys::MarketParticlesColorKey("Red"),
-          SaveKeys::MarketTrailColorKey("Red"), SaveKeys::MarketBallMaterialKey("Gold"),
-          SaveKeys::LevelUnlockKey("Level1"), SaveKeys::LevelCompleteKey("Level0")}) {
+         {SaveKeys::MarketAbilityKey("Jump"), SaveKeys::MarketParticlesColorKey("Red"), SaveKeys::MarketTrailColorKey("Red"),
+          SaveKeys::MarketBallMaterialKey("Gold"), SaveKeys::LevelUnlockKey("Level1"), SaveKeys::LevelCompleteKey("Level0")}) {
         SCOPED_TRACE(bought);
         EXPECT_FALSE(Save().LoadBool(bought));
     }

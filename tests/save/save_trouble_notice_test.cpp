@@ -26,7 +26,10 @@ float Seen(TestScene& s, const std::string& path) {
 
 TEST(SaveTroubleNoticeTest, EverySceneWithTheRigOrAMenuHasTheNotice) {
     TestScene s({.assetsDir = ShippedContentDir()});
-    struct Case { const char* scene; const char* notice; };
+    struct Case {
+        const char* scene;
+        const char* notice;
+    };
     for (auto c : {Case{"MainMenu", "/SaveNotice"}, Case{"LevelMap", "/SaveNotice"}, Case{"Level0", "/Rig/SaveNotice"},
                    Case{"Level1", "/Rig/SaveNotice"}}) {
         SCOPED_TRACE(c.scene);
@@ -64,7 +67,7 @@ TEST(SaveTroubleNoticeTest, AFullDiskIsToldOnceAndTheSaveWhenSpaceIsBack) {
     ASSERT_FALSE(save.Trouble().message.empty()) << "the full disk took every write";
     s.Advance(1);
     EXPECT_GT(Seen(s, trouble), 0.9f);
-    EXPECT_EQ(Seen(s, "/SaveNotice/Trouble/Text/Ru"), 0);  // the player reads English
+    EXPECT_EQ(Seen(s, "/SaveNotice/Trouble/Text/Ru"), 0); // the player reads English
     EXPECT_EQ(Seen(s, saved), 0);
 
     // It goes after a few seconds, and the same trouble does not bring it back.

@@ -33,7 +33,9 @@ struct GraphicsScene {
     }
     SceneObject& At(const char* path) { return *s.S().FindObject(path); }
     template <class T>
-    T& On(const char* path) { return *At(path).GetComponent<T>(); }
+    T& On(const char* path) {
+        return *At(path).GetComponent<T>();
+    }
     GraphicsSettings& Graphics() { return s.E().Graphics(); }
     PrefsStore& Store() { return s.E().Prefs(); }
     /// The name of the material `path`'s renderer draws with.

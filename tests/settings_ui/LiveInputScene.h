@@ -37,7 +37,7 @@ struct LiveInputScene {
         engine->AddModule(std::make_unique<RenderModule>());
         engine->AddModule(std::make_unique<ui::UiModule>());
         engine->NewEmptyScene("Live");
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing left over from an earlier test
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // nothing left over from an earlier test
     }
     Scene& S() { return engine->ActiveScene(); }
     void Step(int frames = 1) {

@@ -47,12 +47,14 @@ TEST(AccessibilityPage, EveryChoiceAppliesAtOnceIsSavedAndHoldsAfterARestart) {
             std::function<bool()> applied;
         };
         const Case cases[] = {
-            {"a larger interface", a.page->ScaleRow(), "125 %", [&] {
+            {"a larger interface", a.page->ScaleRow(), "125 %",
+             [&] {
                  a.Ui().UpdateLayout();
                  return std::abs(a.canvas->ScaleFactor() - fullHd * 1.25f) < 1e-5f;
              }},
             {"larger still", a.page->ScaleRow(), "150 %", [&] { return save.LoadFloat(SaveKeys::kInterfaceScale) == 1.5f; }},
-            {"the colour-safe palette", a.page->PaletteRow(), "On", [&] { return a.Ui().ColourSafe() && save.LoadBool(SaveKeys::kColourSafePalette); }},
+            {"the colour-safe palette", a.page->PaletteRow(), "On",
+             [&] { return a.Ui().ColourSafe() && save.LoadBool(SaveKeys::kColourSafePalette); }},
             {"no camera shake", a.page->ShakeRow(), "Off", [&] { return save.LoadBool(SaveKeys::kCameraShakeOff); }},
             {"no camera roll", a.page->RollRow(), "Off", [&] { return save.LoadBool(SaveKeys::kCameraRollOff); }},
         };

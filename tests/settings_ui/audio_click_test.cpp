@@ -41,7 +41,8 @@ TEST(UIClickAudio, EveryKindOfControlPlaysTheClickFromTheStart) {
         const char* name;
         void (*use)(Interface&);
     };
-    for (auto c : {Case{"a button hidden at start, shown later", [](Interface& i) {
+    for (auto c : {Case{"a button hidden at start, shown later",
+                        [](Interface& i) {
                             i.button->Owner().Parent()->SetActive(true);
                             i.button->Press();
                         }},

@@ -21,8 +21,8 @@ TEST(AudioMixerController, MapsTheControlValueLinearlyOntoDecibelsAsHeard) {
         float decibels;
         float amplitude; ///< of a full-scale sound in the controlled group, rendered offline
     };
-    for (auto c : {Case{-0.2f, -80, 0}, Case{0, -80, 0}, Case{0.25f, -60, 0.001f}, Case{0.5f, -40, 0.01f},
-                   Case{0.75f, -20, 0.1f}, Case{1, 0, 1}, Case{2, 0, 1}}) {
+    for (auto c : {Case{-0.2f, -80, 0}, Case{0, -80, 0}, Case{0.25f, -60, 0.001f}, Case{0.5f, -40, 0.01f}, Case{0.75f, -20, 0.1f},
+                   Case{1, 0, 1}, Case{2, 0, 1}}) {
         SCOPED_TRACE(testing::Message() << "value " << c.value);
         AudioTestRig rig;
         auto clip = AudioTestRig::Constant(1, 1);
@@ -39,11 +39,11 @@ TEST(AudioMixerController, MapsTheControlValueLinearlyOntoDecibelsAsHeard) {
 TEST(AudioMixerController, MasterMusicAndEffectsEachScaleWhatIsHeard) {
     struct Case {
         const char* name;
-        float master, music, effects;   ///< slider values
+        float master, music, effects; ///< slider values
         float heardMusic, heardEffects; ///< amplitudes of full-scale sounds in each group
     };
-    for (auto c : {Case{"all full", 1, 1, 1, 1, 1}, Case{"master half", 0.5f, 1, 1, 0.01f, 0.01f},
-                   Case{"music off", 1, 0, 1, 0, 1}, Case{"effects three quarters", 1, 1, 0.75f, 1, 0.1f},
+    for (auto c : {Case{"all full", 1, 1, 1, 1, 1}, Case{"master half", 0.5f, 1, 1, 0.01f, 0.01f}, Case{"music off", 1, 0, 1, 0, 1},
+                   Case{"effects three quarters", 1, 1, 0.75f, 1, 0.1f},
                    Case{"master and music three quarters", 0.75f, 0.75f, 1, 0.01f, 0.1f}, Case{"master off", 0, 1, 1, 0, 0}}) {
         SCOPED_TRACE(c.name);
         AudioTestRig rig;

@@ -17,7 +17,8 @@ struct Jukebox {
     Soundtrack* soundtrack = nullptr;
 
     Jukebox() {
-        for (const char* name : {"A", "B", "C"}) tracks.push_back(AudioTestRig::Constant(0.1f, 0.5f + 0.25f * static_cast<float>(tracks.size()), name));
+        for (const char* name : {"A", "B", "C"})
+            tracks.push_back(AudioTestRig::Constant(0.1f, 0.5f + 0.25f * static_cast<float>(tracks.size()), name));
         SceneObject& object = rig.scene.CreateObject("Music");
         source = &object.AddComponent<AudioSource>();
         soundtrack = &object.AddComponent<Soundtrack>();

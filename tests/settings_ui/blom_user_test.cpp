@@ -11,7 +11,7 @@ TEST(BlomUser, AppliesItsAuthoredStateAtStartAndFollowsTheToggle) {
     auto& effect = g.On<MobilePostProcessing>("/Mobile");
     auto& toggle = g.On<ui::Toggle>("/Bloom");
     EXPECT_TRUE(effect.BloomEnabled());
-    EXPECT_FALSE(toggle.IsOn());  // the toggle's look is not set by code
+    EXPECT_FALSE(toggle.IsOn()); // the toggle's look is not set by code
     toggle.SetIsOn(true);
     EXPECT_TRUE(effect.BloomEnabled());
     toggle.SetIsOn(false);
@@ -35,9 +35,9 @@ TEST(DebugGraphicSettings, BloomOffParticlesAndImageEffectsSwitchFromTheOverlay)
     g.PressDebug("UpdatePostProcessing");
     EXPECT_FALSE(camera.GetComponent<Bloom>()->Enabled());
     g.PressDebug("UpdatePostProcessing");
-    for (Component* effect : {static_cast<Component*>(camera.GetComponent<Blur>()), static_cast<Component*>(camera.GetComponent<Bloom>()),
-                              static_cast<Component*>(camera.GetComponent<SunShafts>()),
-                              static_cast<Component*>(camera.GetComponent<AmbientObscurance>())})
+    for (Component* effect :
+         {static_cast<Component*>(camera.GetComponent<Blur>()), static_cast<Component*>(camera.GetComponent<Bloom>()),
+          static_cast<Component*>(camera.GetComponent<SunShafts>()), static_cast<Component*>(camera.GetComponent<AmbientObscurance>())})
         EXPECT_TRUE(effect->Enabled());
     EXPECT_TRUE(g.On<DepthOfField>("/Spare").Enabled());
 }

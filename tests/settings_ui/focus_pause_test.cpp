@@ -30,7 +30,7 @@ TEST(FocusPause, LosingTheWindowsFocusOpensThePauseMenuAndStopsTime) {
         live.Step(1);
         EXPECT_EQ(live.engine->GetTime().TimeScale(), 0);
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        PushWindowEvent(c.event);  // lost again while open: stays open
+        PushWindowEvent(c.event); // lost again while open: stays open
         live.Step(3);
         EXPECT_TRUE(menu.MenuState());
     }
@@ -39,7 +39,8 @@ TEST(FocusPause, LosingTheWindowsFocusOpensThePauseMenuAndStopsTime) {
 TEST(FocusPause, ARecordedFocusLossPausesTheReplayWhereTheRunPaused) {
     SettingsUiScene s;
     auto& menu = s.Create("Menu").AddComponent<MenuController>();
-    PlayInput(s.E(), "{\"format\": \"rollkey-recording\", \"version\": 1}\n{\"dt\": 0.02}\n{\"dt\": 0.02, \"focusLost\": true}\n{\"dt\": 0.02}\n");
+    PlayInput(s.E(),
+              "{\"format\": \"rollkey-recording\", \"version\": 1}\n{\"dt\": 0.02}\n{\"dt\": 0.02, \"focusLost\": true}\n{\"dt\": 0.02}\n");
     s.t.Step(1);
     EXPECT_FALSE(menu.MenuState());
     s.t.Step(1);

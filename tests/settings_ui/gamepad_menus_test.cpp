@@ -51,7 +51,7 @@ TEST(GamepadMenus, APadPluggedInMidGameNavigatesTheMenuAndThePauseMenuAndPresses
 
     auto pad = std::make_unique<VirtualPad>();
     ASSERT_TRUE(pad->joystick) << SDL_GetError();
-    live.Step(1);  // the input opens the pad it was told about
+    live.Step(1); // the input opens the pad it was told about
     const auto tap = [&](SDL_GameControllerButton b) {
         pad->Button(b, true);
         live.Step(1);
@@ -68,11 +68,11 @@ TEST(GamepadMenus, APadPluggedInMidGameNavigatesTheMenuAndThePauseMenuAndPresses
     EXPECT_EQ(Focused(scene), "Play") << "nothing focused: the first control";
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(Focused(scene), "Settings");
-    push(0, 30000);  // the stick down
+    push(0, 30000); // the stick down
     EXPECT_EQ(Focused(scene), "Quit");
     push(0, -30000);
     EXPECT_EQ(Focused(scene), "Settings");
-    push(0, -9000);  // a nudge inside the stick's threshold moves nothing
+    push(0, -9000); // a nudge inside the stick's threshold moves nothing
     EXPECT_EQ(Focused(scene), "Settings");
     tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(main.clicks["Settings"], 1);

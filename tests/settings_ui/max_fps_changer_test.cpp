@@ -8,7 +8,13 @@ namespace rk::test {
 namespace {
 
 TEST(MaxFPSChanger, SwitchesVSyncOffAndTargetsTheScreenOrTheAuthoredRate) {
-    struct Case { const char* name; bool setCurrent; int current; int refresh; int target; };
+    struct Case {
+        const char* name;
+        bool setCurrent;
+        int current;
+        int refresh;
+        int target;
+    };
     const Case cases[] = {
         {"unknown refresh rate", false, 60, 0, 60},
         {"a 90 Hz screen", false, 60, 90, 90},
@@ -36,7 +42,7 @@ TEST(MaxFPSChanger, AppliesAtTheStartOfTheSettingsScene) {
     GraphicsScene g;
     g.Load();
     EXPECT_EQ(g.Graphics().VSyncCount(), 0);
-    EXPECT_EQ(g.Graphics().TargetFrameRate(), 60);  // headless: no refresh rate known
+    EXPECT_EQ(g.Graphics().TargetFrameRate(), 60); // headless: no refresh rate known
 }
 
 } // namespace

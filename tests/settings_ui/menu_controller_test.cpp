@@ -18,10 +18,7 @@ struct Menu {
     UIColorController& widget;
     MenuController& menu;
 
-    Menu()
-        : blur(s.Create("Camera").AddComponent<Blur>()),
-          widget(MakeWidget(s)),
-          menu(s.Create("Menu").AddComponent<MenuController>()) {
+    Menu() : blur(s.Create("Camera").AddComponent<Blur>()), widget(MakeWidget(s)), menu(s.Create("Menu").AddComponent<MenuController>()) {
         blur.blurSize = 0;
         blur.SetEnabled(false);
         menu.blur = Ref<Blur>(&blur);
@@ -52,27 +49,27 @@ TEST(MenuController, OpeningStopsTimeGrowsTheBlurAndShowsTheWidgets) {
     PlayInput(m.s.E(), KeyPresses("Tab", {2}, 12));
     m.s.t.Step(1);
     EXPECT_FALSE(m.menu.MenuState());
-    m.s.t.Step(1);  // the key went down
+    m.s.t.Step(1); // the key went down
     EXPECT_TRUE(m.menu.MenuState());
     EXPECT_FLOAT_EQ(m.widget.currentColorAlpha, 1);
     EXPECT_FLOAT_EQ(m.s.TimeScale(), 0);
     EXPECT_TRUE(m.blur.Enabled());
     EXPECT_NEAR(m.blur.blurSize, 0.5f, 1e-5f);
     const float alphaWhenOpened = m.WidgetAlpha();
-    m.s.t.Step(9);  // ten open frames: size 10 × (1 − 0.95^10), per frame whatever its length
+    m.s.t.Step(9); // ten open frames: size 10 × (1 − 0.95^10), per frame whatever its length
     EXPECT_NEAR(m.blur.blurSize, 10 * (1 - std::pow(0.95f, 10.0f)), 1e-4f);
     EXPECT_FLOAT_EQ(m.s.TimeScale(), 0);
-    EXPECT_FLOAT_EQ(m.WidgetAlpha(), alphaWhenOpened);  // scaled time stands still
+    EXPECT_FLOAT_EQ(m.WidgetAlpha(), alphaWhenOpened); // scaled time stands still
     EXPECT_TRUE(m.menu.MenuState());
 }
 
 TEST(MenuController, ClosingRestartsTimeAndTheBlurDecaysThenSwitchesOff) {
     Menu m;
     PlayInput(m.s.E(), KeyPresses("Tab", {1, 41}, 400));
-    m.s.t.Step(40);  // open for 40 frames
+    m.s.t.Step(40); // open for 40 frames
     const float openSize = m.blur.blurSize;
     EXPECT_NEAR(openSize, 10 * (1 - std::pow(0.95f, 40.0f)), 1e-3f);
-    m.s.t.Step(1);  // closed
+    m.s.t.Step(1); // closed
     EXPECT_FALSE(m.menu.MenuState());
     EXPECT_FLOAT_EQ(m.widget.currentColorAlpha, 0);
     EXPECT_FLOAT_EQ(m.s.TimeScale(), 1);
@@ -87,7 +84,7 @@ TEST(MenuController, ClosingRestartsTimeAndTheBlurDecaysThenSwitchesOff) {
     EXPECT_FALSE(m.blur.Enabled());
     EXPECT_EQ(m.blur.blurSize, 0);
     m.s.t.Step(10, 0.25f);
-    EXPECT_FLOAT_EQ(m.WidgetAlpha(), 0);  // faded out in normal time
+    EXPECT_FLOAT_EQ(m.WidgetAlpha(), 0); // faded out in normal time
 }
 
 TEST(MenuController, KeyOnTwoConsecutiveFramesOpensAndClosesWithTheBlurDecayingFromThere) {

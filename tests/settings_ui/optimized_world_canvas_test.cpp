@@ -44,11 +44,11 @@ TEST(OptimizedWorldCanvas, FadesTheMarkedGraphicsOverItsDurationAndSwitchesTheCa
     f.s.t.Advance(0.6f);
     EXPECT_FLOAT_EQ(f.OwnImage().Alpha(), 0);
     EXPECT_FLOAT_EQ(f.ElsewhereText().Alpha(), 0);
-    EXPECT_FLOAT_EQ(f.ElsewhereImage().Alpha(), 1);  // not marked: the own image replaced it
+    EXPECT_FLOAT_EQ(f.ElsewhereImage().Alpha(), 1); // not marked: the own image replaced it
     EXPECT_FALSE(f.Canvas().Enabled());
 
     f.Fader().SetAlpha(0.8f);
-    EXPECT_TRUE(f.Canvas().Enabled());  // at once
+    EXPECT_TRUE(f.Canvas().Enabled()); // at once
     f.s.t.Advance(1.1f);
     EXPECT_FLOAT_EQ(f.OwnImage().Alpha(), 0.8f);
     EXPECT_TRUE(f.Canvas().Enabled());
@@ -61,7 +61,7 @@ TEST(OptimizedWorldCanvas, APendingSwitchOffIsNotCancelledByALaterFadeIn) {
     f.s.t.Advance(0.4f);
     f.Fader().SetAlpha(1);
     EXPECT_TRUE(f.Canvas().Enabled());
-    f.s.t.Advance(0.7f);  // the first delay has run out
+    f.s.t.Advance(0.7f); // the first delay has run out
     EXPECT_FALSE(f.Canvas().Enabled());
     f.s.t.Advance(1);
     EXPECT_FALSE(f.Canvas().Enabled());

@@ -33,9 +33,15 @@ TEST(QualityLevelChangerDebug, AColumnOfLevelButtonsCentredInAScreenWideRow) {
     gui.SetTracing(true);
     g.s.t.Step(1);
     // The graphics switches' row comes first (same object, earlier component), then this panel.
-    std::vector<std::string> expected{"BeginHorizontal", "Button UpdatePostProcessing", "Button DisabelBloom", "Button UpdateParticels",
-                                      "Button LowShader", "EndHorizontal",
-                                      "BeginHorizontal " + std::to_string(static_cast<int>(gui.ScreenWidth())), "FlexibleSpace", "BeginVertical 150"};
+    std::vector<std::string> expected{"BeginHorizontal",
+                                      "Button UpdatePostProcessing",
+                                      "Button DisabelBloom",
+                                      "Button UpdateParticels",
+                                      "Button LowShader",
+                                      "EndHorizontal",
+                                      "BeginHorizontal " + std::to_string(static_cast<int>(gui.ScreenWidth())),
+                                      "FlexibleSpace",
+                                      "BeginVertical 150"};
     for (const auto& level : g.Graphics().Levels()) expected.push_back("Button " + level.name);
     for (const char* line : {"EndVertical", "FlexibleSpace", "EndHorizontal"}) expected.emplace_back(line);
     // The performance overlay, brought up by the scene, draws before both.

@@ -23,7 +23,7 @@ TEST(SettingsPagesPicture, EveryTextReadsAt4point5To1AndFitsTheWindowAtBothEndsO
     WindowSettings settings;
     settings.hidden = true;
     settings.allowOffscreen = true;
-    auto window = Window::Create(settings, error);  // outlives the engines, whose interfaces free GL objects
+    auto window = Window::Create(settings, error); // outlives the engines, whose interfaces free GL objects
     ASSERT_TRUE(window) << error;
     for (const char* scene : {"ControlsScreen", "DisplayScreen", "AccessibilityScreen", "HelpScreen"})
         for (float scale : {1.0f, 2.0f}) {

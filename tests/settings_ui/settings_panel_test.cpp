@@ -27,7 +27,11 @@ struct Panel {
 using Shown = std::vector<bool>;
 
 TEST(SettingsPanel, EachPageOperationShowsItsPageAndTheButtonsFromAnyState) {
-    struct Case { const char* name; void (SettingsPanel::*open)(); Shown windows; };
+    struct Case {
+        const char* name;
+        void (SettingsPanel::*open)();
+        Shown windows;
+    };
     const Case cases[] = {
         {"graphics", &SettingsPanel::SetGraphics, {true, true, false, false}},
         {"audio", &SettingsPanel::SetAudio, {true, false, true, false}},
@@ -39,7 +43,7 @@ TEST(SettingsPanel, EachPageOperationShowsItsPageAndTheButtonsFromAnyState) {
             Panel p;
             (p.P().*from.open)();
             EXPECT_EQ(p.Windows(), from.windows);
-            (p.P().*to.open)();  // in the same frame, no transition
+            (p.P().*to.open)(); // in the same frame, no transition
             EXPECT_EQ(p.Windows(), to.windows);
             EXPECT_TRUE(p.CanvasOn());
         }
@@ -74,9 +78,9 @@ TEST(SettingsPanel, APageOpenedWhileHidingVanishesWhenTheSwitchOffComes) {
     EXPECT_EQ(p.Windows(), (Shown{true, false, false, true}));
     EXPECT_TRUE(p.CanvasOn());
     p.s.t.Advance(0.4f);
-    EXPECT_FALSE(p.CanvasOn());  // the pending switch-off still ran
+    EXPECT_FALSE(p.CanvasOn()); // the pending switch-off still ran
     EXPECT_EQ(p.Windows(), (Shown{true, false, false, true}));
-    p.P().SetAudio();  // a further page operation brings it back
+    p.P().SetAudio(); // a further page operation brings it back
     EXPECT_TRUE(p.CanvasOn());
     p.s.t.Advance(1);
     EXPECT_TRUE(p.CanvasOn());

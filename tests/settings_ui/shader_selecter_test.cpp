@@ -18,7 +18,12 @@ TEST(ShaderSelecter, WithNothingSavedTheMobileMaterialsAreUsedAndZeroIsWritten) 
 }
 
 TEST(ShaderSelecter, TheSavedChoiceIsAppliedAndShownByTheToggle) {
-    struct Case { const char* name; int stored; bool pc; const char* material; };
+    struct Case {
+        const char* name;
+        int stored;
+        bool pc;
+        const char* material;
+    };
     for (auto c : {Case{"desktop", 1, true, "CourseDesktop (Instance)"}, Case{"mobile", 0, false, "CourseMobile (Instance)"},
                    Case{"only 1 means desktop", 2, false, "CourseMobile (Instance)"}}) {
         SCOPED_TRACE(c.name);
@@ -42,7 +47,7 @@ TEST(ShaderSelecter, TheToggleChoosesAndPersistsAndInactiveObjectsKeepTheirMater
     EXPECT_EQ(g.DrawnMaterial("/Course"), "CourseDesktop (Instance)");
     EXPECT_EQ(g.DrawnMaterial("/Stored"), storedBefore);
 
-    g.Load();  // a later scene starts with the desktop shaders
+    g.Load(); // a later scene starts with the desktop shaders
     EXPECT_EQ(g.DrawnMaterial("/Course"), "CourseDesktop (Instance)");
     EXPECT_TRUE(g.On<ui::Toggle>("/Shaders").IsOn());
 }

@@ -36,7 +36,7 @@ TEST(Translator, FirstStartIsEnglishInEveryText) {
     EXPECT_EQ(l.Translation().Current(), Language::English);
     EXPECT_EQ(l.Texts(), (Shown{true, false, true, true}));
     EXPECT_EQ(l.Choice().Value(), 0);
-    EXPECT_FALSE(l.Store().HasKey("Language"));  // nothing chosen, nothing written
+    EXPECT_FALSE(l.Store().HasKey("Language")); // nothing chosen, nothing written
 }
 
 TEST(Translator, ChoosingTheSecondOptionSwitchesEveryTextAtOnceAndPersists) {
@@ -45,9 +45,9 @@ TEST(Translator, ChoosingTheSecondOptionSwitchesEveryTextAtOnceAndPersists) {
     l.Choice().SetValue(1);
     EXPECT_EQ(l.Store().GetInt("Language"), 1);
     EXPECT_EQ(l.Translation().Current(), Language::Russian);
-    EXPECT_EQ(l.Texts(), (Shown{false, true, false, false}));  // no Russian hint: nothing shows
+    EXPECT_EQ(l.Texts(), (Shown{false, true, false, false})); // no Russian hint: nothing shows
 
-    l.Load();  // a later scene starts in Russian
+    l.Load(); // a later scene starts in Russian
     EXPECT_EQ(l.Translation().Current(), Language::Russian);
     EXPECT_EQ(l.Texts(), (Shown{false, true, false, false}));
     EXPECT_EQ(l.Choice().Value(), 1);
@@ -83,10 +83,10 @@ TEST(Translator, ListenersHearTheNewLanguageBeforeItIsSaved) {
     Localised l;
     l.Load();
     std::vector<std::pair<Language, int>> heard;
-    Subscription sub = l.Translation().OnLanguageChanged.Subscribe(
-        [&](Language language) { heard.emplace_back(language, l.Store().GetInt("Language")); });
+    Subscription sub =
+        l.Translation().OnLanguageChanged.Subscribe([&](Language language) { heard.emplace_back(language, l.Store().GetInt("Language")); });
     l.Translation().SetLanguage(Language::Russian);
-    l.Translation().SetLanguage(Language::Russian);  // the same value is announced again
+    l.Translation().SetLanguage(Language::Russian); // the same value is announced again
     EXPECT_EQ(heard, (std::vector<std::pair<Language, int>>{{Language::Russian, 0}, {Language::Russian, 1}}));
 }
 
@@ -95,7 +95,11 @@ TEST(LanguageSelector, OptionsStandForTheLanguagesInDeclarationOrder) {
     l.Load();
     auto& selector = *l.s.S().Find<LanguageSelector>();
     EXPECT_EQ(selector.Languages(), (std::vector<Language>{Language::English, Language::Russian}));
-    struct Case { const char* name; int id; Language expected; };
+    struct Case {
+        const char* name;
+        int id;
+        Language expected;
+    };
     for (auto c : {Case{"second option", 1, Language::Russian}, Case{"beyond the options is ignored", 2, Language::Russian},
                    Case{"negative is ignored", -1, Language::Russian}, Case{"first option", 0, Language::English}}) {
         SCOPED_TRACE(c.name);

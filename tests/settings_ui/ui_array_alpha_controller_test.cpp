@@ -18,7 +18,10 @@ UIColorController& Member(SettingsUiScene& s, const char* name, SceneObject* par
 }
 
 TEST(UIArrayAlphaController, SetsEveryMemberClampedAndMembersFadeByThemselves) {
-    struct Case { const char* name; float alpha, stored; };
+    struct Case {
+        const char* name;
+        float alpha, stored;
+    };
     for (auto c : {Case{"visible", 1, 1}, Case{"above one", 3, 1}, Case{"below zero", -1, 0}, Case{"half", 0.5f, 0.5f}}) {
         SCOPED_TRACE(c.name);
         SettingsUiScene s;
@@ -27,7 +30,7 @@ TEST(UIArrayAlphaController, SetsEveryMemberClampedAndMembersFadeByThemselves) {
         auto& group = s.Create("Group").AddComponent<UIArrayAlphaController>();
         group.uiColorControllers = {Ref<UIColorController>(&a), Ref<UIColorController>(&b)};
         group.alphaStart = c.alpha;
-        s.t.Step(1);  // the start gives alphaStart
+        s.t.Step(1); // the start gives alphaStart
         EXPECT_FLOAT_EQ(a.currentColorAlpha, c.stored);
         EXPECT_FLOAT_EQ(b.currentColorAlpha, c.stored);
         group.SetArrayAlpha(0);

@@ -23,7 +23,10 @@ UIColorController& Widget(SceneObject& o, float start, bool disableHidden = fals
 }
 
 TEST(UIColorController, TargetIsClampedIntoZeroToOne) {
-    struct Case { const char* name; float given, stored; };
+    struct Case {
+        const char* name;
+        float given, stored;
+    };
     for (auto c : {Case{"above one", 1.7f, 1}, Case{"below zero", -0.2f, 0}, Case{"inside", 0.4f, 0.4f}}) {
         SCOPED_TRACE(c.name);
         SettingsUiScene s;
@@ -36,7 +39,13 @@ TEST(UIColorController, TargetIsClampedIntoZeroToOne) {
 }
 
 TEST(UIColorController, AlphaApproachesTheTargetByTheFrameShareOfItsRate) {
-    struct Case { const char* name; float dt; float timeScale; int frames; float expected; };
+    struct Case {
+        const char* name;
+        float dt;
+        float timeScale;
+        int frames;
+        float expected;
+    };
     const Case cases[] = {
         {"one frame at 50 fps covers 4 x 0.02 of the way", 0.02f, 1, 1, 0.08f},
         {"two frames compound", 0.02f, 1, 2, 0.08f + 0.92f * 0.08f},
@@ -50,7 +59,7 @@ TEST(UIColorController, AlphaApproachesTheTargetByTheFrameShareOfItsRate) {
         auto& o = s.Create("W");
         auto& image = o.AddComponent<ui::Image>();
         auto& w = Widget(o, 0);
-        EXPECT_FLOAT_EQ(image.Alpha(), 0);  // the authored target is the alpha at creation
+        EXPECT_FLOAT_EQ(image.Alpha(), 0); // the authored target is the alpha at creation
         w.SetColorAlpha(1);
         s.E().GetTime().SetTimeScale(c.timeScale);
         s.t.Step(c.frames, c.dt);
@@ -89,12 +98,12 @@ TEST(UIColorController, ButtonFadesItsTargetImageAndIgnoresPressesOnceHidden) {
     button.onClick.AddListener([&] { ++clicks; });
     auto& w = Widget(o, 1, true);
     w.SetColorAlpha(0);
-    s.t.Step(1, 0.2f);  // 1 -> 0.2: still shown
+    s.t.Step(1, 0.2f); // 1 -> 0.2: still shown
     button.Press();
     EXPECT_EQ(clicks, 1);
-    s.t.Step(2, 0.2f);  // 0.2 -> 0.04 -> 0.008: hidden
+    s.t.Step(2, 0.2f); // 0.2 -> 0.04 -> 0.008: hidden
     EXPECT_TRUE(o.ActiveSelf());
-    EXPECT_GT(image.Alpha(), 0);  // still drawn at its low alpha
+    EXPECT_GT(image.Alpha(), 0); // still drawn at its low alpha
     EXPECT_FALSE(button.Enabled());
     button.Press();
     EXPECT_EQ(clicks, 1);
@@ -111,7 +120,7 @@ TEST(UIColorController, HiddenImageDeactivatesItsObjectUntilSomethingElseShowsIt
     w.SetColorAlpha(0);
     s.t.Step(1, 0.2f);
     EXPECT_TRUE(o.ActiveSelf());
-    s.t.Step(1, 0.2f);  // 0.04: at or below the hidden alpha
+    s.t.Step(1, 0.2f); // 0.04: at or below the hidden alpha
     EXPECT_FALSE(o.ActiveSelf());
     const float hiddenAlpha = image.Alpha();
     w.SetColorAlpha(1);
@@ -119,13 +128,17 @@ TEST(UIColorController, HiddenImageDeactivatesItsObjectUntilSomethingElseShowsIt
     EXPECT_FALSE(o.ActiveSelf());
     EXPECT_FLOAT_EQ(image.Alpha(), hiddenAlpha);
     o.SetActive(true);
-    s.t.Step(1, 0.2f);  // the fade resumes from where it stopped
+    s.t.Step(1, 0.2f); // the fade resumes from where it stopped
     EXPECT_NEAR(image.Alpha(), hiddenAlpha + (1 - hiddenAlpha) * 0.8f, 1e-5f);
     EXPECT_TRUE(o.ActiveSelf());
 }
 
 TEST(UIColorController, HiddenTextStopsCatchingThePointer) {
-    struct Case { const char* name; float target; bool catches; };
+    struct Case {
+        const char* name;
+        float target;
+        bool catches;
+    };
     for (auto c : {Case{"faded out", 0, false}, Case{"just below", 0.04f, false}, Case{"just above", 0.06f, true}}) {
         SCOPED_TRACE(c.name);
         SettingsUiScene s;
@@ -133,7 +146,7 @@ TEST(UIColorController, HiddenTextStopsCatchingThePointer) {
         auto& text = o.AddComponent<ui::Text>();
         auto& w = Widget(o, 1, true);
         w.SetColorAlpha(c.target);
-        s.t.Step(1, 0.25f);  // lands on the target
+        s.t.Step(1, 0.25f); // lands on the target
         EXPECT_EQ(text.raycastTarget, c.catches);
         EXPECT_TRUE(o.ActiveSelf());
     }

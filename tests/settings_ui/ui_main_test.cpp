@@ -24,7 +24,7 @@ TEST(UIMain, PlayClipOverlapsOneShotsOnItsOwnSource) {
     actions.PlayClip(Ref<AudioClip>(&click));
     actions.PlayClip(Ref<AudioClip>(&click));
     EXPECT_EQ(mixer.PlayingCount(), before + 2);
-    EXPECT_FALSE(source.IsPlaying());  // one-shots, not the source's own clip
+    EXPECT_FALSE(source.IsPlaying()); // one-shots, not the source's own clip
     actions.PlayClip(nullptr);
     EXPECT_EQ(mixer.PlayingCount(), before + 2);
     source.Stop();
@@ -41,7 +41,9 @@ TEST(UIMain, FadeTargetsAreClampedAndObjectsSwitched) {
     auto& b = s.Create("B");
     actions.uiToActive = {Ref<SceneObject>(&a), Ref<SceneObject>(&b)};
 
-    struct Case { float alpha, stored; };
+    struct Case {
+        float alpha, stored;
+    };
     for (auto c : {Case{2, 1}, Case{-3, 0}, Case{0.25f, 0.25f}}) {
         actions.SetAlphaUIColorControllers(c.alpha);
         EXPECT_FLOAT_EQ(widget.currentColorAlpha, c.stored);
@@ -65,12 +67,16 @@ TEST(UIMain, ComponentsAreSwitchedOffAndOn) {
     EXPECT_FALSE(target.Enabled());
     actions.EnableComponent(Ref<Component>(&target));
     EXPECT_TRUE(target.Enabled());
-    actions.DisableComponent(nullptr);  // a missing reference is skipped
+    actions.DisableComponent(nullptr); // a missing reference is skipped
 }
 
 TEST(UIMain, PointerVisibilityIsSetBeforeItsLock) {
-    struct Case { const char* name; bool show, locked; };
-    for (auto c : {Case{"show free", true, false}, Case{"show locked", true, true}, Case{"hide locked", false, true}, Case{"hide free", false, false}}) {
+    struct Case {
+        const char* name;
+        bool show, locked;
+    };
+    for (auto c : {Case{"show free", true, false}, Case{"show locked", true, true}, Case{"hide locked", false, true},
+                   Case{"hide free", false, false}}) {
         SCOPED_TRACE(c.name);
         SettingsUiScene s;
         auto& actions = s.Create("Actions").AddComponent<UIMain>();
@@ -87,7 +93,7 @@ TEST(UIMain, InstansateCopiesATemplateAtItsOwnPose) {
     auto& actions = s.Create("Actions").AddComponent<UIMain>();
     const size_t roots = s.S().RootCount();
     actions.Instansate(&s.E().Content().Template("Crate"));
-    actions.Instansate(nullptr);  // nothing to copy: skipped
+    actions.Instansate(nullptr); // nothing to copy: skipped
     ASSERT_EQ(s.S().RootCount(), roots + 1);
     SceneObject& copy = s.S().Root(roots);
     EXPECT_EQ(copy.Name(), "Crate");

@@ -52,10 +52,10 @@ TEST(UITweenUser, APendingSwitchOffIsNotCancelledByALaterFadeIn) {
     p.s.t.Advance(0.2f);
     p.Fader().SetAlpha(1);
     EXPECT_TRUE(p.Canvas().Enabled());
-    p.s.t.Advance(0.4f);  // the switch-off of the fade out comes due
+    p.s.t.Advance(0.4f); // the switch-off of the fade out comes due
     EXPECT_FALSE(p.Canvas().Enabled());
     p.s.t.Advance(0.5f);
-    EXPECT_FLOAT_EQ(p.TitleAlpha(), 1);  // faded in on a canvas that stays off
+    EXPECT_FLOAT_EQ(p.TitleAlpha(), 1); // faded in on a canvas that stays off
     EXPECT_FALSE(p.Canvas().Enabled());
 }
 
@@ -64,7 +64,7 @@ TEST(UITweenUser, ADestroyedPanelTakesItsPendingSwitchOffWithIt) {
     p.s.t.Advance(0.6f);
     p.Fader().SetAlpha(0);
     Destroy(p.At("/Panel"));
-    p.s.t.Step(2);  // well inside the interval
+    p.s.t.Step(2); // well inside the interval
     EXPECT_EQ(p.s.S().FindObject("/Panel"), nullptr);
     EXPECT_EQ(p.s.E().Tweens().Count(), 0);
     p.s.t.Advance(1);

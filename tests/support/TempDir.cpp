@@ -8,8 +8,7 @@ namespace rk::test {
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device device;
-    path_ = std::filesystem::temp_directory_path() /
-            ("rollkey-test-" + std::to_string(device()) + "-" + std::to_string(counter++));
+    path_ = std::filesystem::temp_directory_path() / ("rollkey-test-" + std::to_string(device()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(path_);
 }
 

@@ -21,7 +21,7 @@ std::string ShippedContentDir();
 
 struct TestSceneOptions {
     std::string assetsDir = FixtureContentDir();
-    std::string dataDir;  ///< "" keeps the preference store in memory
+    std::string dataDir; ///< "" keeps the preference store in memory
     std::uint32_t seed = 1;
 };
 

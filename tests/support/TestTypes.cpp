@@ -16,14 +16,26 @@ void Recorder::Describe(TypeBuilder<Recorder>& t) {
 void Phrase::Describe(TypeBuilder<Phrase>& t) { t.Field("text", &Phrase::text).Field("weight", &Phrase::weight); }
 
 void Tuning::Describe(TypeBuilder<Tuning>& t) {
-    t.Field("speed", &Tuning::speed).Field("count", &Tuning::count).Field("flag", &Tuning::flag).Field("key", &Tuning::key)
-        .Field("direction", &Tuning::direction).Field("tint", &Tuning::tint).Field("mood", &Tuning::mood)
-        .Field("phrases", &Tuning::phrases).Field("next", &Tuning::next).Field("spawn", &Tuning::spawn);
+    t.Field("speed", &Tuning::speed)
+        .Field("count", &Tuning::count)
+        .Field("flag", &Tuning::flag)
+        .Field("key", &Tuning::key)
+        .Field("direction", &Tuning::direction)
+        .Field("tint", &Tuning::tint)
+        .Field("mood", &Tuning::mood)
+        .Field("phrases", &Tuning::phrases)
+        .Field("next", &Tuning::next)
+        .Field("spawn", &Tuning::spawn);
 }
 
 void Counter::Describe(TypeBuilder<Counter>& t) {
-    t.Field("total", &Counter::total).Field("buddy", &Counter::buddy).Field("recorder", &Counter::recorder).Field("tuning", &Counter::tuning)
-        .Method("Add", &Counter::Add).Method("AddAmount", &Counter::AddAmount).Method("SetText", &Counter::SetText);
+    t.Field("total", &Counter::total)
+        .Field("buddy", &Counter::buddy)
+        .Field("recorder", &Counter::recorder)
+        .Field("tuning", &Counter::tuning)
+        .Method("Add", &Counter::Add)
+        .Method("AddAmount", &Counter::AddAmount)
+        .Method("SetText", &Counter::SetText);
 }
 
 void Trigger::Describe(TypeBuilder<Trigger>& t) {

@@ -22,7 +22,7 @@ constexpr const char* kStyle =
 std::string Head(const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-           BoardPage::Escape(title) + "</title><style>" + kStyle + "</style></head><body>";
+        BoardPage::Escape(title) + "</title><style>" + kStyle + "</style></head><body>";
 }
 
 } // namespace
@@ -32,12 +32,23 @@ std::string BoardPage::Escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -69,9 +80,8 @@ std::string BoardPage::RenderIndex(const std::vector<BoardSummary>& boards, cons
         html += "<table><thead><tr><th>Board</th><th>Best run</th><th>Time</th></tr></thead><tbody>";
         for (const BoardSummary& b : boards) {
             const std::string key = Escape(b.publicKey);
-            html += "<tr><td class=\"key\"><a href=\"/board/" + key + "\">" + key.substr(0, 12) +
-                    "…</a></td><td class=\"name\">" + Escape(b.best.username) + "</td><td class=\"time\">" +
-                    RunTime(b.best.score) + "</td></tr>";
+            html += "<tr><td class=\"key\"><a href=\"/board/" + key + "\">" + key.substr(0, 12) + "…</a></td><td class=\"name\">" +
+                Escape(b.best.username) + "</td><td class=\"time\">" + RunTime(b.best.score) + "</td></tr>";
         }
         html += "</tbody></table>";
     }
@@ -79,18 +89,16 @@ std::string BoardPage::RenderIndex(const std::vector<BoardSummary>& boards, cons
     return html + "</body></html>\n";
 }
 
-std::string BoardPage::RenderBoard(const std::string& publicKey, const std::vector<BoardEntry>& entries, int page,
-                                   bool hasNext) {
-    std::string html = Head("Rollkey leaderboard " + publicKey.substr(0, 12)) + "<h1>Leaderboard</h1><p class=\"key\">" +
-                       Escape(publicKey) + "</p>";
+std::string BoardPage::RenderBoard(const std::string& publicKey, const std::vector<BoardEntry>& entries, int page, bool hasNext) {
+    std::string html =
+        Head("Rollkey leaderboard " + publicKey.substr(0, 12)) + "<h1>Leaderboard</h1><p class=\"key\">" + Escape(publicKey) + "</p>";
     if (entries.empty()) {
         html += "<p class=\"empty\">No runs on this page.</p>";
     } else {
         html += "<table><thead><tr><th>#</th><th>Name</th><th>Time</th><th>Date</th></tr></thead><tbody>";
         for (const BoardEntry& e : entries) {
             html += "<tr><td class=\"rank\">" + std::to_string(e.rank) + "</td><td class=\"name\">" + Escape(e.username) +
-                    "</td><td class=\"time\">" + RunTime(e.score) + "</td><td class=\"date\">" + Date(e.dateMs) +
-                    "</td></tr>";
+                "</td><td class=\"time\">" + RunTime(e.score) + "</td><td class=\"date\">" + Date(e.dateMs) + "</td></tr>";
         }
         html += "</tbody></table>";
     }

@@ -12,7 +12,7 @@ namespace rk {
 /// One line of the page that lists the boards: the board and its best entry.
 struct BoardSummary {
     std::string publicKey;
-    BoardEntry best;  ///< the board's first entry, highest score first
+    BoardEntry best; ///< the board's first entry, highest score first
 };
 
 /// The service's public web pages, rendered on the server as plain HTML with a little CSS and
@@ -30,8 +30,7 @@ public:
     static std::string RenderIndex(const std::vector<BoardSummary>& boards, const std::string& nextAfter);
     /// `GET /board/{publicKey}`: page `page` (from 1) of a board's runs, best first, with rank,
     /// name, time and date. `hasNext`: a later page exists.
-    static std::string RenderBoard(const std::string& publicKey, const std::vector<BoardEntry>& entries, int page,
-                                   bool hasNext);
+    static std::string RenderBoard(const std::string& publicKey, const std::vector<BoardEntry>& entries, int page, bool hasNext);
 
     /// `text` with &, <, >, " and ' replaced by their character references.
     static std::string Escape(std::string_view text);

@@ -38,8 +38,8 @@ struct Answer {
     int status = 200;
     std::string body;
     const char* type = kTextType;
-    int retryAfterSeconds = 0;  ///< sent as Retry-After when not 0
-    bool close = false;         ///< end the connection after it (the rest of the request is unread)
+    int retryAfterSeconds = 0; ///< sent as Retry-After when not 0
+    bool close = false; ///< end the connection after it (the rest of the request is unread)
 };
 
 Answer Refuse(int status, std::string message) { return Answer{status, std::move(message), kTextType, 0}; }
@@ -72,9 +72,10 @@ Answer UnknownUserGuid() { return Refuse(403, "userGuid: not issued by this serv
 
 std::optional<Answer> CheckUsername(const std::string& value) {
     if (value.empty() || value.size() > BoardFields::kMaxUsernameBytes || !BoardFields::IsShownName(value)) {
-        return Refuse(400, "username: expected 1 to " + std::to_string(BoardFields::kMaxUsernameBytes) +
-                               " bytes of UTF-8 text without control or format characters (such as direction "
-                               "overrides or zero-width characters), and not only spaces");
+        return Refuse(400,
+                      "username: expected 1 to " + std::to_string(BoardFields::kMaxUsernameBytes) +
+                          " bytes of UTF-8 text without control or format characters (such as direction "
+                          "overrides or zero-width characters), and not only spaces");
     }
     return std::nullopt;
 }
@@ -129,15 +130,15 @@ std::string AddressText(const sockaddr* address) {
 
 /// What one request carries between the calls the HTTP library makes while its body arrives.
 struct RequestState {
-    std::string client;  ///< the address rate limits count against
+    std::string client; ///< the address rate limits count against
     bool upload = false;
-    bool answered = false;  ///< a refusal went out before the body had all arrived
+    bool answered = false; ///< a refusal went out before the body had all arrived
     bool malformed = false;
     std::size_t bodyBytes = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     MHD_PostProcessor* post = nullptr;
-    std::map<std::string, std::string> fields;  ///< the first value of each form field
-    bool skippingPart = false;                  ///< a repeated field: its later values are ignored
+    std::map<std::string, std::string> fields; ///< the first value of each form field
+    bool skippingPart = false; ///< a repeated field: its later values are ignored
 
     ~RequestState() {
         if (post) MHD_destroy_post_processor(post);
@@ -148,18 +149,20 @@ struct RequestState {
 
 struct BoardServer::Impl {
     Impl(BoardStore& s, BoardServerOptions o)
-        : store(s), options(std::move(o)), authorizeLimit(options.authorizePerAddress),
-          uploadLimit(options.uploadsPerAddress), playerLimit(options.uploadsPerPlayer) {}
+        : store(s),
+          options(std::move(o)),
+          authorizeLimit(options.authorizePerAddress),
+          uploadLimit(options.uploadsPerAddress),
+          playerLimit(options.uploadsPerPlayer) {}
 
-    static MHD_Result OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method, const char* version,
-                                const char* data, std::size_t* size, void** state);
+    static MHD_Result OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method, const char* version, const char* data,
+                                std::size_t* size, void** state);
     static void OnCompleted(void* cls, MHD_Connection* c, void** state, MHD_RequestTerminationCode code);
-    static MHD_Result OnField(void* cls, MHD_ValueKind kind, const char* key, const char* filename,
-                              const char* contentType, const char* encoding, const char* data, std::uint64_t off,
-                              std::size_t size);
+    static MHD_Result OnField(void* cls, MHD_ValueKind kind, const char* key, const char* filename, const char* contentType,
+                              const char* encoding, const char* data, std::uint64_t off, std::size_t size);
 
-    MHD_Result Handle(MHD_Connection* c, const std::string& url, const std::string& method, const char* data,
-                      std::size_t* size, void** state);
+    MHD_Result Handle(MHD_Connection* c, const std::string& url, const std::string& method, const char* data, std::size_t* size,
+                      void** state);
     MHD_Result Send(MHD_Connection* c, const Answer& answer);
     std::string ClientOf(MHD_Connection* c);
     Answer Route(MHD_Connection* c, const std::string& url, const std::string& method, RequestState& s);
@@ -182,8 +185,8 @@ struct BoardServer::Impl {
     MHD_Daemon* daemon = nullptr;
 };
 
-MHD_Result BoardServer::Impl::OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method,
-                                        const char*, const char* data, std::size_t* size, void** state) {
+MHD_Result BoardServer::Impl::OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method, const char*, const char* data,
+                                        std::size_t* size, void** state) {
     auto* self = static_cast<Impl*>(cls);
     try {
         return self->Handle(c, url ? url : "", method ? method : "", data, size, state);
@@ -202,8 +205,8 @@ void BoardServer::Impl::OnCompleted(void*, MHD_Connection*, void** state, MHD_Re
     *state = nullptr;
 }
 
-MHD_Result BoardServer::Impl::OnField(void* cls, MHD_ValueKind, const char* key, const char*, const char*,
-                                      const char*, const char* data, std::uint64_t off, std::size_t size) {
+MHD_Result BoardServer::Impl::OnField(void* cls, MHD_ValueKind, const char* key, const char*, const char*, const char*, const char* data,
+                                      std::uint64_t off, std::size_t size) {
     auto* s = static_cast<RequestState*>(cls);
     if (!key) return MHD_YES;
     if (off == 0) {
@@ -215,8 +218,8 @@ MHD_Result BoardServer::Impl::OnField(void* cls, MHD_ValueKind, const char* key,
 }
 
 MHD_Result BoardServer::Impl::Send(MHD_Connection* c, const Answer& answer) {
-    MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
-                                                              MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response =
+        MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
     MHD_add_response_header(response, "Content-Type", answer.type);
     MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
@@ -249,8 +252,8 @@ std::string BoardServer::Impl::ClientOf(MHD_Connection* c) {
     return last.empty() ? peer : last;
 }
 
-MHD_Result BoardServer::Impl::Handle(MHD_Connection* c, const std::string& url, const std::string& method,
-                                     const char* data, std::size_t* size, void** state) {
+MHD_Result BoardServer::Impl::Handle(MHD_Connection* c, const std::string& url, const std::string& method, const char* data,
+                                     std::size_t* size, void** state) {
     if (*state == nullptr) {
         auto* s = new RequestState;
         *state = s;
@@ -277,8 +280,10 @@ MHD_Result BoardServer::Impl::Handle(MHD_Connection* c, const std::string& url, 
             }
             if (!s->post) {
                 s->answered = true;
-                return Send(c, Refuse(400, "expected a multipart/form-data body with the fields publicKey, username, "
-                                           "score, extra and userGuid"));
+                return Send(c,
+                            Refuse(400,
+                                   "expected a multipart/form-data body with the fields publicKey, username, "
+                                   "score, extra and userGuid"));
             }
             s->upload = true;
             return MHD_YES;
@@ -292,7 +297,7 @@ MHD_Result BoardServer::Impl::Handle(MHD_Connection* c, const std::string& url, 
         *size = 0;
         if (!s->upload) return MHD_YES;
         if (std::chrono::steady_clock::now() - s->start > std::chrono::seconds(options.requestTimeoutSeconds)) {
-            return MHD_NO;  // a body trickling in for this long holds memory for nothing
+            return MHD_NO; // a body trickling in for this long holds memory for nothing
         }
         s->bodyBytes += arrived;
         if (s->bodyBytes > options.maxBodyBytes) {
@@ -318,9 +323,10 @@ Answer BoardServer::Impl::Route(MHD_Connection* c, const std::string& url, const
         if (url == "/") return Index(c);
         if (url.rfind("/board/", 0) == 0) return Board(c, url.substr(7));
     }
-    return Refuse(404, "no such endpoint: " + method + " " + url +
-                           " (the service offers GET /authorize, GET /get, POST /entry/upload and the pages GET / "
-                           "and GET /board/{publicKey})");
+    return Refuse(404,
+                  "no such endpoint: " + method + " " + url +
+                      " (the service offers GET /authorize, GET /get, POST /entry/upload and the pages GET / "
+                      "and GET /board/{publicKey})");
 }
 
 Answer BoardServer::Impl::Authorize(RequestState& s) {
@@ -374,8 +380,9 @@ Answer BoardServer::Impl::Upload(RequestState& s) {
     const auto score = BoardFields::ParseScore(s.fields["score"]);
     if (!score) return Refuse(400, "score: expected a decimal 32-bit integer");
     if (extra.size() > BoardFields::kMaxExtraBytes || !BoardFields::IsCleanText(extra)) {
-        return Refuse(400, "extra: expected at most " + std::to_string(BoardFields::kMaxExtraBytes) +
-                               " bytes of UTF-8 text without control or format characters");
+        return Refuse(400,
+                      "extra: expected at most " + std::to_string(BoardFields::kMaxExtraBytes) +
+                          " bytes of UTF-8 text without control or format characters");
     }
     if (auto refusal = CheckUserGuidShape(userGuid)) return *refusal;
     if (!playerLimit.Allow(userGuid, NowMs())) return TooMany(playerLimit, "uploads by this player");
@@ -433,8 +440,7 @@ Answer BoardServer::Impl::Board(MHD_Connection* c, const std::string& publicKey)
     return Answer{200, BoardPage::RenderBoard(publicKey, entries, page, hasNext), kHtmlType, 0};
 }
 
-BoardServer::BoardServer(BoardStore& store, BoardServerOptions options)
-    : impl_(std::make_unique<Impl>(store, std::move(options))) {}
+BoardServer::BoardServer(BoardStore& store, BoardServerOptions options) : impl_(std::make_unique<Impl>(store, std::move(options))) {}
 
 BoardServer::~BoardServer() {
     Stop();
@@ -492,22 +498,18 @@ void BoardServer::Serve() {
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned threads = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::clamp(cores, 2u, 16u);
     impl_->daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Impl::OnRequest, impl_.get(),
-        MHD_OPTION_LISTEN_SOCKET, socket_,
-        MHD_OPTION_THREAD_POOL_SIZE, threads,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, o.connectionMemoryBytes,
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(o.maxConnections),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(std::max(0, o.maxConnectionsPerAddress)),
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(o.idleTimeoutSeconds),
-        MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, impl_.get(),
-        MHD_OPTION_STRICT_FOR_CLIENT, 1,
-        MHD_OPTION_END);
+        flags, 0, nullptr, nullptr, &Impl::OnRequest, impl_.get(), MHD_OPTION_LISTEN_SOCKET, socket_, MHD_OPTION_THREAD_POOL_SIZE, threads,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, o.connectionMemoryBytes, MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(o.maxConnections),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(std::max(0, o.maxConnectionsPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(o.idleTimeoutSeconds), MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, impl_.get(),
+        MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
     if (!impl_->daemon) {
-        std::fprintf(stderr, "rollkey-board: cannot start the HTTP event loop (connection limit above the open-file "
-                             "limit?)\n");
+        std::fprintf(stderr,
+                     "rollkey-board: cannot start the HTTP event loop (connection limit above the open-file "
+                     "limit?)\n");
         return;
     }
-    socket_ = -1;  // the event loop owns the socket now and closes it when it stops
+    socket_ = -1; // the event loop owns the socket now and closes it when it stops
     std::unique_lock lock(mutex_);
     stopped_.wait(lock, [this] { return stopRequested_; });
     MHD_stop_daemon(impl_->daemon);

@@ -16,18 +16,18 @@ class BoardStore;
 
 /// Limits of one running service. Every one is a command-line flag of rollkey-board.
 struct BoardServerOptions {
-    std::size_t maxBodyBytes = 16 * 1024;       ///< a larger request body is refused with 413
-    int threads = 0;                            ///< event-loop threads; 0 = the cores, 2 to 16
-    std::size_t connectionMemoryBytes = 32 * 1024;  ///< per connection: request line and headers
-                                                ///< must fit (431 above), the rest buffers I/O
-    int maxHeaders = 64;                        ///< more request headers are refused with 431
-    int idleTimeoutSeconds = 15;                ///< a connection silent this long is closed
-    int requestTimeoutSeconds = 30;             ///< a body still arriving after this is cut off
-    int maxConnections = 10000;                 ///< open connections in all; more are refused
-    int maxConnectionsPerAddress = 64;          ///< open connections from one address (0 = any)
-    RateLimit authorizePerAddress{60, 20};      ///< /authorize per client address (429 above)
-    RateLimit uploadsPerAddress{600, 120};      ///< uploads per client address (429 above)
-    RateLimit uploadsPerPlayer{60, 15};         ///< uploads per player identifier (429 above)
+    std::size_t maxBodyBytes = 16 * 1024; ///< a larger request body is refused with 413
+    int threads = 0; ///< event-loop threads; 0 = the cores, 2 to 16
+    std::size_t connectionMemoryBytes = 32 * 1024; ///< per connection: request line and headers
+        ///< must fit (431 above), the rest buffers I/O
+    int maxHeaders = 64; ///< more request headers are refused with 431
+    int idleTimeoutSeconds = 15; ///< a connection silent this long is closed
+    int requestTimeoutSeconds = 30; ///< a body still arriving after this is cut off
+    int maxConnections = 10000; ///< open connections in all; more are refused
+    int maxConnectionsPerAddress = 64; ///< open connections from one address (0 = any)
+    RateLimit authorizePerAddress{60, 20}; ///< /authorize per client address (429 above)
+    RateLimit uploadsPerAddress{600, 120}; ///< uploads per client address (429 above)
+    RateLimit uploadsPerPlayer{60, 15}; ///< uploads per player identifier (429 above)
     /// When set, requests from this address (a TLS proxy in front) are limited by the client
     /// address the proxy names last in X-Forwarded-For rather than by the proxy's own.
     std::string trustedProxy;

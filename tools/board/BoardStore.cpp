@@ -9,8 +9,7 @@
 
 namespace rk {
 
-std::unique_ptr<BoardStore> BoardStore::Open(const std::string& location, std::string& error, Clock clock,
-                                             int connections) {
+std::unique_ptr<BoardStore> BoardStore::Open(const std::string& location, std::string& error, Clock clock, int connections) {
     if (!clock) clock = SystemNowMs;
     if (connections <= 0) connections = 8;
     if (location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0) {

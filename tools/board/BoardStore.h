@@ -10,26 +10,26 @@ namespace rk {
 
 /// One row of a board, as the service hands it out.
 struct BoardEntry {
-    std::string username;  ///< the name sent with the upload, byte for byte
+    std::string username; ///< the name sent with the upload, byte for byte
     std::int32_t score = 0;
-    std::string extra;     ///< the free text sent with the upload, byte for byte
-    std::string userGuid;  ///< the identifier of the player who owns the entry
-    std::int64_t dateMs = 0;  ///< Unix time in milliseconds of the upload that set this score
-    std::int64_t rank = 0;    ///< 1-based place on the board (among the entries of the period)
+    std::string extra; ///< the free text sent with the upload, byte for byte
+    std::string userGuid; ///< the identifier of the player who owns the entry
+    std::int64_t dateMs = 0; ///< Unix time in milliseconds of the upload that set this score
+    std::int64_t rank = 0; ///< 1-based place on the board (among the entries of the period)
 };
 
 /// Which slice of a board to read. Entries are ranked best first: highest score first, or
 /// lowest first when `ascending`; equal scores rank by who reached them first.
 struct BoardQuery {
-    std::string publicKey;         ///< the board
-    bool ascending = false;        ///< true: lowest score ranks first
-    std::int32_t skip = 0;         ///< entries passed over (after the name filter)
-    std::int32_t take = 0;         ///< entries wanted; 0 (or more than the cap) = the cap
-    std::string username;          ///< "" = every player; else only entries with this exact name
-    std::int32_t periodHours = 0;  ///< 0 = all time; else only entries set in the last N hours
-    std::string viewer;            ///< the identifier of the player asking, "" for a web page; it
-                                   ///< selects nothing, but lets a node read a fresh uploader's
-                                   ///< board from the primary
+    std::string publicKey; ///< the board
+    bool ascending = false; ///< true: lowest score ranks first
+    std::int32_t skip = 0; ///< entries passed over (after the name filter)
+    std::int32_t take = 0; ///< entries wanted; 0 (or more than the cap) = the cap
+    std::string username; ///< "" = every player; else only entries with this exact name
+    std::int32_t periodHours = 0; ///< 0 = all time; else only entries set in the last N hours
+    std::string viewer; ///< the identifier of the player asking, "" for a web page; it
+        ///< selects nothing, but lets a node read a fresh uploader's
+        ///< board from the primary
 };
 
 /// What an upload did to the board.
@@ -55,8 +55,7 @@ public:
     /// without its password) when it cannot be opened or is not a board database.
     /// `connections` is the size of the connection pool (0: 8). Without `clock` the system clock
     /// is used.
-    static std::unique_ptr<BoardStore> Open(const std::string& location, std::string& error, Clock clock = {},
-                                            int connections = 0);
+    static std::unique_ptr<BoardStore> Open(const std::string& location, std::string& error, Clock clock = {}, int connections = 0);
     virtual ~BoardStore() = default;
 
     /// A fresh random player identifier (128 bits from the system's random source, lowercase
@@ -67,8 +66,8 @@ public:
     /// Keeps the player's entry on the board: a first upload adds it; a later one replaces name,
     /// score, extra and date only when its score is strictly better (higher). Durable once it
     /// returns.
-    virtual UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid,
-                                 const std::string& username, std::int32_t score, const std::string& extra) = 0;
+    virtual UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username, std::int32_t score,
+                                 const std::string& extra) = 0;
     /// The entries of one board the query selects, best first, each with its rank. Both an
     /// unfiltered and a name-filtered read are index look-ups; a rank costs a walk of the index
     /// up to that rank (neither engine keeps counts in its trees).

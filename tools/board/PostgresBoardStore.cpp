@@ -24,7 +24,7 @@ struct Statement {
     const char* name;
     std::string sql;
     int parameters;
-    bool writes = false;  ///< not prepared on a replica's connections, which are read-only
+    bool writes = false; ///< not prepared on a replica's connections, which are read-only
 };
 
 const char* Order(bool ascending) { return ascending ? "score ASC, date_ms, id" : "score DESC, date_ms, id"; }
@@ -32,15 +32,15 @@ const char* Order(bool ascending) { return ascending ? "score ASC, date_ms, id" 
 std::string ReadSql(bool ascending, bool byName) {
     return std::string("SELECT id, username, score, extra, user_guid, date_ms FROM entries"
                        " WHERE public_key = $1 AND date_ms >= $2") +
-           (byName ? " AND username = $5" : "") + " ORDER BY " + Order(ascending) + " LIMIT $3 OFFSET $4";
+        (byName ? " AND username = $5" : "") + " ORDER BY " + Order(ascending) + " LIMIT $3 OFFSET $4";
 }
 
 /// The ranks of the given entries: row numbers counted down the score index, which the server
 /// stops reading once it has found the last of them.
 std::string RankSql(bool ascending) {
     return std::string("SELECT id, rank FROM (SELECT id, row_number() OVER (ORDER BY ") + Order(ascending) +
-           ") AS rank FROM entries WHERE public_key = $1 AND date_ms >= $2) AS board"
-           " WHERE id = ANY($3::bigint[]) LIMIT $4";
+        ") AS rank FROM entries WHERE public_key = $1 AND date_ms >= $2) AS board"
+        " WHERE id = ANY($3::bigint[]) LIMIT $4";
 }
 
 const std::vector<Statement>& Statements() {
@@ -121,8 +121,7 @@ struct PostgresBoardStore::Connection {
         }
         if (!conn && !lazyAddress.empty()) Connect();
         for (int attempt = 0;; ++attempt) {
-            Result r(PQexecPrepared(conn, name, static_cast<int>(values.size()), pointers.data(), lengths.data(),
-                                    nullptr, 0));
+            Result r(PQexecPrepared(conn, name, static_cast<int>(values.size()), pointers.data(), lengths.data(), nullptr, 0));
             if (Ok(r.get())) return r;
             if (attempt == 0 && PQstatus(conn) == CONNECTION_BAD) {
                 PQreset(conn);
@@ -171,8 +170,7 @@ std::string PostgresBoardStore::Redacted(const std::string& address) {
     return shown;
 }
 
-std::unique_ptr<BoardStore> PostgresBoardStore::Open(const std::string& address, std::string& error, Clock clock,
-                                                     int connections) {
+std::unique_ptr<BoardStore> PostgresBoardStore::Open(const std::string& address, std::string& error, Clock clock, int connections) {
     std::unique_ptr<PostgresBoardStore> store(new PostgresBoardStore(std::move(clock)));
     try {
         for (int i = 0; i < connections; ++i) {
@@ -195,15 +193,15 @@ std::unique_ptr<BoardStore> PostgresBoardStore::Open(const std::string& address,
                 const int version = static_cast<int>(Int(r.get(), 0, 0));
                 if (version > BoardSchema::kVersion) {
                     connection->Exec("ROLLBACK");
-                    error = Redacted(address) + ": made by a newer rollkey-board (schema " + std::to_string(version) +
-                            ", this one knows " + std::to_string(BoardSchema::kVersion) + ")";
+                    error = Redacted(address) + ": made by a newer rollkey-board (schema " + std::to_string(version) + ", this one knows " +
+                        std::to_string(BoardSchema::kVersion) + ")";
                     return nullptr;
                 }
                 for (int next = version + 1; next <= BoardSchema::kVersion; ++next) {
                     connection->Exec(BoardSchema::Migration(next, SqlDialect::Postgres));
                 }
-                connection->Exec("DELETE FROM board_schema; INSERT INTO board_schema VALUES(" +
-                                 std::to_string(BoardSchema::kVersion) + "); COMMIT");
+                connection->Exec("DELETE FROM board_schema; INSERT INTO board_schema VALUES(" + std::to_string(BoardSchema::kVersion) +
+                                 "); COMMIT");
             }
             connection->PrepareAll();
             store->pool_.Add(std::move(connection));
@@ -215,8 +213,7 @@ std::unique_ptr<BoardStore> PostgresBoardStore::Open(const std::string& address,
     return store;
 }
 
-std::unique_ptr<PostgresBoardStore> PostgresBoardStore::OpenReplica(const std::string& address, Clock clock,
-                                                                    int connections) {
+std::unique_ptr<PostgresBoardStore> PostgresBoardStore::OpenReplica(const std::string& address, Clock clock, int connections) {
     std::unique_ptr<PostgresBoardStore> store(new PostgresBoardStore(std::move(clock)));
     for (int i = 0; i < connections; ++i) {
         auto connection = std::make_unique<Connection>();
@@ -246,23 +243,21 @@ bool PostgresBoardStore::IsKnownUserGuid(const std::string& userGuid) {
     return PQntuples(c->Run("find_guid", {userGuid}, "looking up an identifier").get()) > 0;
 }
 
-UploadOutcome PostgresBoardStore::Upload(const std::string& publicKey, const std::string& userGuid,
-                                         const std::string& username, std::int32_t score, const std::string& extra) {
+UploadOutcome PostgresBoardStore::Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
+                                         std::int32_t score, const std::string& extra) {
     auto c = pool_.Borrow();
     if (PQntuples(c->Run("find_guid", {userGuid}, "looking up an identifier").get()) == 0) {
         return UploadOutcome::UnknownUser;
     }
-    Result r = c->Run("upsert",
-                      {publicKey, userGuid, username, std::to_string(score), extra, std::to_string(clock_())},
-                      "storing an entry");
+    Result r =
+        c->Run("upsert", {publicKey, userGuid, username, std::to_string(score), extra, std::to_string(clock_())}, "storing an entry");
     return std::string(PQcmdTuples(r.get())) != "0" ? UploadOutcome::Stored : UploadOutcome::KeptBetter;
 }
 
 std::vector<BoardEntry> PostgresBoardStore::Query(const BoardQuery& query) {
     const bool byName = !query.username.empty();
     const std::string since = std::to_string(PeriodStart(query, clock_()));
-    std::vector<std::string> values = {query.publicKey, since, std::to_string(EffectiveTake(query)),
-                                       std::to_string(query.skip)};
+    std::vector<std::string> values = {query.publicKey, since, std::to_string(EffectiveTake(query)), std::to_string(query.skip)};
     if (byName) values.push_back(query.username);
     const char* read = query.ascending ? (byName ? "read_low_name" : "read_low") : (byName ? "read_high_name" : "read_high");
     auto c = pool_.Borrow();
@@ -285,8 +280,8 @@ std::vector<BoardEntry> PostgresBoardStore::Query(const BoardQuery& query) {
     if (!byName || entries.empty()) return entries;
     std::map<std::int64_t, std::size_t> index;
     for (int row = 0; row < rows; ++row) index[Int(r.get(), row, 0)] = static_cast<std::size_t>(row);
-    Result ranks = c->Run(query.ascending ? "rank_low" : "rank_high",
-                          {query.publicKey, since, ids, std::to_string(rows)}, "ranking a board");
+    Result ranks =
+        c->Run(query.ascending ? "rank_low" : "rank_high", {query.publicKey, since, ids, std::to_string(rows)}, "ranking a board");
     for (int row = 0; row < PQntuples(ranks.get()); ++row) {
         auto found = index.find(Int(ranks.get(), row, 0));
         if (found != index.end()) entries[found->second].rank = Int(ranks.get(), row, 1);

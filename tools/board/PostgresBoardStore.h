@@ -14,8 +14,7 @@ namespace rk {
 class PostgresBoardStore : public BoardStore {
 public:
     /// Connects `connections` times to `address` (a libpq connection URI) and migrates the schema.
-    static std::unique_ptr<BoardStore> Open(const std::string& address, std::string& error, Clock clock,
-                                            int connections);
+    static std::unique_ptr<BoardStore> Open(const std::string& address, std::string& error, Clock clock, int connections);
     /// The reads of a streaming replica at `address`: no migration, and nothing is connected
     /// until a read needs it, so a replica that is down does not stop the node; a read then
     /// throws like any failing call.
@@ -24,8 +23,8 @@ public:
 
     std::string IssueUserGuid() override;
     bool IsKnownUserGuid(const std::string& userGuid) override;
-    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
-                         std::int32_t score, const std::string& extra) override;
+    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username, std::int32_t score,
+                         const std::string& extra) override;
     std::vector<BoardEntry> Query(const BoardQuery& query) override;
     std::int64_t EntryCount(const std::string& publicKey) override;
     std::vector<std::string> Boards(const std::string& after, int limit) override;

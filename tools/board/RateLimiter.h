@@ -11,8 +11,8 @@ namespace rk {
 /// How often one client may do one thing: `perMinute` on average, up to `burst` at once.
 /// `perMinute` 0 means no limit.
 struct RateLimit {
-    double perMinute = 0;  ///< sustained rate; 0 = unlimited
-    double burst = 0;      ///< how many may come back to back after a quiet spell (at least 1)
+    double perMinute = 0; ///< sustained rate; 0 = unlimited
+    double burst = 0; ///< how many may come back to back after a quiet spell (at least 1)
 };
 
 /// Token buckets, one per key (a client's address, a player identifier). Its memory is bounded:

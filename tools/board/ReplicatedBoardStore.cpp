@@ -27,15 +27,14 @@ std::string OneLine(const std::string& message) {
 } // namespace
 
 struct ReplicatedBoardStore::Replica {
-    std::string shown;  ///< the address without its password
+    std::string shown; ///< the address without its password
     std::unique_ptr<PostgresBoardStore> store;
     std::atomic<bool> down{false};
     /// While down: when the next read may try it (steady-clock ticks); one read takes the turn.
     std::atomic<std::int64_t> retryAt{0};
 };
 
-ReplicatedBoardStore::ReplicatedBoardStore(std::unique_ptr<BoardStore> primary,
-                                           const std::vector<std::string>& replicaAddresses,
+ReplicatedBoardStore::ReplicatedBoardStore(std::unique_ptr<BoardStore> primary, const std::vector<std::string>& replicaAddresses,
                                            int connectionsPerReplica, std::chrono::milliseconds ownUploadWindow)
     : primary_(std::move(primary)), ownUploadWindow_(ownUploadWindow) {
     for (const std::string& address : replicaAddresses) {
@@ -57,7 +56,8 @@ auto ReplicatedBoardStore::Read(ReadCall&& read) -> decltype(read(std::declval<B
         const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
         if (replica.down) {
             std::int64_t due = replica.retryAt;
-            if (now < due || !replica.retryAt.compare_exchange_strong(due, now + std::chrono::steady_clock::duration(kRetryAfter).count())) {
+            if (now < due ||
+                !replica.retryAt.compare_exchange_strong(due, now + std::chrono::steady_clock::duration(kRetryAfter).count())) {
                 continue;
             }
         }
@@ -92,8 +92,8 @@ bool ReplicatedBoardStore::IsKnownUserGuid(const std::string& userGuid) {
     return Read([&](BoardStore& s) { return s.IsKnownUserGuid(userGuid); }) || primary_->IsKnownUserGuid(userGuid);
 }
 
-UploadOutcome ReplicatedBoardStore::Upload(const std::string& publicKey, const std::string& userGuid,
-                                           const std::string& username, std::int32_t score, const std::string& extra) {
+UploadOutcome ReplicatedBoardStore::Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
+                                           std::int32_t score, const std::string& extra) {
     const UploadOutcome outcome = primary_->Upload(publicKey, userGuid, username, score, extra);
     if (outcome != UploadOutcome::UnknownUser && ownUploadWindow_.count() > 0) {
         const auto now = std::chrono::steady_clock::now();

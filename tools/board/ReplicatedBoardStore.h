@@ -22,16 +22,16 @@ namespace rk {
 /// to the primary.
 class ReplicatedBoardStore : public BoardStore {
 public:
-    ReplicatedBoardStore(std::unique_ptr<BoardStore> primary, const std::vector<std::string>& replicaAddresses,
-                         int connectionsPerReplica, std::chrono::milliseconds ownUploadWindow);
+    ReplicatedBoardStore(std::unique_ptr<BoardStore> primary, const std::vector<std::string>& replicaAddresses, int connectionsPerReplica,
+                         std::chrono::milliseconds ownUploadWindow);
     ~ReplicatedBoardStore() override;
 
     std::string IssueUserGuid() override;
     /// Asks a replica first; an identifier it does not know yet (a new player's) is looked up on
     /// the primary.
     bool IsKnownUserGuid(const std::string& userGuid) override;
-    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
-                         std::int32_t score, const std::string& extra) override;
+    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username, std::int32_t score,
+                         const std::string& extra) override;
     std::vector<BoardEntry> Query(const BoardQuery& query) override;
     std::int64_t EntryCount(const std::string& publicKey) override;
     std::vector<std::string> Boards(const std::string& after, int limit) override;
@@ -50,8 +50,8 @@ private:
     std::atomic<unsigned> next_{0};
     std::chrono::milliseconds ownUploadWindow_;
     std::mutex uploadersMutex_;
-    std::unordered_map<std::string, SteadyTime> uploaders_;  ///< who uploaded when, within the window
-    std::size_t sweptSize_ = 0;  ///< the map's size after its last sweep
+    std::unordered_map<std::string, SteadyTime> uploaders_; ///< who uploaded when, within the window
+    std::size_t sweptSize_ = 0; ///< the map's size after its last sweep
 };
 
 } // namespace rk

@@ -25,9 +25,7 @@ private:
     sqlite3_stmt* statement_;
 };
 
-[[noreturn]] void Fail(sqlite3* db, const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
+[[noreturn]] void Fail(sqlite3* db, const char* what) { throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db)); }
 
 void BindText(sqlite3* db, sqlite3_stmt* s, int index, const std::string& text) {
     if (sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
@@ -57,17 +55,16 @@ void Exec(sqlite3* db, const std::string& sql) {
 const char* Order(bool ascending) { return ascending ? "score ASC, date_ms, id" : "score DESC, date_ms, id"; }
 
 std::string ReadSql(bool ascending, bool byName) {
-    const std::string index = std::string(byName ? "entries_by_name_" : "entries_") +
-                              (ascending ? "lowest_first" : "highest_first");
+    const std::string index = std::string(byName ? "entries_by_name_" : "entries_") + (ascending ? "lowest_first" : "highest_first");
     return "SELECT id, username, score, extra, user_guid, date_ms FROM entries INDEXED BY " + index +
-           " WHERE public_key = ?1 AND date_ms >= ?2" + (byName ? " AND username = ?5" : "") + " ORDER BY " +
-           Order(ascending) + " LIMIT ?3 OFFSET ?4";
+        " WHERE public_key = ?1 AND date_ms >= ?2" + (byName ? " AND username = ?5" : "") + " ORDER BY " + Order(ascending) +
+        " LIMIT ?3 OFFSET ?4";
 }
 
 /// The board in rank order, row ids only: read from the score index alone.
 std::string WalkSql(bool ascending) {
     return std::string("SELECT id FROM entries INDEXED BY ") + (ascending ? "entries_lowest_first" : "entries_highest_first") +
-           " WHERE public_key = ?1 AND date_ms >= ?2 ORDER BY " + Order(ascending);
+        " WHERE public_key = ?1 AND date_ms >= ?2 ORDER BY " + Order(ascending);
 }
 
 } // namespace
@@ -80,12 +77,12 @@ struct SqliteBoardStore::Connection {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* count = nullptr;
     sqlite3_stmt* boards = nullptr;
-    sqlite3_stmt* read[2][2] = {};  ///< [ascending][filtered by name]
-    sqlite3_stmt* walk[2] = {};     ///< [ascending]
+    sqlite3_stmt* read[2][2] = {}; ///< [ascending][filtered by name]
+    sqlite3_stmt* walk[2] = {}; ///< [ascending]
 
     ~Connection() {
-        for (sqlite3_stmt* s : {insertGuid, findGuid, upsert, count, boards, read[0][0], read[0][1], read[1][0],
-                                read[1][1], walk[0], walk[1]}) {
+        for (sqlite3_stmt* s :
+             {insertGuid, findGuid, upsert, count, boards, read[0][0], read[0][1], read[1][0], read[1][1], walk[0], walk[1]}) {
             sqlite3_finalize(s);
         }
         sqlite3_close(db);
@@ -117,8 +114,7 @@ struct SqliteBoardStore::Connection {
     }
 };
 
-std::unique_ptr<BoardStore> SqliteBoardStore::Open(const std::string& path, std::string& error, Clock clock,
-                                                   int connections) {
+std::unique_ptr<BoardStore> SqliteBoardStore::Open(const std::string& path, std::string& error, Clock clock, int connections) {
     std::unique_ptr<SqliteBoardStore> store(new SqliteBoardStore(std::move(clock)));
     try {
         for (int i = 0; i < connections; ++i) {
@@ -146,8 +142,8 @@ std::unique_ptr<BoardStore> SqliteBoardStore::Open(const std::string& path, std:
                 }
                 if (version > BoardSchema::kVersion) {
                     Exec(db, "ROLLBACK");
-                    error = path + ": made by a newer rollkey-board (schema " + std::to_string(version) +
-                            ", this one knows " + std::to_string(BoardSchema::kVersion) + ")";
+                    error = path + ": made by a newer rollkey-board (schema " + std::to_string(version) + ", this one knows " +
+                        std::to_string(BoardSchema::kVersion) + ")";
                     return nullptr;
                 }
                 for (int next = version + 1; next <= BoardSchema::kVersion; ++next) {
@@ -193,8 +189,8 @@ bool SqliteBoardStore::IsKnownUserGuid(const std::string& userGuid) {
     return rc == SQLITE_ROW;
 }
 
-UploadOutcome SqliteBoardStore::Upload(const std::string& publicKey, const std::string& userGuid,
-                                       const std::string& username, std::int32_t score, const std::string& extra) {
+UploadOutcome SqliteBoardStore::Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
+                                       std::int32_t score, const std::string& extra) {
     auto c = pool_.Borrow();
     {
         StatementUse use(c->findGuid);

@@ -19,8 +19,8 @@ public:
 
     std::string IssueUserGuid() override;
     bool IsKnownUserGuid(const std::string& userGuid) override;
-    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username,
-                         std::int32_t score, const std::string& extra) override;
+    UploadOutcome Upload(const std::string& publicKey, const std::string& userGuid, const std::string& username, std::int32_t score,
+                         const std::string& extra) override;
     std::vector<BoardEntry> Query(const BoardQuery& query) override;
     std::int64_t EntryCount(const std::string& publicKey) override;
     std::vector<std::string> Boards(const std::string& after, int limit) override;

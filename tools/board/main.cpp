@@ -16,31 +16,30 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: rollkey-board --port N --db FILE|postgresql://... [options]\n"
-    "  --port N                  TCP port to listen on; 0 picks a free one (printed when ready)\n"
-    "  --db FILE                 SQLite file holding the boards (created when missing), or\n"
-    "  --db postgresql://...     a PostgreSQL database that several rollkey-board nodes share\n"
-    "  --db-replica postgresql://...  a streaming replica of that database to read boards from\n"
-    "                            (repeatable: reads take turns; a replica down sends them to --db)\n"
-    "  --own-upload-window S     a player's reads this long after their upload go to --db, so\n"
-    "                            they see their new score before the replica has it (default 5)\n"
-    "  --host ADDRESS            address to listen on (default 127.0.0.1)\n"
-    "  --threads N               event-loop threads (default: the cores, 2 to 16)\n"
-    "  --db-connections N        database connections (default: as many as threads)\n"
-    "  --max-body BYTES          largest request body (default 16384; 413 above)\n"
-    "  --connection-memory BYTES memory per connection, which request line and headers must fit\n"
-    "                            (default 32768; 431 above)\n"
-    "  --max-headers N           most request headers (default 64; 431 above)\n"
-    "  --idle-timeout S          close a connection silent this long (default 15)\n"
-    "  --request-timeout S       cut off a body still arriving after this long (default 30)\n"
-    "  --max-connections N       open connections in all (default 10000)\n"
-    "  --max-connections-per-address N  open connections from one address (default 64; 0 = any)\n"
-    "  --authorize-rate N        /authorize per address and minute (default 60; 0 = unlimited)\n"
-    "  --upload-rate N           uploads per address and minute (default 600; 0 = unlimited)\n"
-    "  --player-upload-rate N    uploads per player identifier and minute (default 60; 0 = unlimited)\n"
-    "  --trusted-proxy ADDRESS   a TLS proxy in front: limit its requests by the last\n"
-    "                            X-Forwarded-For address instead of the proxy's own\n";
+constexpr const char* kUsage = "usage: rollkey-board --port N --db FILE|postgresql://... [options]\n"
+                               "  --port N                  TCP port to listen on; 0 picks a free one (printed when ready)\n"
+                               "  --db FILE                 SQLite file holding the boards (created when missing), or\n"
+                               "  --db postgresql://...     a PostgreSQL database that several rollkey-board nodes share\n"
+                               "  --db-replica postgresql://...  a streaming replica of that database to read boards from\n"
+                               "                            (repeatable: reads take turns; a replica down sends them to --db)\n"
+                               "  --own-upload-window S     a player's reads this long after their upload go to --db, so\n"
+                               "                            they see their new score before the replica has it (default 5)\n"
+                               "  --host ADDRESS            address to listen on (default 127.0.0.1)\n"
+                               "  --threads N               event-loop threads (default: the cores, 2 to 16)\n"
+                               "  --db-connections N        database connections (default: as many as threads)\n"
+                               "  --max-body BYTES          largest request body (default 16384; 413 above)\n"
+                               "  --connection-memory BYTES memory per connection, which request line and headers must fit\n"
+                               "                            (default 32768; 431 above)\n"
+                               "  --max-headers N           most request headers (default 64; 431 above)\n"
+                               "  --idle-timeout S          close a connection silent this long (default 15)\n"
+                               "  --request-timeout S       cut off a body still arriving after this long (default 30)\n"
+                               "  --max-connections N       open connections in all (default 10000)\n"
+                               "  --max-connections-per-address N  open connections from one address (default 64; 0 = any)\n"
+                               "  --authorize-rate N        /authorize per address and minute (default 60; 0 = unlimited)\n"
+                               "  --upload-rate N           uploads per address and minute (default 600; 0 = unlimited)\n"
+                               "  --player-upload-rate N    uploads per player identifier and minute (default 60; 0 = unlimited)\n"
+                               "  --trusted-proxy ADDRESS   a TLS proxy in front: limit its requests by the last\n"
+                               "                            X-Forwarded-For address instead of the proxy's own\n";
 
 bool ParseNumber(const char* text, long max, long& out) {
     char* end = nullptr;
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
             if (!number(1L << 30, "a number of bytes")) return 2;
             options.maxBodyBytes = static_cast<std::size_t>(n);
         } else if (arg == "--connection-memory") {
-            if (!number(1L << 30, "a number of bytes") ) return 2;
+            if (!number(1L << 30, "a number of bytes")) return 2;
             if (n < 4096) return UsageError("--connection-memory: expected at least 4096 bytes");
             options.connectionMemoryBytes = static_cast<std::size_t>(n);
         } else if (arg == "--max-headers") {
@@ -140,9 +139,7 @@ int main(int argc, char** argv) {
     }
     if (port < 0) return UsageError("--port is required");
     if (db.empty()) return UsageError("--db is required");
-    const auto isPostgres = [](const std::string& l) {
-        return l.rfind("postgresql://", 0) == 0 || l.rfind("postgres://", 0) == 0;
-    };
+    const auto isPostgres = [](const std::string& l) { return l.rfind("postgresql://", 0) == 0 || l.rfind("postgres://", 0) == 0; };
     if (!replicas.empty() && !isPostgres(db)) return UsageError("--db-replica needs --db postgresql://...");
     for (const std::string& replica : replicas) {
         if (!isPostgres(replica)) return UsageError("--db-replica: expected a postgresql:// address");
@@ -181,8 +178,7 @@ int main(int argc, char** argv) {
     }
     if (!replicas.empty()) {
         // Writes and migrations stay on the primary; each replica gets a pool as large.
-        store = std::make_unique<rk::ReplicatedBoardStore>(std::move(store), replicas, connections,
-                                                           std::chrono::seconds(ownUploadWindow));
+        store = std::make_unique<rk::ReplicatedBoardStore>(std::move(store), replicas, connections, std::chrono::seconds(ownUploadWindow));
     }
     rk::BoardServer server(*store, options);
     if (!server.Bind(host, static_cast<int>(port), error)) {

@@ -44,25 +44,27 @@ AdsCard::AdsCard(Scene& scene, const AdsCardLook& look, std::function<void()> on
     backdrop_ = Ref<ui::Button>(&backdropButton);
     clickSubscription_ = backdropButton.SubscribeClick(std::move(onClick));
 
-    ui::Image& panel = ui::MakeImage(scene, "Panel", backdrop, {0.5f, 0.5f}, {0, 0}, {1100, 760}, kPanel, ui::Sprite::Builtin("RoundedRect"));
+    ui::Image& panel =
+        ui::MakeImage(scene, "Panel", backdrop, {0.5f, 0.5f}, {0, 0}, {1100, 760}, kPanel, ui::Sprite::Builtin("RoundedRect"));
     panel.raycastTarget = false;
     SceneObject* p = &panel.Owner();
     Label(scene, "Tag", p, {0, 0}, {40, 30}, {600, 50}, "Advertisement", 32, kMuted, ui::TextAlignment::UpperLeft);
-    ui::Image& glow = ui::MakeImage(scene, "Glow", p, {0.5f, 0.42f}, {0, 0}, {380, 380}, {look.ballColor.r, look.ballColor.g, look.ballColor.b, 0.25f},
-                                    ui::Sprite::Builtin("Circle"));
+    ui::Image& glow = ui::MakeImage(scene, "Glow", p, {0.5f, 0.42f}, {0, 0}, {380, 380},
+                                    {look.ballColor.r, look.ballColor.g, look.ballColor.b, 0.25f}, ui::Sprite::Builtin("Circle"));
     glow.raycastTarget = false;
-    ui::Image& ball = ui::MakeImage(scene, "Ball", p, {0.5f, 0.42f}, {0, 0}, {300, 300}, {look.ballColor.r, look.ballColor.g, look.ballColor.b, 1},
-                                    ui::Sprite::Builtin("Circle"));
+    ui::Image& ball = ui::MakeImage(scene, "Ball", p, {0.5f, 0.42f}, {0, 0}, {300, 300},
+                                    {look.ballColor.r, look.ballColor.g, look.ballColor.b, 1}, ui::Sprite::Builtin("Circle"));
     ball.raycastTarget = false;
-    ui::Image& shine = ui::MakeImage(scene, "Shine", &ball.Owner(), {0.32f, 0.3f}, {0, 0}, {80, 80}, {1, 1, 1, 0.55f}, ui::Sprite::Builtin("Circle"));
+    ui::Image& shine =
+        ui::MakeImage(scene, "Shine", &ball.Owner(), {0.32f, 0.3f}, {0, 0}, {80, 80}, {1, 1, 1, 0.55f}, ui::Sprite::Builtin("Circle"));
     shine.raycastTarget = false;
     Label(scene, "Headline", p, {0.5f, 1}, {0, -60}, {1000, 110}, look.headline, 48, kInk, ui::TextAlignment::MiddleCenter);
 
     // The countdown sits in a ring at the top right of the screen, where players look for it.
     ui::Image& ring = ui::MakeImage(scene, "Timer", root, {1, 0}, {-60, 60}, {120, 120}, kAccent, ui::Sprite::Builtin("Ring"));
     ring.raycastTarget = false;
-    countdown_ = Ref<ui::Text>(&Label(scene, "Countdown", &ring.Owner(), {0.5f, 0.5f}, {0, 0}, {120, 120}, "", 56, kInk,
-                                      ui::TextAlignment::MiddleCenter));
+    countdown_ = Ref<ui::Text>(
+        &Label(scene, "Countdown", &ring.Owner(), {0.5f, 0.5f}, {0, 0}, {120, 120}, "", 56, kInk, ui::TextAlignment::MiddleCenter));
 
     ui::Button& skip = ui::MakeButton(scene, "Skip", root, {1, 1}, {-60, -60}, {260, 96}, "Skip  >", 40, kAccent, kBackdrop);
     skip_ = Ref<ui::Button>(&skip);

@@ -19,9 +19,9 @@ class Text;
 
 /// What a house advertisement shows.
 struct AdsCardLook {
-    std::string headline;          ///< the line under the picture
-    Rgba ballColor{1, 1, 1, 1};    ///< the colour of the ball look advertised
-    float seconds = 5;             ///< the countdown's length
+    std::string headline; ///< the line under the picture
+    Rgba ballColor{1, 1, 1, 1}; ///< the colour of the ball look advertised
+    float seconds = 5; ///< the countdown's length
     /// Seconds after which the skip control appears; at or beyond `seconds` it never does.
     float skipAfter = 5;
 };

@@ -2,9 +2,9 @@
 
 #include "platform/ads/LocalAdsService.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 namespace rk {
 

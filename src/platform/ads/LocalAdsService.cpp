@@ -54,7 +54,7 @@ LocalAdsService::~LocalAdsService() {
 void LocalAdsService::Later(float seconds, std::function<void()> deliver) { answers_.push_back({clock_ + seconds, std::move(deliver)}); }
 
 void LocalAdsService::Initialize(const std::string& gameId, bool testMode, IAdsInitializationListener* listener) {
-    (void)testMode;  // every advertisement of ours is a house one, test mode or not
+    (void)testMode; // every advertisement of ours is a house one, test mode or not
     const std::weak_ptr<const void> alive = listener ? listener->Liveness() : std::weak_ptr<const void>();
     const auto tell = [listener, alive](bool ok, AdsInitializationError error, std::string message) {
         if (!listener || alive.expired()) return;
@@ -93,8 +93,7 @@ void LocalAdsService::Initialize(const std::string& gameId, bool testMode, IAdsI
             }
         auto loads = std::move(waitingLoads_);
         waitingLoads_.clear();
-        for (auto& [placement, who] : loads)
-            StartLoad(placement, who.first, who.second);
+        for (auto& [placement, who] : loads) StartLoad(placement, who.first, who.second);
     });
 }
 
@@ -115,7 +114,7 @@ void LocalAdsService::StartLoad(const std::string& placementId, IAdsLoadListener
     } else if (!KnownPlacement(placementId)) {
         error = AdsLoadError::InvalidArgument;
         message = "no placement \"" + placementId + "\"; there are " + std::string(kRewardedPlacement) + " and " +
-                  std::string(kInterstitialPlacement);
+            std::string(kInterstitialPlacement);
     } else if (options_.failures.load) {
         error = AdsLoadError::NoFill;
         message = "loads set to fail (ads.local.fail)";

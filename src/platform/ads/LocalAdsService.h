@@ -27,12 +27,12 @@ struct AdsFailures {
 /// How the local service behaves; every duration is in real time, so an advertisement runs its
 /// course while the game is paused or slowed.
 struct LocalAdsOptions {
-    float initializeSeconds = 0.5f;    ///< from Initialize to its answer
-    float loadSeconds = 1.0f;          ///< from a load (or the end of initialisation) to its answer
-    float interstitialSeconds = 5;     ///< countdown of an interstitial advertisement
-    float interstitialSkipAfter = 2;   ///< when an interstitial offers its skip control
-    float rewardedSeconds = 8;         ///< countdown of a rewarded one, which cannot be skipped
-    float duckDecibels = -24;          ///< the master volume's change while a card is up
+    float initializeSeconds = 0.5f; ///< from Initialize to its answer
+    float loadSeconds = 1.0f; ///< from a load (or the end of initialisation) to its answer
+    float interstitialSeconds = 5; ///< countdown of an interstitial advertisement
+    float interstitialSkipAfter = 2; ///< when an interstitial offers its skip control
+    float rewardedSeconds = 8; ///< countdown of a rewarded one, which cannot be skipped
+    float duckDecibels = -24; ///< the master volume's change while a card is up
     AdsFailures failures;
 };
 

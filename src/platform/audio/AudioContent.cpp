@@ -11,8 +11,7 @@ namespace rk {
 AudioContent::AudioContent(ContentLibrary& content) {
     if (std::filesystem::exists(std::filesystem::path(content.AssetsDir()) / "mixer.json"))
         mixer_.LoadLayout(content.ReadJson("mixer.json"), content.DisplayPath("mixer.json"));
-    else
-        mixer_.AddDefaultGroups();
+    else mixer_.AddDefaultGroups();
 }
 
 } // namespace rk

@@ -56,9 +56,7 @@ AudioDevice::~AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-size_t AudioDevice::QueuedFrames() const {
-    return SDL_GetQueuedAudioSize(device_) / (sizeof(float) * kAudioOutputChannels);
-}
+size_t AudioDevice::QueuedFrames() const { return SDL_GetQueuedAudioSize(device_) / (sizeof(float) * kAudioOutputChannels); }
 
 bool AudioDevice::Queue(const float* interleaved, size_t frames) {
     return SDL_QueueAudio(device_, interleaved, static_cast<Uint32>(frames * sizeof(float) * kAudioOutputChannels)) == 0;

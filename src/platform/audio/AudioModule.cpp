@@ -1,7 +1,7 @@
 #include "platform/audio/AudioModule.h"
 
-#include "platform/audio/AudioContent.h"
 #include "AudioDevice.h"
+#include "platform/audio/AudioContent.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioScene.h"
 #include "platform/core/Log.h"
@@ -16,9 +16,7 @@ namespace rk {
 
 AudioModule::AudioModule(AudioModuleOptions options) : options_(options) {}
 
-AudioModule::~AudioModule() {
-    device_.reset();
-}
+AudioModule::~AudioModule() { device_.reset(); }
 
 void AudioModule::OnAttach(ModuleHost& host) {
     mixer_ = &host.Content().Shared<AudioContent>().GetMixer();

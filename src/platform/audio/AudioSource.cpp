@@ -119,8 +119,8 @@ void AudioSource::UpdateSpatial(const AudioListener* listener) {
         const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
         const float d = std::clamp(distance, minDistance_, maxDistance_);
         float placed = rolloff_ == AudioRolloff::Linear
-                           ? (maxDistance_ > minDistance_ ? 1.0f - (d - minDistance_) / (maxDistance_ - minDistance_) : 1.0f)
-                           : minDistance_ / d;
+            ? (maxDistance_ > minDistance_ ? 1.0f - (d - minDistance_) / (maxDistance_ - minDistance_) : 1.0f)
+            : minDistance_ / d;
         attenuation = 1.0f + (placed - 1.0f) * spatialBlend_;
         if (distance > 1e-4f) {
             const Vec3 right = listener->Owner().Right();

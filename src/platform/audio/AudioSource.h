@@ -17,9 +17,10 @@ class AudioScene;
 /// How a 3D sound fades with distance between its minimum and maximum distance.
 enum class AudioRolloff : int {
     Logarithmic = 0, ///< minDistance / distance: natural, halves with each doubling of distance
-    Linear = 1,      ///< straight from full volume at minDistance to silence at maxDistance
+    Linear = 1, ///< straight from full volume at minDistance to silence at maxDistance
 };
-inline constexpr EnumEntry<AudioRolloff> kAudioRolloffNames[] = {{"Logarithmic", AudioRolloff::Logarithmic}, {"Linear", AudioRolloff::Linear}};
+inline constexpr EnumEntry<AudioRolloff> kAudioRolloffNames[] = {{"Logarithmic", AudioRolloff::Logarithmic},
+                                                                 {"Linear", AudioRolloff::Linear}};
 constexpr std::span<const EnumEntry<AudioRolloff>> EnumEntries(AudioRolloff) { return kAudioRolloffNames; }
 
 /// Plays sounds from its object: one clip at a time (Play restarts it from the beginning,
@@ -31,8 +32,8 @@ constexpr std::span<const EnumEntry<AudioRolloff>> EnumEntries(AudioRolloff) { r
 /// Without an audio system in its scene (no audio module) it keeps its settings and plays nothing.
 class AudioSource : public Component {
 public:
-    void OnCreate() override;  // takes its channel of the scene's mixer
-    void OnEnable() override;  // plays its clip when playOnEnable is set
+    void OnCreate() override; // takes its channel of the scene's mixer
+    void OnEnable() override; // plays its clip when playOnEnable is set
     void OnDisable() override; // stops its sounds
     void OnDestroy() override; // gives its channel back
 
@@ -103,8 +104,8 @@ private:
     VoiceHandle main_;
     float attenuation_ = 1;
     float pan_ = 0;
-    bool listed_ = false;   ///< in its AudioScene's list of enabled sources
-    size_t listIndex_ = 0;  ///< its place there
+    bool listed_ = false; ///< in its AudioScene's list of enabled sources
+    size_t listIndex_ = 0; ///< its place there
     friend class AudioScene;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioTypes.h"
 
 #include "platform/audio/AudioCodecs.h"
+#include "platform/audio/AudioContent.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioContent.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/Mixer.h"
 #include "platform/data/ContentLibrary.h"

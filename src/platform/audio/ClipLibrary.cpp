@@ -19,8 +19,9 @@ AudioClip* ClipLibrary::Synthesised(std::string_view name) {
     std::unique_ptr<AudioClip> clip;
     if (const int piece = MusicSynth::PieceNumber(name)) {
         // A piece takes a while to compose: only when it is first mixed (never in headless runs).
-        clip = std::make_unique<AudioClip>(std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Compose(piece).samples; },
-                                             [piece] { return MusicSynth::ComposePcm16(piece); });
+        clip = std::make_unique<AudioClip>(
+            std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Compose(piece).samples; },
+            [piece] { return MusicSynth::ComposePcm16(piece); });
     } else {
         std::optional<SynthClip> made = ClipSynth::Make(name);
         if (!made) return nullptr;
@@ -55,7 +56,8 @@ AudioClip* ClipLibrary::Get(std::string_view name, const ContentLibrary& content
     if (AudioClip* made = Synthesised(name)) return made;
     std::string known;
     for (const auto& n : ClipSynth::Names()) known += (known.empty() ? "" : ", ") + n;
-    error = "no clip \"" + std::string(name) + "\": " + content.DisplayPath(relative) + " does not exist and no sound of that name is synthesised (" + known + ")";
+    error = "no clip \"" + std::string(name) + "\": " + content.DisplayPath(relative) +
+        " does not exist and no sound of that name is synthesised (" + known + ")";
     return nullptr;
 }
 

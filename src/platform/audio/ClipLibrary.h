@@ -30,7 +30,6 @@ public:
     /// Clips made or loaded so far.
     size_t Count() const { return clips_.size(); }
 
-
 private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };

@@ -1,8 +1,8 @@
 #include "platform/audio/ClipSynth.h"
 
+#include "SynthKit.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/MusicSynth.h"
-#include "SynthKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,8 @@ SynthClip Impact(int variant) {
                 float hz, decay, level;
             };
             // Inharmonic modes of a struck plate.
-            constexpr Mode kModes[] = {{523, 0.45f, 0.6f}, {1187, 0.35f, 0.45f}, {1693, 0.28f, 0.35f}, {2411, 0.2f, 0.25f}, {3320, 0.12f, 0.2f}};
+            constexpr Mode kModes[] = {
+                {523, 0.45f, 0.6f}, {1187, 0.35f, 0.45f}, {1693, 0.28f, 0.35f}, {2411, 0.2f, 0.25f}, {3320, 0.12f, 0.2f}};
             for (const Mode& m : kModes) AddPartial(out, 0, m.hz * 1.01f, m.hz, 0.01f, m.decay, m.level);
         }
         AddNoiseBurst(out, 303, 0, 4200, 1.5f, 0.008f, 0.9f);
@@ -234,8 +235,8 @@ SynthClip AdJingle() {
 } // namespace
 
 const std::vector<std::string>& ClipSynth::Names() {
-    static const std::vector<std::string> names{"Roll",  "Impact1",     "Impact2", "Impact3",   "Impact4",  "Coin",   "Jump",
-                                                "ButtonPress", "Click", "Explosion", "AdJingle", "Music1", "Music2", "Music3"};
+    static const std::vector<std::string> names{"Roll",        "Impact1", "Impact2",   "Impact3",  "Impact4", "Coin",   "Jump",
+                                                "ButtonPress", "Click",   "Explosion", "AdJingle", "Music1",  "Music2", "Music3"};
     return names;
 }
 

@@ -20,8 +20,8 @@ struct LayoutGroup {
     int parent = -1;
 };
 
-void ReadLayoutGroup(const Json& value, int parent, const std::string& path, const std::string& file,
-                     std::vector<LayoutGroup>& out, std::set<std::string>& names, std::set<std::string>& parameters) {
+void ReadLayoutGroup(const Json& value, int parent, const std::string& path, const std::string& file, std::vector<LayoutGroup>& out,
+                     std::set<std::string>& names, std::set<std::string>& parameters) {
     const std::string nameless = path.empty() ? "the top group" : path + ": a child group";
     if (!value.is_object()) throw ContentError(file + ": " + nameless + ": expected a group object with a \"name\", got " + value.dump());
     if (!value.contains("name") || !value["name"].is_string() || value["name"].get_ref<const std::string&>().empty())
@@ -71,7 +71,8 @@ MixerGroup& Mixer::AddGroup(std::string name, MixerGroup& parent, std::string vo
     assert(!FindGroup(name) && "a mixer group of this name exists already");
     assert((volumeParameter.empty() || !GetFloat(volumeParameter)) && "this mixer parameter is exposed already");
     const int index = static_cast<int>(groups_.size());
-    groups_.push_back(std::make_unique<MixerGroup>(*this, index, parent.Index(), std::move(name), std::move(volumeParameter), volumeDecibels));
+    groups_.push_back(
+        std::make_unique<MixerGroup>(*this, index, parent.Index(), std::move(name), std::move(volumeParameter), volumeDecibels));
     groupGains_.push_back(1.0f);
     return *groups_.back();
 }
@@ -95,7 +96,8 @@ void Mixer::LoadLayout(const Json& layout, const std::string& file) {
     ReadLayoutGroup(layout, -1, "", file, read, names, parameters);
     std::vector<std::unique_ptr<MixerGroup>> groups;
     for (size_t i = 0; i < read.size(); ++i)
-        groups.push_back(std::make_unique<MixerGroup>(*this, static_cast<int>(i), read[i].parent, read[i].name, read[i].parameter, read[i].volume));
+        groups.push_back(
+            std::make_unique<MixerGroup>(*this, static_cast<int>(i), read[i].parent, read[i].name, read[i].parameter, read[i].volume));
     groups_ = std::move(groups);
     groupGains_.assign(groups_.size(), 1.0f);
     for (Channel& c : channels_) c.group = 0;
@@ -324,8 +326,7 @@ void Mixer::RenderBlock(float* out, size_t frames) {
 
 void Mixer::Render(float* interleaved, size_t frames) {
     std::fill(interleaved, interleaved + 2 * frames, 0.0f);
-    for (size_t done = 0; done < frames; done += kBlockFrames)
-        RenderBlock(interleaved + 2 * done, std::min(kBlockFrames, frames - done));
+    for (size_t done = 0; done < frames; done += kBlockFrames) RenderBlock(interleaved + 2 * done, std::min(kBlockFrames, frames - done));
     for (size_t i = 0; i < 2 * frames; ++i) interleaved[i] = std::clamp(interleaved[i], -1.0f, 1.0f);
 }
 

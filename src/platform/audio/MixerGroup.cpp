@@ -8,7 +8,11 @@
 namespace rk {
 
 MixerGroup::MixerGroup(Mixer& mixer, int index, int parent, std::string name, std::string volumeParameter, float volumeDecibels)
-    : mixer_(&mixer), index_(index), parent_(parent), name_(std::move(name)), volumeParameter_(std::move(volumeParameter)),
+    : mixer_(&mixer),
+      index_(index),
+      parent_(parent),
+      name_(std::move(name)),
+      volumeParameter_(std::move(volumeParameter)),
       volumeDecibels_(std::clamp(volumeDecibels, kSilentDecibels, kMaxDecibels)) {}
 
 MixerGroup* MixerGroup::Parent() const { return parent_ < 0 ? nullptr : &mixer_->Group(static_cast<size_t>(parent_)); }

@@ -1,7 +1,7 @@
 #include "platform/audio/MusicSynth.h"
 
-#include "platform/audio/AudioFormat.h"
 #include "SynthKit.h"
+#include "platform/audio/AudioFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -28,14 +28,14 @@ struct Style {
     float bpm;
     int root; ///< MIDI note of the key's root, around middle C
     std::array<int, 7> scale;
-    std::array<int, 4> themeChords;  ///< scale degrees of the chords of the first theme
+    std::array<int, 4> themeChords; ///< scale degrees of the chords of the first theme
     std::array<int, 4> secondChords; ///< and of the second theme
     Lead lead;
     BassLine bassLine;
-    const char* kick;  ///< 16 steps of a bar: 'x' hit, '.' nothing
+    const char* kick; ///< 16 steps of a bar: 'x' hit, '.' nothing
     const char* snare;
-    const char* hat;   ///< 'x' closed, 'o' open
-    const char* bass;  ///< 'x' note start, '.' rest or hold
+    const char* hat; ///< 'x' closed, 'o' open
+    const char* bass; ///< 'x' note start, '.' rest or hold
 };
 
 constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11};
@@ -43,12 +43,42 @@ constexpr std::array<int, 7> kMinor{0, 2, 3, 5, 7, 8, 10};
 constexpr std::array<int, 7> kDorian{0, 2, 3, 5, 7, 9, 10};
 
 const Style kStyles[3] = {
-    {0x5eed01, 116, 60, kMajor, {0, 4, 5, 3}, {5, 3, 0, 4}, Lead::Pluck, BassLine::Octaves,
-     "x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.xo", "x.x.x.x.x.x.x.x."},
-    {0x5eed02, 92, 57, kMinor, {0, 5, 2, 6}, {3, 0, 5, 4}, Lead::Soft, BassLine::RootFifth,
-     "x.......x.x.....", "....x.......x...", "xxxxxxxxxxxxxxxx", "x.....x...x....."},
-    {0x5eed03, 138, 62, kDorian, {0, 3, 6, 0}, {2, 3, 0, 6}, Lead::Square, BassLine::Driving,
-     "x.....x...x.....", "....x.......x..x", "x.x.x.x.x.x.x.xo", "x.xxx.xxx.xxx.xx"},
+    {0x5eed01,
+     116,
+     60,
+     kMajor,
+     {0, 4, 5, 3},
+     {5, 3, 0, 4},
+     Lead::Pluck,
+     BassLine::Octaves,
+     "x...x...x...x...",
+     "....x.......x...",
+     "x.x.x.x.x.x.x.xo",
+     "x.x.x.x.x.x.x.x."},
+    {0x5eed02,
+     92,
+     57,
+     kMinor,
+     {0, 5, 2, 6},
+     {3, 0, 5, 4},
+     Lead::Soft,
+     BassLine::RootFifth,
+     "x.......x.x.....",
+     "....x.......x...",
+     "xxxxxxxxxxxxxxxx",
+     "x.....x...x....."},
+    {0x5eed03,
+     138,
+     62,
+     kDorian,
+     {0, 3, 6, 0},
+     {2, 3, 0, 6},
+     Lead::Square,
+     BassLine::Driving,
+     "x.....x...x.....",
+     "....x.......x..x",
+     "x.x.x.x.x.x.x.xo",
+     "x.xxx.xxx.xxx.xx"},
 };
 
 enum class Part { Intro, Theme, Second, Breakdown, Ending };
@@ -56,11 +86,11 @@ struct Section {
     Part part;
     int bars;
 };
-constexpr Section kForm[] = {{Part::Intro, 4}, {Part::Theme, 8}, {Part::Second, 8}, {Part::Breakdown, 4},
+constexpr Section kForm[] = {{Part::Intro, 4}, {Part::Theme, 8},  {Part::Second, 8}, {Part::Breakdown, 4},
                              {Part::Theme, 8}, {Part::Second, 8}, {Part::Ending, 2}};
 
 struct Note {
-    int step;   ///< start, in sixteenths of its phrase
+    int step; ///< start, in sixteenths of its phrase
     int length; ///< in sixteenths
     int degree; ///< scale degree above the key's root (7 = an octave up)
 };
@@ -101,8 +131,9 @@ std::vector<Note> MakePhrase(std::uint32_t seed, const std::array<int, 4>& chord
             } else if (strong) {
                 int best = -100;
                 for (int d = 5; d <= 16; ++d)
-                    if (IsChordTone(d, chord) && (std::abs(d - current) < std::abs(best - current) ||
-                                                  (std::abs(d - current) == std::abs(best - current) && rng.Below(2) == 0)))
+                    if (IsChordTone(d, chord) &&
+                        (std::abs(d - current) < std::abs(best - current) ||
+                         (std::abs(d - current) == std::abs(best - current) && rng.Below(2) == 0)))
                         best = d;
                 current = best;
             } else {
@@ -150,7 +181,8 @@ public:
 
     /// A chord pad: `sound` holds the left and then the right channel.
     void PadChord(size_t at, float seconds, const std::array<float, 3>& notes, float level) {
-        const std::vector<float>& sound = Cached(2, notes[0] * 10000 + notes[1] * 100 + notes[2], seconds, [&] { return RenderPad(seconds, notes); });
+        const std::vector<float>& sound =
+            Cached(2, notes[0] * 10000 + notes[1] * 100 + notes[2], seconds, [&] { return RenderPad(seconds, notes); });
         const size_t half = sound.size() / 2;
         for (size_t i = 0; i < half && at + i < left_.size(); ++i) {
             left_[at + i] += level * sound[i];
@@ -423,7 +455,8 @@ void Score(const Style& style, Track& track) {
             // Chord pad: the triad around middle C, a bar long.
             std::array<float, 3> triad{};
             for (int k = 0; k < 3; ++k)
-                triad[static_cast<size_t>(k)] = static_cast<float>(style.root + DegreeToSemitones(style, chord + 2 * k) - (chord > 3 ? 12 : 0));
+                triad[static_cast<size_t>(k)] =
+                    static_cast<float>(style.root + DegreeToSemitones(style, chord + 2 * k) - (chord > 3 ? 12 : 0));
             const float padLevel = section.part == Part::Breakdown ? 0.16f : secondTheme ? 0.12f : 0.08f;
             track.PadChord(track.StepFrame(first), 15.5f * step, triad, padLevel);
         }

@@ -71,9 +71,7 @@ float Triangle(double phase) {
     return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
 }
 
-void OnePole::SetCutoff(float hz) {
-    a_ = 1.0f - std::exp(static_cast<float>(-2.0 * kPi) * hz / kAudioSampleRate);
-}
+void OnePole::SetCutoff(float hz) { a_ = 1.0f - std::exp(static_cast<float>(-2.0 * kPi) * hz / kAudioSampleRate); }
 
 void Svf::Set(float hz, float q) {
     f_ = 2.0f * std::sin(static_cast<float>(kPi) * std::min(hz, kAudioSampleRate * 0.16f) / kAudioSampleRate);
@@ -126,10 +124,12 @@ void Fade(std::vector<float>& samples, int channels, float fadeIn, float fadeOut
     const size_t in = std::min(frames, static_cast<size_t>(fadeIn * kAudioSampleRate));
     const size_t out = std::min(frames, static_cast<size_t>(fadeOut * kAudioSampleRate));
     for (size_t f = 0; f < in; ++f)
-        for (int c = 0; c < channels; ++c) samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] *= static_cast<float>(f) / static_cast<float>(in);
+        for (int c = 0; c < channels; ++c)
+            samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] *= static_cast<float>(f) / static_cast<float>(in);
     for (size_t k = 0; k < out; ++k) {
         const size_t f = frames - 1 - k;
-        for (int c = 0; c < channels; ++c) samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] *= static_cast<float>(k) / static_cast<float>(out);
+        for (int c = 0; c < channels; ++c)
+            samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] *= static_cast<float>(k) / static_cast<float>(out);
     }
 }
 

@@ -23,7 +23,8 @@ std::optional<SynthClip> WavFile::Read(const std::string& path, std::string& err
     }
     const int channels = source.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), kAudioSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), kAudioSampleRate) <
+        0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return std::nullopt;

@@ -97,14 +97,14 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  ///< OnEnable ran and no OnDisable since
+    bool enabledCalled_ = false; ///< OnEnable ran and no OnDisable since
     bool startPending_ = false;
     bool destroyed_ = false;
     std::array<int, kListedHookCount> listSlot_{-1, -1, -1, -1};
-    std::uint64_t loadOrder_ = 0;     ///< when it joined its scene, counted across all classes
+    std::uint64_t loadOrder_ = 0; ///< when it joined its scene, counted across all classes
     std::uint32_t registryIndex_ = 0; ///< its class's registry in the scene, and its slot there
     std::uint32_t registrySlot_ = 0;
-    std::uint32_t startSlot_ = 0;     ///< its place in the scene's start queue while startPending_
+    std::uint32_t startSlot_ = 0; ///< its place in the scene's start queue while startPending_
 };
 
 } // namespace rk

@@ -52,10 +52,14 @@ constexpr HookMask HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) m |= static_cast<HookMask>(Hook::PhysicsStep);
     if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) m |= static_cast<HookMask>(Hook::LateFrame);
     if constexpr (!std::is_same_v<decltype(&T::OnDebugOverlay), void (Component::*)()>) m |= static_cast<HookMask>(Hook::DebugOverlay);
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= static_cast<HookMask>(Hook::TriggerEnter);
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= static_cast<HookMask>(Hook::TriggerExit);
-    if constexpr (!std::is_same_v<decltype(&T::OnContact), void (Component::*)(const ContactInfo&)>) m |= static_cast<HookMask>(Hook::Contact);
-    if constexpr (!std::is_same_v<decltype(&T::OnContactEnd), void (Component::*)(const ContactInfo&)>) m |= static_cast<HookMask>(Hook::ContactEnd);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+        m |= static_cast<HookMask>(Hook::TriggerEnter);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+        m |= static_cast<HookMask>(Hook::TriggerExit);
+    if constexpr (!std::is_same_v<decltype(&T::OnContact), void (Component::*)(const ContactInfo&)>)
+        m |= static_cast<HookMask>(Hook::Contact);
+    if constexpr (!std::is_same_v<decltype(&T::OnContactEnd), void (Component::*)(const ContactInfo&)>)
+        m |= static_cast<HookMask>(Hook::ContactEnd);
     return m;
 }
 std::string TypeNameOf(const std::type_info& info);

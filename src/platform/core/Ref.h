@@ -55,11 +55,16 @@ public:
 
     /// Same target (two empty references are equal; a destroyed target equals empty).
     template <class U>
-    bool operator==(const Ref<U>& other) const { return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get()); }
+    bool operator==(const Ref<U>& other) const {
+        return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
+    }
     bool operator==(const T* other) const { return Get() == other; }
 
     const std::shared_ptr<Anchor>& AnchorOf() const { return anchor_; }
-    void Reset() { ptr_ = nullptr; anchor_.reset(); }
+    void Reset() {
+        ptr_ = nullptr;
+        anchor_.reset();
+    }
 
 private:
     T* ptr_ = nullptr;

@@ -237,10 +237,8 @@ void Scene::Activate(SceneObject& object) {
     if (!object.activeSelf_ || object.activeInHierarchy_ || object.destroyed_) return;
     object.activeInHierarchy_ = true;
     // Index loops: hooks may add components or children while this runs.
-    for (size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i)
-        CreateAndEnable(*object.components_[i]);
-    for (size_t i = 0; i < object.children_.size() && object.activeInHierarchy_; ++i)
-        Activate(*object.children_[i]);
+    for (size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) CreateAndEnable(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size() && object.activeInHierarchy_; ++i) Activate(*object.children_[i]);
 }
 
 void Scene::Deactivate(SceneObject& object, bool stopRoutines) {
@@ -372,9 +370,13 @@ void Scene::RunFrame() {
     routines_.ResumeFrameWaits();
 }
 
-void Scene::RunLateFrame() { Dispatch(ListedHook::LateFrame, [](Component& c) { c.OnLateFrame(); }); }
+void Scene::RunLateFrame() {
+    Dispatch(ListedHook::LateFrame, [](Component& c) { c.OnLateFrame(); });
+}
 
-void Scene::RunDebugOverlay() { Dispatch(ListedHook::DebugOverlay, [](Component& c) { c.OnDebugOverlay(); }); }
+void Scene::RunDebugOverlay() {
+    Dispatch(ListedHook::DebugOverlay, [](Component& c) { c.OnDebugOverlay(); });
+}
 
 void Scene::RunEndOfFrame() {
     routines_.ResumeEndOfFrameWaits();

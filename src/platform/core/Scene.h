@@ -169,7 +169,7 @@ private:
     /// amortised and the order stays.
     struct ClassRegistry {
         std::vector<Component*> slots;
-        size_t first = 0;      ///< no live entry before this slot
+        size_t first = 0; ///< no live entry before this slot
         size_t live = 0;
         mutable bool untested = false; ///< a query met it empty and could not tell whether it matches
     };
@@ -178,8 +178,8 @@ private:
     struct TypeQuery {
         bool (*matches)(Component*) = nullptr;
         std::vector<signed char> verdicts; ///< per registry: 1 matches, -1 does not, 0 not tested yet
-        std::vector<size_t> registries;    ///< indices of the matching registries
-        std::vector<size_t> cursors;       ///< FindAll's position in each of them
+        std::vector<size_t> registries; ///< indices of the matching registries
+        std::vector<size_t> cursors; ///< FindAll's position in each of them
         std::uint64_t classesVersion = 0;
     };
 
@@ -226,10 +226,10 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<ClassRegistry> registries_;                      ///< in order of each class's first component
-    std::unordered_map<std::type_index, size_t> registryIndex_;  ///< concrete class -> its registry
+    std::vector<ClassRegistry> registries_; ///< in order of each class's first component
+    std::unordered_map<std::type_index, size_t> registryIndex_; ///< concrete class -> its registry
     mutable std::unordered_map<std::type_index, TypeQuery> queries_;
-    std::uint64_t classesVersion_ = 1;  ///< grows when a query's verdicts may be incomplete
+    std::uint64_t classesVersion_ = 1; ///< grows when a query's verdicts may be incomplete
     std::uint64_t nextLoadOrder_ = 0;
     std::array<std::vector<Component*>, kListedHookCount> lists_;
     std::array<int, kListedHookCount> dispatching_{};

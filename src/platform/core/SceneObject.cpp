@@ -48,9 +48,7 @@ Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * 
 
 void SceneObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-void SceneObject::SetRotation(Quat world) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
-}
+void SceneObject::SetRotation(Quat world) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world); }
 
 void SceneObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
     SetPosition(world);

@@ -19,11 +19,11 @@ struct RoutineState {
     Component* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
     RoutineWait wait = RoutineWait::None;
-    double until = 0;              ///< game time a seconds wait ends at
-    std::uint64_t frameStamp = 0;  ///< frame in which it suspended
-    std::uint64_t sequence = 0;    ///< order of suspension, so a pass skips what suspended during it
+    double until = 0; ///< game time a seconds wait ends at
+    std::uint64_t frameStamp = 0; ///< frame in which it suspended
+    std::uint64_t sequence = 0; ///< order of suspension, so a pass skips what suspended during it
     bool running = false;
-    bool finished = false;         ///< ran to its end, or was stopped
+    bool finished = false; ///< ran to its end, or was stopped
 };
 
 /// A routine of game logic owned by a component, written as a coroutine that suspends with
@@ -39,9 +39,7 @@ class TimedRoutine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
-        TimedRoutine get_return_object() {
-            return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        TimedRoutine get_return_object() { return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             state->finished = true;
@@ -98,7 +96,9 @@ struct WaitSeconds {
     explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { detail::Suspend(detail::StateOf(h), RoutineWait::Seconds, seconds); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::Suspend(detail::StateOf(h), RoutineWait::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -106,7 +106,9 @@ struct WaitSeconds {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { detail::Suspend(detail::StateOf(h), RoutineWait::NextFrame, 0); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::Suspend(detail::StateOf(h), RoutineWait::NextFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -115,7 +117,9 @@ struct NextFrame {
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { detail::Suspend(detail::StateOf(h), RoutineWait::EndOfFrame, 0); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::Suspend(detail::StateOf(h), RoutineWait::EndOfFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 

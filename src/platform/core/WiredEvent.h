@@ -42,8 +42,7 @@ public:
     /// RemoveListener(owner, method).
     template <class T>
     ListenerId AddListener(T* owner, void (T::*method)(Args...)) {
-        return Add(owner->GetAnchor(), owner, MethodKey(method),
-                   [owner, method](Args... args) { (owner->*method)(args...); });
+        return Add(owner->GetAnchor(), owner, MethodKey(method), [owner, method](Args... args) { (owner->*method)(args...); });
     }
 
     /// Removes the listener added under `id`.

@@ -70,7 +70,8 @@ Keyframe ReadKey(const Json& v, ReadContext& c, bool& hasTangents) {
     constexpr const char* kExpected = "a key [time, value], [time, value, inTangent, outTangent] or {\"time\": t, \"value\": v}";
     Keyframe k;
     if (v.is_array()) {
-        if ((v.size() != 2 && v.size() != 4) || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) c.Fail(kExpected, v);
+        if ((v.size() != 2 && v.size() != 4) || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
+            c.Fail(kExpected, v);
         k.time = detail::ReadFloat(v[0], c, "a key time");
         k.value = detail::ReadFloat(v[1], c, "a key value");
         if (v.size() == 4) {
@@ -82,7 +83,11 @@ Keyframe ReadKey(const Json& v, ReadContext& c, bool& hasTangents) {
     }
     if (!v.is_object() || !v.contains("time") || !v.contains("value")) c.Fail(kExpected, v);
     for (const auto& [key, field] : v.items()) {
-        float* target = key == "time" ? &k.time : key == "value" ? &k.value : key == "inTangent" ? &k.inTangent : key == "outTangent" ? &k.outTangent : nullptr;
+        float* target = key == "time" ? &k.time
+            : key == "value"          ? &k.value
+            : key == "inTangent"      ? &k.inTangent
+            : key == "outTangent"     ? &k.outTangent
+                                      : nullptr;
         if (!target) c.FailWith("unknown key field \"" + key + "\" (a key has time, value, inTangent, outTangent)");
         *target = detail::ReadFloat(field, c, "a number for " + key);
         hasTangents = hasTangents || key == "inTangent" || key == "outTangent";

@@ -13,8 +13,8 @@ namespace rk {
 struct Keyframe {
     float time = 0;
     float value = 0;
-    float inTangent = 0;   ///< slope of the curve just before the key
-    float outTangent = 0;  ///< slope of the curve just after the key
+    float inTangent = 0; ///< slope of the curve just before the key
+    float outTangent = 0; ///< slope of the curve just after the key
     bool operator==(const Keyframe&) const = default;
 };
 

@@ -59,7 +59,9 @@ bool ContentLibrary::FileExists(const std::string& relativePath) const {
 
 DataAsset& ContentLibrary::Asset(std::string_view name) {
     if (auto it = assets_.find(name); it != assets_.end()) return *it->second;
-    if (!IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not an asset name (no folders, no \"..\", at most " + std::to_string(kMaxNameBytes) + " bytes)");
+    if (!IsPlainName(name))
+        throw MissingContentError("\"" + std::string(name) + "\" is not an asset name (no folders, no \"..\", at most " +
+                                  std::to_string(kMaxNameBytes) + " bytes)");
     const std::string file = "data/" + std::string(name) + ".json";
     if (!FileExists(file)) throw MissingContentError("no asset \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
     const Json doc = ReadJson(file);
@@ -98,9 +100,12 @@ std::optional<std::string> ContentLibrary::TryLoadAsset(std::string_view name, D
 
 const TemplateAsset& ContentLibrary::Template(std::string_view name) {
     if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
-    if (!IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not a template name (no folders, no \"..\", at most " + std::to_string(kMaxNameBytes) + " bytes)");
+    if (!IsPlainName(name))
+        throw MissingContentError("\"" + std::string(name) + "\" is not a template name (no folders, no \"..\", at most " +
+                                  std::to_string(kMaxNameBytes) + " bytes)");
     const std::string file = "templates/" + std::string(name) + ".json";
-    if (!FileExists(file)) throw MissingContentError("no template \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
+    if (!FileExists(file))
+        throw MissingContentError("no template \"" + std::string(name) + "\" (" + DisplayPath(file) + " does not exist)");
     if (building_.count(name)) throw ContentError(DisplayPath(file) + ": the template contains itself");
     const Json doc = ReadJson(file);
     // Reading the file into its prototype finds every content error now, so copies cannot fail.
@@ -181,7 +186,8 @@ const KnownSetting* FindSetting(std::string_view key) {
         if (s.key == key) return &s;
         if (s.key.ends_with(".*")) {
             const std::string_view prefix = s.key.substr(0, s.key.size() - 1);
-            if (key.size() > prefix.size() && key.starts_with(prefix) && key.substr(prefix.size()).find('.') == std::string_view::npos) return &s;
+            if (key.size() > prefix.size() && key.starts_with(prefix) && key.substr(prefix.size()).find('.') == std::string_view::npos)
+                return &s;
         }
     }
     return nullptr;
@@ -248,7 +254,8 @@ void ContentLibrary::LoadLayers() {
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) context.FailWith("layer " + std::to_string(i) + " has an empty name");
         for (size_t j = 0; j < i; ++j)
-            if (names[j] == names[i]) context.FailWith("\"" + names[i] + "\" is listed twice (at " + std::to_string(j) + " and " + std::to_string(i) + ")");
+            if (names[j] == names[i])
+                context.FailWith("\"" + names[i] + "\" is listed twice (at " + std::to_string(j) + " and " + std::to_string(i) + ")");
     }
     layers_.names = names;
     context.SetField("ignore");

@@ -37,7 +37,9 @@ int ResolveLayer(ReadContext& context, const Json& value);
 namespace detail {
 
 template <class E>
-concept AuthoredEnum = std::is_enum_v<E> && requires(E e) { EnumEntries(e); };
+concept AuthoredEnum = std::is_enum_v<E> && requires(E e) {
+    EnumEntries(e);
+};
 
 /// Splits "/A/B:Type" into the object path and the type name ("" when absent).
 std::pair<std::string_view, std::string_view> SplitReference(std::string_view reference);
@@ -258,8 +260,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<DataAsset, T>>> {
             return;
         }
         constexpr std::string_view kPrefix = "asset:";
-        if (!v.is_string() || !v.get_ref<const std::string&>().starts_with(kPrefix))
-            c.Fail("an asset reference such as \"asset:Name\"", v);
+        if (!v.is_string() || !v.get_ref<const std::string&>().starts_with(kPrefix)) c.Fail("an asset reference such as \"asset:Name\"", v);
         const std::string name = v.get<std::string>().substr(kPrefix.size());
         DataAsset* asset = ResolveAsset(c, name);
         out = dynamic_cast<T*>(asset);
@@ -300,7 +301,7 @@ struct IsList<std::vector<V>> : std::true_type {};
 /// True for the kinds of value whose shape tells whether a value can be read as one.
 template <class V>
 constexpr bool HasFitTest = std::is_arithmetic_v<V> || std::is_same_v<V, std::string> || AuthoredEnum<V> || std::is_same_v<V, Vec2> ||
-                            std::is_same_v<V, Vec3> || std::is_same_v<V, Quat> || std::is_same_v<V, Rgba> || IsList<V>::value;
+    std::is_same_v<V, Vec3> || std::is_same_v<V, Quat> || std::is_same_v<V, Rgba> || IsList<V>::value;
 
 inline bool AreNumbers(const Json& v, size_t low, size_t high) {
     if (!v.is_array() || v.size() < low || v.size() > high) return false;

@@ -112,7 +112,8 @@ std::optional<JsonTextError> ParseJsonText(std::string_view text, Json& out) {
         size_t at = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             const char ch = text[i];
-            if ((ch == '-' || (ch >= '0' && ch <= '9')) && (i == 0 || std::string_view(",:[ \t\r\n").find(text[i - 1]) != std::string_view::npos)) {
+            if ((ch == '-' || (ch >= '0' && ch <= '9')) &&
+                (i == 0 || std::string_view(",:[ \t\r\n").find(text[i - 1]) != std::string_view::npos)) {
                 const std::string number(text.substr(i, text.find_first_of(",]} \t\r\n", i) - i));
                 if (!std::isfinite(std::strtod(number.c_str(), nullptr))) {
                     at = i;

@@ -66,10 +66,13 @@ bool ListenerFits(const MethodInfo& method, const Json* fixed) {
 /// The call of an authored listener whose method takes two arguments: the event must pass
 /// exactly those two types; a fixed "arg" cannot stand for two values.
 template <class... Args>
-ListenerCall<Args...> BindTwoArgumentListener(ReadContext& c, const TypeInfo& type, const MethodInfo& method, const Json* fixed, const std::string& call) {
+ListenerCall<Args...> BindTwoArgumentListener(ReadContext& c, const TypeInfo& type, const MethodInfo& method, const Json* fixed,
+                                              const std::string& call) {
     using Handler = typename WiredEvent<Args...>::Handler;
     const std::string takes = method.parameterName + " and " + method.secondParameterName;
-    if (fixed) c.FailWith(type.name + "." + call + " takes " + takes + ", which one fixed \"arg\" cannot give; bind it to an event that passes them");
+    if (fixed)
+        c.FailWith(type.name + "." + call + " takes " + takes +
+                   ", which one fixed \"arg\" cannot give; bind it to an event that passes them");
     if constexpr (sizeof...(Args) == 2) {
         using First = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
         using Second = std::remove_cvref_t<std::tuple_element_t<1, std::tuple<Args...>>>;
@@ -91,7 +94,8 @@ ListenerCall<Args...> BindTwoArgumentListener(ReadContext& c, const TypeInfo& ty
 
 /// The call of one authored listener, or a refusal saying why `method` cannot be bound.
 template <class... Args>
-ListenerCall<Args...> BindListener(ReadContext& c, const TypeInfo& type, const MethodInfo& method, const Json* fixed, const std::string& call) {
+ListenerCall<Args...> BindListener(ReadContext& c, const TypeInfo& type, const MethodInfo& method, const Json* fixed,
+                                   const std::string& call) {
     using Handler = typename WiredEvent<Args...>::Handler;
     if (method.secondParameter) return BindTwoArgumentListener<Args...>(c, type, method, fixed, call);
     auto invoke = method.call;
@@ -104,7 +108,9 @@ ListenerCall<Args...> BindListener(ReadContext& c, const TypeInfo& type, const M
                 method.readArgument(*fixed, c)};
     }
     if (!method.parameter) {
-        return {[invoke](Object& target, const std::shared_ptr<void>&) { return Handler([invoke, &target](Args...) { invoke(target, nullptr); }); },
+        return {[invoke](Object& target, const std::shared_ptr<void>&) {
+                    return Handler([invoke, &target](Args...) { invoke(target, nullptr); });
+                },
                 nullptr};
     }
     if constexpr (sizeof...(Args) == 1) {
@@ -118,9 +124,11 @@ ListenerCall<Args...> BindListener(ReadContext& c, const TypeInfo& type, const M
                     },
                     nullptr};
         }
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + ParameterName<Passed>() + "; give a fixed \"arg\" or bind another method");
+        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + ParameterName<Passed>() +
+                   "; give a fixed \"arg\" or bind another method");
     } else {
-        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + PassedNames<Args...>() + "; give a fixed \"arg\"");
+        c.FailWith(type.name + "." + call + " takes " + method.parameterName + ", but the event passes " + PassedNames<Args...>() +
+                   "; give a fixed \"arg\"");
     }
 }
 
@@ -155,10 +163,12 @@ struct FieldCodec<WiredEvent<Args...>> {
                     }
                 Object& receiver = component ? static_cast<Object&>(*component) : static_cast<Object&>(*object);
                 detail::ListenerCall<Args...> bound = detail::BindListener<Args...>(rc, type, *method, fixed.get(), call);
-                auto rebind = [make = bound.make, boxed = bound.fixed, copyArgument = method->copyArgument](Object& to, const ObjectRemap& remap) {
+                auto rebind = [make = bound.make, boxed = bound.fixed, copyArgument = method->copyArgument](Object& to,
+                                                                                                            const ObjectRemap& remap) {
                     return make(to, boxed && copyArgument ? copyArgument(boxed.get(), remap) : boxed);
                 };
-                out.AddAuthored({receiver.GetAnchor(), target + " " + call, bound.make(receiver, bound.fixed), &receiver, std::move(rebind)});
+                out.AddAuthored(
+                    {receiver.GetAnchor(), target + " " + call, bound.make(receiver, bound.fixed), &receiver, std::move(rebind)});
             });
         }
     }

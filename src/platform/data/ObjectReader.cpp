@@ -16,19 +16,20 @@ void ReadFields(const TypeInfo& type, void* instance, const Json& value, ReadCon
         c.SetField(key);
         if (!field) {
             const std::string known = type.FieldNames();
-            c.FailWith("unknown field \"" + key + "\" of " + type.name + (known.empty() ? " (it has no authored fields)" : " (its fields: " + known + ")"));
+            c.FailWith("unknown field \"" + key + "\" of " + type.name +
+                       (known.empty() ? " (it has no authored fields)" : " (its fields: " + known + ")"));
         }
         field->read(instance, fieldValue, c);
     }
     c.SetField("");
 }
 
-
 } // namespace detail
 
 namespace {
 
-constexpr std::string_view kPlainObjectKeys[] = {"name", "tag", "layer", "position", "rotation", "scale", "active", "components", "children"};
+constexpr std::string_view kPlainObjectKeys[] = {"name",  "tag",    "layer",      "position", "rotation",
+                                                 "scale", "active", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"template", "name", "position", "rotation", "scale", "active", "overrides"};
 
 template <size_t N>
@@ -95,7 +96,8 @@ void ApplyOverrides(const Json& overrides, SceneObject& instance, ReadContext& c
         Component* component = nullptr;
         if (type)
             for (size_t i = 0; i < target->ComponentCount() && !component; ++i)
-                if (type->kind == TypeInfo::Kind::Component && type->isInstance(target->ComponentAt(i))) component = &target->ComponentAt(i);
+                if (type->kind == TypeInfo::Kind::Component && type->isInstance(target->ComponentAt(i)))
+                    component = &target->ComponentAt(i);
         if (!component) context.FailWith("override of \"" + reference + "\": no component " + std::string(typeName) + " there");
         if (!fields.is_object()) context.Fail("an object of fields", fields);
         context.SetComponent(std::string(typeName));
@@ -108,7 +110,8 @@ void ApplyOverrides(const Json& overrides, SceneObject& instance, ReadContext& c
 /// the reader's recursion whatever the file holds.
 constexpr int kMaxObjectDepth = 48;
 
-std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot, int depth);
+std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot,
+                                          int depth);
 
 /// Reads the "children" of the object at `path`, refusing two children of one name: a path
 /// must lead to one object.
@@ -130,7 +133,8 @@ void ReadChildren(const Json& children, SceneObject& object, ReadContext& contex
             context.SetObjectPath(path + "/" + read->Name());
             context.SetComponent("");
             context.SetField("name");
-            context.FailWith("another child of " + (path.empty() ? std::string("/") : path) + " is already named \"" + read->Name() + "\" (a path must lead to one object)");
+            context.FailWith("another child of " + (path.empty() ? std::string("/") : path) + " is already named \"" + read->Name() +
+                             "\" (a path must lead to one object)");
         }
         object.AdoptChild(std::move(read));
     }
@@ -144,7 +148,8 @@ void CheckObjectName(const std::string& name, const std::string& parentPath, Rea
     context.Fail("an object name, not empty and without \"/\"", Json(name));
 }
 
-std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot, int depth) {
+std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& context, const std::string& parentPath, bool templateRoot,
+                                          int depth) {
     context.SetComponent("");
     context.SetField("");
     if (!value.is_object()) {
@@ -176,7 +181,8 @@ std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& contex
         const std::string path = parentPath + "/" + name;
         context.SetObjectPath(path);
         for (const auto& [key, v] : value.items())
-            if (!Allowed(key, kInstanceKeys)) context.FailWith("unknown key \"" + key + "\" of a template instance (use " + KeyList(kInstanceKeys) + ")");
+            if (!Allowed(key, kInstanceKeys))
+                context.FailWith("unknown key \"" + key + "\" of a template instance (use " + KeyList(kInstanceKeys) + ")");
         const TemplateAsset* source = nullptr;
         try {
             source = &context.Library().Template(templateName);
@@ -194,7 +200,8 @@ std::unique_ptr<SceneObject> ReadObjectAt(const Json& value, ReadContext& contex
     const std::string path = parentPath + "/" + name;
     context.SetObjectPath(path);
     for (const auto& [key, v] : value.items())
-        if (!Allowed(key, kPlainObjectKeys)) context.FailWith("unknown key \"" + key + "\" of an object (use " + KeyList(kPlainObjectKeys) + ", or template)");
+        if (!Allowed(key, kPlainObjectKeys))
+            context.FailWith("unknown key \"" + key + "\" of an object (use " + KeyList(kPlainObjectKeys) + ", or template)");
     auto object = std::make_unique<SceneObject>(name);
     if (templateRoot) context.SetRelativeRoot(object.get());
     ReadOptional<std::string>(value, "tag", context, [&](std::string tag) { object->SetTag(std::move(tag)); });

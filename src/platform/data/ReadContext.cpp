@@ -50,7 +50,8 @@ SceneObject& ReadContext::ResolveObject(std::string_view path) {
     } else if (path.starts_with("/")) {
         if (findObject_) found = (*findObject_)(path);
     } else {
-        FailWith("\"" + std::string(path) + "\" is not an object path: start it with \"/\" (from the scene root) or \"./\" (inside a template)");
+        FailWith("\"" + std::string(path) +
+                 "\" is not an object path: start it with \"/\" (from the scene root) or \"./\" (inside a template)");
     }
     if (!found) FailWith("no object \"" + std::string(path) + "\"");
     return *found;
@@ -61,7 +62,8 @@ std::pair<SceneObject*, Component*> ReadContext::ResolveReference(std::string_vi
     SceneObject& object = ResolveObject(path);
     if (typeName.empty()) return {&object, nullptr};
     const TypeInfo* type = Types().Find(typeName);
-    if (!type || type->kind != TypeInfo::Kind::Component) FailWith("unknown component type \"" + std::string(typeName) + "\" in \"" + std::string(reference) + "\"");
+    if (!type || type->kind != TypeInfo::Kind::Component)
+        FailWith("unknown component type \"" + std::string(typeName) + "\" in \"" + std::string(reference) + "\"");
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (type->isInstance(c)) return {&object, &c};
@@ -97,7 +99,8 @@ DataAsset* ResolveAsset(ReadContext& context, std::string_view name) {
 
 std::string ResolveSetting(ReadContext& context, std::string_view key) {
     if (auto value = context.Library().Setting(key)) return *value;
-    context.FailWith("no deployment setting \"" + std::string(key) + "\" (add it to settings.json or set " + ContentLibrary::SettingVariable(key) + ")");
+    context.FailWith("no deployment setting \"" + std::string(key) + "\" (add it to settings.json or set " +
+                     ContentLibrary::SettingVariable(key) + ")");
 }
 
 int ResolveLayer(ReadContext& context, const Json& value) {

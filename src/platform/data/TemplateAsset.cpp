@@ -19,7 +19,8 @@ void ListComponentTypes(const SceneObject& object, const TypeRegistry& types, st
 }
 } // namespace
 
-TemplateAsset::TemplateAsset(ContentLibrary& library, std::string name, const std::string& file, const Json& document) : name_(std::move(name)) {
+TemplateAsset::TemplateAsset(ContentLibrary& library, std::string name, const std::string& file, const Json& document)
+    : name_(std::move(name)) {
     ReadContext context(library, file);
     prototype_ = ReadObject(document, context, "", true);
     context.RunDeferred([](std::string_view) { return nullptr; });
@@ -28,7 +29,8 @@ TemplateAsset::TemplateAsset(ContentLibrary& library, std::string name, const st
 
 TemplateAsset::~TemplateAsset() = default;
 
-std::unique_ptr<SceneObject> TemplateAsset::CopyObject(const SceneObject& from, ObjectRemap& remap, std::vector<std::pair<Component*, const Component*>>& made) const {
+std::unique_ptr<SceneObject> TemplateAsset::CopyObject(const SceneObject& from, ObjectRemap& remap,
+                                                       std::vector<std::pair<Component*, const Component*>>& made) const {
     auto to = std::make_unique<SceneObject>(from.Name());
     to->SetTag(from.Tag());
     to->SetLayer(from.Layer());

@@ -32,7 +32,8 @@ public:
     std::unique_ptr<SceneObject> Build() const override;
 
 private:
-    std::unique_ptr<SceneObject> CopyObject(const SceneObject& from, ObjectRemap& remap, std::vector<std::pair<Component*, const Component*>>& made) const;
+    std::unique_ptr<SceneObject> CopyObject(const SceneObject& from, ObjectRemap& remap,
+                                            std::vector<std::pair<Component*, const Component*>>& made) const;
 
     std::string name_;
     std::unique_ptr<SceneObject> prototype_;

@@ -54,7 +54,7 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::optional<std::type_index> parameter; ///< decayed type of its (first) argument
-    std::string parameterName;                ///< for messages
+    std::string parameterName; ///< for messages
     std::function<void(Object& target, const void* argument)> call;
     /// Reads a fixed "arg" for the parameter; boxed.
     std::function<std::shared_ptr<void>(const Json&, ReadContext&)> readArgument;
@@ -62,7 +62,7 @@ struct MethodInfo {
     /// unset when no cheap test exists (any value is then taken and its reader refuses it).
     std::function<bool(const Json&)> argumentFits;
     std::optional<std::type_index> secondParameter; ///< decayed type of the second argument, if it takes two
-    std::string secondParameterName;                ///< for messages
+    std::string secondParameterName; ///< for messages
     /// Calls a method of two arguments (set exactly when secondParameter is).
     std::function<void(Object& target, const void* first, const void* second)> callTwo;
     /// Copies a boxed fixed "arg" for a copy of the objects it was read with, references
@@ -111,7 +111,9 @@ std::string ParameterName() {
 }
 
 template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 } // namespace detail
 
 /// Declares the authored fields and bindable methods of T, in T's static Describe:
@@ -164,11 +166,13 @@ const TypeInfo& DescribedType() {
             i.componentType = &ComponentTypeOf<T>();
             i.name = i.componentType->name;
             i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                i.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             i.kind = TypeInfo::Kind::Asset;
             i.name = detail::PrettyTypeName<T>();
-            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) i.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                i.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
         } else {
             i.kind = TypeInfo::Kind::Struct;
             i.name = detail::PrettyTypeName<T>();

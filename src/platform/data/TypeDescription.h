@@ -94,9 +94,8 @@ TypeBuilder<T>& TypeBuilder<T>::Max(double high) {
 template <class T>
 template <class C>
 TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, void (C::*method)()) {
-    info_.methods.push_back({std::move(name), std::nullopt, "", [method](Object& target, const void*) {
-                                 (dynamic_cast<T&>(target).*method)();
-                             }, nullptr});
+    info_.methods.push_back(
+        {std::move(name), std::nullopt, "", [method](Object& target, const void*) { (dynamic_cast<T&>(target).*method)(); }, nullptr});
     return *this;
 }
 
@@ -138,7 +137,7 @@ TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, void (C::*method)(P1, P
     m.secondParameterName = detail::ParameterName<Second>();
     m.callTwo = [method](Object& target, const void* first, const void* second) {
         (dynamic_cast<T&>(target).*method)(*const_cast<First*>(static_cast<const First*>(first)),
-                                          *const_cast<Second*>(static_cast<const Second*>(second)));
+                                           *const_cast<Second*>(static_cast<const Second*>(second)));
     };
     info_.methods.push_back(std::move(m));
     return *this;

@@ -12,8 +12,7 @@
 
 namespace rk {
 
-Engine::Engine(EngineConfig config, const TypeRegistry& types)
-    : config_(std::move(config)), types_(types), random_(config_.seed) {
+Engine::Engine(EngineConfig config, const TypeRegistry& types) : config_(std::move(config)), types_(types), random_(config_.seed) {
     prefs_ = config_.dataDir.empty() ? PrefsStore::InMemory()
                                      : PrefsStore::Open((std::filesystem::path(config_.dataDir) / "prefs.sqlite").string());
     tweens_ = std::make_unique<TweenManager>();

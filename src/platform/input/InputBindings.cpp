@@ -14,8 +14,15 @@ struct ActionInfo {
     std::string_view label;
 };
 constexpr ActionInfo kActions[kInputActionCount] = {
-    {"RollForward", "Roll forward"}, {"RollBack", "Roll back"}, {"RollLeft", "Roll left"}, {"RollRight", "Roll right"},
-    {"Jump", "Jump"}, {"Pause", "Pause"}, {"Restart", "Restart level"}, {"NextLevel", "Next level"}, {"Ability", "Ability"},
+    {"RollForward", "Roll forward"},
+    {"RollBack", "Roll back"},
+    {"RollLeft", "Roll left"},
+    {"RollRight", "Roll right"},
+    {"Jump", "Jump"},
+    {"Pause", "Pause"},
+    {"Restart", "Restart level"},
+    {"NextLevel", "Next level"},
+    {"Ability", "Ability"},
 };
 
 InputBindings MakeDefaults() {
@@ -129,7 +136,8 @@ bool InputBindings::Decode(InputAction action, std::string_view text) {
         const auto key = KeyFromName(name);
         if (n >= read.size() || !key) return false;
         const BindingDevice device = n < kBindingSlots ? BindingDevice::Keyboard : BindingDevice::Gamepad;
-        if (*key != KeyCode::None && (device == BindingDevice::Keyboard ? !BindableOnKeyboard(*key) : DeviceOf(*key) != device)) return false;
+        if (*key != KeyCode::None && (device == BindingDevice::Keyboard ? !BindableOnKeyboard(*key) : DeviceOf(*key) != device))
+            return false;
         read[n++] = *key;
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);

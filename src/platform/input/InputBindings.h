@@ -15,8 +15,15 @@ class PrefsStore;
 /// What the player does, as opposed to the key that does it: every action has two keyboard
 /// keys and two gamepad buttons, any of which may be empty (KeyCode::None).
 enum class InputAction : int {
-    RollForward = 0, RollBack = 1, RollLeft = 2, RollRight = 3,
-    Jump = 4, Pause = 5, Restart = 6, NextLevel = 7, Ability = 8,
+    RollForward = 0,
+    RollBack = 1,
+    RollLeft = 2,
+    RollRight = 3,
+    Jump = 4,
+    Pause = 5,
+    Restart = 6,
+    NextLevel = 7,
+    Ability = 8,
 };
 inline constexpr int kInputActionCount = 9;
 
@@ -39,7 +46,7 @@ bool BindableOnKeyboard(KeyCode key);
 struct BindingSlot {
     InputAction action = InputAction::RollForward;
     BindingDevice device = BindingDevice::Keyboard;
-    int index = 0;  ///< 0 or 1
+    int index = 0; ///< 0 or 1
     bool operator==(const BindingSlot&) const = default;
 };
 

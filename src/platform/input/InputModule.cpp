@@ -37,9 +37,7 @@ std::optional<float> InputModule::NextScriptFrameDuration() const {
 
 std::optional<std::string> InputModule::StartRecording(const std::string& path) { return recorder_.Open(path, Bindings()); }
 
-const InputBindings& InputModule::Bindings() const {
-    return scriptFrame_ && script_.Bindings() ? *script_.Bindings() : PlayerBindings();
-}
+const InputBindings& InputModule::Bindings() const { return scriptFrame_ && script_.Bindings() ? *script_.Bindings() : PlayerBindings(); }
 
 Subscription InputModule::SubscribeEvents(std::function<void(const SDL_Event&)> handler) { return events_.Subscribe(std::move(handler)); }
 

@@ -83,7 +83,7 @@ private:
     std::unique_ptr<SdlInput> devices_;
     InputScript script_;
     size_t scriptNext_ = 0;
-    bool scriptFrame_ = false;  ///< this frame's state came from the script
+    bool scriptFrame_ = false; ///< this frame's state came from the script
     InputRecorder recorder_;
     Event<const SDL_Event&> events_;
 };

@@ -29,7 +29,10 @@ void AppendNumber(std::string& out, float value) {
 /// Zero in the sense of "absent from the line": +0 only, so that -0 is written and survives.
 bool IsPlusZero(float v) { return std::bit_cast<std::uint32_t>(v) == 0; }
 
-bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) && std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y); }
+bool SameBits(Vec2 a, Vec2 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+        std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
 
 void AppendKeys(std::string& out, const char* field, const KeySet& keys) {
     if (keys.none()) return;
@@ -63,11 +66,21 @@ void AppendString(std::string& out, const std::string& text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 static constexpr char kHex[] = "0123456789abcdef";

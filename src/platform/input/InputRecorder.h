@@ -38,7 +38,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string path_;
-    std::string line_;  ///< reused for every frame, so writing allocates nothing in steady state
+    std::string line_; ///< reused for every frame, so writing allocates nothing in steady state
     Vec2 lastPointer_{0, 0};
 };
 

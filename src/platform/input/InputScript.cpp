@@ -16,7 +16,6 @@ namespace rk {
 
 namespace {
 
-
 constexpr float kDefaultSpanDt = 0.0166667f;
 constexpr std::string_view kRecordingFormat = "rollkey-recording";
 constexpr std::string_view kScriptFormat = "rollkey-input";
@@ -58,7 +57,8 @@ void ReadKeys(const Json& v, const char* field, KeySet& out, const std::string& 
         if (!k.is_string()) Fail(where + "\"" + field + "\": expected a key name, got " + Shown(k));
         const auto key = KeyFromName(k.get_ref<const std::string&>());
         if (!key || *key == KeyCode::None)
-            Fail(where + "\"" + field + "\": unknown key " + Shown(k) + " (keys are named like \"Space\", \"W\", \"LeftArrow\", \"Mouse0\")");
+            Fail(where + "\"" + field + "\": unknown key " + Shown(k) +
+                 " (keys are named like \"Space\", \"W\", \"LeftArrow\", \"Mouse0\")");
         out.set(static_cast<size_t>(*key));
     }
 }
@@ -93,7 +93,8 @@ bool ReadFlag(const Json& v, const char* field, const std::string& where) {
 
 Json ParseJson(std::string_view text, const std::string& where) {
     Json j;
-    if (auto bad = ParseJsonText(text, j)) Fail(where + "not valid JSON: line " + std::to_string(bad->line) + ", column " + std::to_string(bad->column) + ": " + bad->message);
+    if (auto bad = ParseJsonText(text, j))
+        Fail(where + "not valid JSON: line " + std::to_string(bad->line) + ", column " + std::to_string(bad->column) + ": " + bad->message);
     return j;
 }
 
@@ -116,7 +117,8 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
             header = false;
             CheckFields(j, {"format", "version", "bindings"}, where);
             if (!j.contains("version") || j["version"] != 1)
-                Fail(where + "unsupported recording version " + (j.contains("version") ? Shown(j["version"]) : "(none)") + ": this build reads version 1");
+                Fail(where + "unsupported recording version " + (j.contains("version") ? Shown(j["version"]) : "(none)") +
+                     ": this build reads version 1");
             bindings = InputBindings::Defaults();
             if (j.contains("bindings")) {
                 if (!j["bindings"].is_object()) Fail(where + "\"bindings\" must be an object of action names, got " + Shown(j["bindings"]));
@@ -125,7 +127,8 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
                     while (action < kInputActionCount && ActionName(static_cast<InputAction>(action)) != name) ++action;
                     if (action == kInputActionCount) Fail(where + "\"bindings\": no action is named \"" + name + "\"");
                     if (!value.is_string() || !bindings.Decode(static_cast<InputAction>(action), value.get<std::string>()))
-                        Fail(where + "\"bindings\"." + name + ": expected four key names (keyboard, keyboard, gamepad, gamepad) joined by commas, got " + Shown(value));
+                        Fail(where + "\"bindings\"." + name +
+                             ": expected four key names (keyboard, keyboard, gamepad, gamepad) joined by commas, got " + Shown(value));
                 }
             }
             continue;
@@ -187,10 +190,12 @@ void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame
             if (s.contains("from") || s.contains("to")) Fail(where + "give either \"at\" or \"from\" and \"to\"");
             span.from = span.to = ReadFrameNumber(s["at"], "at", where);
         } else {
-            if (!s.contains("from") || !s.contains("to")) Fail(where + "a span needs \"from\" and \"to\" (frame numbers from 1), or \"at\"");
+            if (!s.contains("from") || !s.contains("to"))
+                Fail(where + "a span needs \"from\" and \"to\" (frame numbers from 1), or \"at\"");
             span.from = ReadFrameNumber(s["from"], "from", where);
             span.to = ReadFrameNumber(s["to"], "to", where);
-            if (span.to < span.from) Fail(where + "\"to\" (" + std::to_string(span.to) + ") is before \"from\" (" + std::to_string(span.from) + ")");
+            if (span.to < span.from)
+                Fail(where + "\"to\" (" + std::to_string(span.to) + ") is before \"from\" (" + std::to_string(span.from) + ")");
         }
         if (s.contains("hold")) ReadKeys(s["hold"], "hold", span.hold, where);
         if (s.contains("axes")) ReadAxes(s["axes"], span.axes, span.axesGiven, where);
@@ -254,9 +259,12 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
         } else {
             const Json doc = ParseJson(text, fileName + ": ");
             if (!doc.is_object() || !doc.contains("format"))
-                Fail(fileName + ": not an input file: expected {\"format\": \"rollkey-input\", ...} or a recording whose first line is {\"format\": \"rollkey-recording\", \"version\": 1}");
+                Fail(fileName +
+                     ": not an input file: expected {\"format\": \"rollkey-input\", ...} or a recording whose first line is {\"format\": "
+                     "\"rollkey-recording\", \"version\": 1}");
             if (doc["format"] != kScriptFormat)
-                Fail(fileName + ": unknown input file format " + Shown(doc["format"]) + " (expected \"rollkey-input\" or \"rollkey-recording\")");
+                Fail(fileName + ": unknown input file format " + Shown(doc["format"]) +
+                     " (expected \"rollkey-input\" or \"rollkey-recording\")");
             ParseSpans(doc, fileName, frames);
         }
     } catch (const ScriptError& e) {

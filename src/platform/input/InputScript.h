@@ -14,8 +14,8 @@ namespace rk {
 
 /// One frame of scripted input: how long the frame lasted in real seconds, and its input.
 struct InputFrame {
-    float dt = 0;        ///< real seconds
-    InputState state;    ///< the frame's input
+    float dt = 0; ///< real seconds
+    InputState state; ///< the frame's input
 };
 
 /// The input of a run, frame by frame, read from an input file (`--input FILE`). Two forms,

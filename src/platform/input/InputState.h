@@ -26,14 +26,14 @@ constexpr std::optional<InputAxis> AxisFromName(std::string_view name) {
 /// Everything the game can read of one frame's input. A frame's state is either sampled from
 /// the devices or replayed from an input file, and is the unit a recording stores.
 struct InputState {
-    KeySet held;  ///< keys down at the moment the frame was sampled
-    KeySet down;  ///< keys that went down since the previous frame (a tap within one frame counts)
-    KeySet up;    ///< keys that came up since the previous frame
-    std::array<float, kInputAxisCount> axes{};  ///< final axis values, keys and stick combined
-    Vec2 pointer{0, 0};       ///< pointer position in window coordinates, origin top left, y down
-    Vec2 pointerDelta{0, 0};  ///< pointer motion since the previous frame (also while locked)
-    float scroll = 0;         ///< wheel motion since the previous frame, positive away from the player
-    std::string text;         ///< text typed since the previous frame, UTF-8
+    KeySet held; ///< keys down at the moment the frame was sampled
+    KeySet down; ///< keys that went down since the previous frame (a tap within one frame counts)
+    KeySet up; ///< keys that came up since the previous frame
+    std::array<float, kInputAxisCount> axes{}; ///< final axis values, keys and stick combined
+    Vec2 pointer{0, 0}; ///< pointer position in window coordinates, origin top left, y down
+    Vec2 pointerDelta{0, 0}; ///< pointer motion since the previous frame (also while locked)
+    float scroll = 0; ///< wheel motion since the previous frame, positive away from the player
+    std::string text; ///< text typed since the previous frame, UTF-8
     /// The window lost the focus, or was minimised or hidden, since the previous frame (the
     /// pause menu opens on it; recorded, so a replay pauses where the run did).
     bool focusLost = false;

@@ -3,63 +3,114 @@
 #include "platform/data/FieldCodecs.h"
 #include "platform/input/InputCodecs.h"
 
-
 namespace rk {
 
 std::string_view KeyLabel(KeyCode key) {
     switch (key) {
-    case KeyCode::None: return "-";
-    case KeyCode::Return: return "Enter";
-    case KeyCode::Escape: return "Esc";
-    case KeyCode::PageUp: return "Page up";
-    case KeyCode::PageDown: return "Page down";
-    case KeyCode::UpArrow: return "Up";
-    case KeyCode::DownArrow: return "Down";
-    case KeyCode::LeftArrow: return "Left";
-    case KeyCode::RightArrow: return "Right";
-    case KeyCode::LeftShift: return "Left Shift";
-    case KeyCode::RightShift: return "Right Shift";
-    case KeyCode::LeftControl: return "Left Ctrl";
-    case KeyCode::RightControl: return "Right Ctrl";
-    case KeyCode::LeftAlt: return "Left Alt";
-    case KeyCode::RightAlt: return "Right Alt";
-    case KeyCode::Minus: return "-";
-    case KeyCode::Equals: return "=";
-    case KeyCode::LeftBracket: return "[";
-    case KeyCode::RightBracket: return "]";
-    case KeyCode::Semicolon: return ";";
-    case KeyCode::Quote: return "'";
-    case KeyCode::Comma: return ",";
-    case KeyCode::Period: return ".";
-    case KeyCode::Slash: return "/";
-    case KeyCode::Backslash: return "\\";
-    case KeyCode::BackQuote: return "`";
-    case KeyCode::KeypadEnter: return "Keypad Enter";
-    case KeyCode::KeypadPlus: return "Keypad +";
-    case KeyCode::KeypadMinus: return "Keypad -";
-    case KeyCode::KeypadMultiply: return "Keypad *";
-    case KeyCode::KeypadDivide: return "Keypad /";
-    case KeyCode::KeypadPeriod: return "Keypad .";
-    case KeyCode::Mouse0: return "Left mouse button";
-    case KeyCode::Mouse1: return "Right mouse button";
-    case KeyCode::Mouse2: return "Middle mouse button";
-    case KeyCode::GamepadSouth: return "Pad A";
-    case KeyCode::GamepadEast: return "Pad B";
-    case KeyCode::GamepadWest: return "Pad X";
-    case KeyCode::GamepadNorth: return "Pad Y";
-    case KeyCode::GamepadBack: return "Pad Back";
-    case KeyCode::GamepadStart: return "Pad Start";
-    case KeyCode::GamepadLeftShoulder: return "Pad LB";
-    case KeyCode::GamepadRightShoulder: return "Pad RB";
-    case KeyCode::GamepadDpadUp: return "D-pad up";
-    case KeyCode::GamepadDpadDown: return "D-pad down";
-    case KeyCode::GamepadDpadLeft: return "D-pad left";
-    case KeyCode::GamepadDpadRight: return "D-pad right";
-    case KeyCode::GamepadStickUp: return "Stick up";
-    case KeyCode::GamepadStickDown: return "Stick down";
-    case KeyCode::GamepadStickLeft: return "Stick left";
-    case KeyCode::GamepadStickRight: return "Stick right";
-    default: break;
+    case KeyCode::None:
+        return "-";
+    case KeyCode::Return:
+        return "Enter";
+    case KeyCode::Escape:
+        return "Esc";
+    case KeyCode::PageUp:
+        return "Page up";
+    case KeyCode::PageDown:
+        return "Page down";
+    case KeyCode::UpArrow:
+        return "Up";
+    case KeyCode::DownArrow:
+        return "Down";
+    case KeyCode::LeftArrow:
+        return "Left";
+    case KeyCode::RightArrow:
+        return "Right";
+    case KeyCode::LeftShift:
+        return "Left Shift";
+    case KeyCode::RightShift:
+        return "Right Shift";
+    case KeyCode::LeftControl:
+        return "Left Ctrl";
+    case KeyCode::RightControl:
+        return "Right Ctrl";
+    case KeyCode::LeftAlt:
+        return "Left Alt";
+    case KeyCode::RightAlt:
+        return "Right Alt";
+    case KeyCode::Minus:
+        return "-";
+    case KeyCode::Equals:
+        return "=";
+    case KeyCode::LeftBracket:
+        return "[";
+    case KeyCode::RightBracket:
+        return "]";
+    case KeyCode::Semicolon:
+        return ";";
+    case KeyCode::Quote:
+        return "'";
+    case KeyCode::Comma:
+        return ",";
+    case KeyCode::Period:
+        return ".";
+    case KeyCode::Slash:
+        return "/";
+    case KeyCode::Backslash:
+        return "\\";
+    case KeyCode::BackQuote:
+        return "`";
+    case KeyCode::KeypadEnter:
+        return "Keypad Enter";
+    case KeyCode::KeypadPlus:
+        return "Keypad +";
+    case KeyCode::KeypadMinus:
+        return "Keypad -";
+    case KeyCode::KeypadMultiply:
+        return "Keypad *";
+    case KeyCode::KeypadDivide:
+        return "Keypad /";
+    case KeyCode::KeypadPeriod:
+        return "Keypad .";
+    case KeyCode::Mouse0:
+        return "Left mouse button";
+    case KeyCode::Mouse1:
+        return "Right mouse button";
+    case KeyCode::Mouse2:
+        return "Middle mouse button";
+    case KeyCode::GamepadSouth:
+        return "Pad A";
+    case KeyCode::GamepadEast:
+        return "Pad B";
+    case KeyCode::GamepadWest:
+        return "Pad X";
+    case KeyCode::GamepadNorth:
+        return "Pad Y";
+    case KeyCode::GamepadBack:
+        return "Pad Back";
+    case KeyCode::GamepadStart:
+        return "Pad Start";
+    case KeyCode::GamepadLeftShoulder:
+        return "Pad LB";
+    case KeyCode::GamepadRightShoulder:
+        return "Pad RB";
+    case KeyCode::GamepadDpadUp:
+        return "D-pad up";
+    case KeyCode::GamepadDpadDown:
+        return "D-pad down";
+    case KeyCode::GamepadDpadLeft:
+        return "D-pad left";
+    case KeyCode::GamepadDpadRight:
+        return "D-pad right";
+    case KeyCode::GamepadStickUp:
+        return "Stick up";
+    case KeyCode::GamepadStickDown:
+        return "Stick down";
+    case KeyCode::GamepadStickLeft:
+        return "Stick left";
+    case KeyCode::GamepadStickRight:
+        return "Stick right";
+    default:
+        break;
     }
     const std::string_view name = KeyName(key);
     // Digits and keypad digits read as what they type: "Alpha1" is "1", "Keypad1" "Keypad 1".

@@ -16,81 +16,138 @@ KeyCode FromSdlKey(SDL_Keycode sym) {
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (sym - SDLK_KP_1));
     switch (sym) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_MINUS: return KeyCode::Minus;
-    case SDLK_EQUALS: return KeyCode::Equals;
-    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
-    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
-    case SDLK_SEMICOLON: return KeyCode::Semicolon;
-    case SDLK_QUOTE: return KeyCode::Quote;
-    case SDLK_COMMA: return KeyCode::Comma;
-    case SDLK_PERIOD: return KeyCode::Period;
-    case SDLK_SLASH: return KeyCode::Slash;
-    case SDLK_BACKSLASH: return KeyCode::Backslash;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_KP_0: return KeyCode::Keypad0;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
-    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
-    default: return KeyCode::None;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_INSERT:
+        return KeyCode::Insert;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    case SDLK_MINUS:
+        return KeyCode::Minus;
+    case SDLK_EQUALS:
+        return KeyCode::Equals;
+    case SDLK_LEFTBRACKET:
+        return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+        return KeyCode::RightBracket;
+    case SDLK_SEMICOLON:
+        return KeyCode::Semicolon;
+    case SDLK_QUOTE:
+        return KeyCode::Quote;
+    case SDLK_COMMA:
+        return KeyCode::Comma;
+    case SDLK_PERIOD:
+        return KeyCode::Period;
+    case SDLK_SLASH:
+        return KeyCode::Slash;
+    case SDLK_BACKSLASH:
+        return KeyCode::Backslash;
+    case SDLK_BACKQUOTE:
+        return KeyCode::BackQuote;
+    case SDLK_KP_0:
+        return KeyCode::Keypad0;
+    case SDLK_KP_ENTER:
+        return KeyCode::KeypadEnter;
+    case SDLK_KP_PLUS:
+        return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS:
+        return KeyCode::KeypadMinus;
+    case SDLK_KP_MULTIPLY:
+        return KeyCode::KeypadMultiply;
+    case SDLK_KP_DIVIDE:
+        return KeyCode::KeypadDivide;
+    case SDLK_KP_PERIOD:
+        return KeyCode::KeypadPeriod;
+    default:
+        return KeyCode::None;
     }
 }
 
 KeyCode FromMouseButton(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return KeyCode::Mouse0;
-    case SDL_BUTTON_RIGHT: return KeyCode::Mouse1;
-    case SDL_BUTTON_MIDDLE: return KeyCode::Mouse2;
-    default: return KeyCode::None;
+    case SDL_BUTTON_LEFT:
+        return KeyCode::Mouse0;
+    case SDL_BUTTON_RIGHT:
+        return KeyCode::Mouse1;
+    case SDL_BUTTON_MIDDLE:
+        return KeyCode::Mouse2;
+    default:
+        return KeyCode::None;
     }
 }
 
 KeyCode FromControllerButton(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadSouth;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::GamepadEast;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::GamepadWest;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::GamepadNorth;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::GamepadBack;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::GamepadStart;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::GamepadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::GamepadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::GamepadDpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::GamepadDpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::GamepadDpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::GamepadDpadRight;
-    default: return KeyCode::None;
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::GamepadSouth;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::GamepadEast;
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::GamepadWest;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::GamepadNorth;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return KeyCode::GamepadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::GamepadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return KeyCode::GamepadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return KeyCode::GamepadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::GamepadDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::GamepadDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::GamepadDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::GamepadDpadRight;
+    default:
+        return KeyCode::None;
     }
 }
 
 constexpr KeyCode kGamepadButtons[] = {
-    KeyCode::GamepadSouth, KeyCode::GamepadEast, KeyCode::GamepadWest, KeyCode::GamepadNorth,
-    KeyCode::GamepadBack, KeyCode::GamepadStart, KeyCode::GamepadLeftShoulder, KeyCode::GamepadRightShoulder,
-    KeyCode::GamepadDpadUp, KeyCode::GamepadDpadDown, KeyCode::GamepadDpadLeft, KeyCode::GamepadDpadRight,
-    KeyCode::GamepadStickUp, KeyCode::GamepadStickDown, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight,
+    KeyCode::GamepadSouth,   KeyCode::GamepadEast,      KeyCode::GamepadWest,         KeyCode::GamepadNorth,
+    KeyCode::GamepadBack,    KeyCode::GamepadStart,     KeyCode::GamepadLeftShoulder, KeyCode::GamepadRightShoulder,
+    KeyCode::GamepadDpadUp,  KeyCode::GamepadDpadDown,  KeyCode::GamepadDpadLeft,     KeyCode::GamepadDpadRight,
+    KeyCode::GamepadStickUp, KeyCode::GamepadStickDown, KeyCode::GamepadStickLeft,    KeyCode::GamepadStickRight,
 };
 
 /// The stick reads as a direction key from this deflection on, and lets go below the lower
@@ -182,9 +239,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.which != controllerId_) break;
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) StickKeys(e.caxis.value / 32767.0f, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            StickKeys(e.caxis.value / 32767.0f, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight);
         // SDL's stick y grows downward.
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) StickKeys(e.caxis.value / 32767.0f, KeyCode::GamepadStickUp, KeyCode::GamepadStickDown);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            StickKeys(e.caxis.value / 32767.0f, KeyCode::GamepadStickUp, KeyCode::GamepadStickDown);
         break;
     case SDL_CONTROLLERDEVICEADDED:
         if (!controller_) OpenFirstController();
@@ -223,7 +282,8 @@ void SdlInput::Latch(InputState& state, const InputBindings& bindings) {
     Vec2 stick{0, 0};
     if (controller_) {
         // SDL's stick y grows downward; Vertical is positive forward (stick pushed up).
-        stick = ApplyStickDeadZone({StickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -StickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)}, kStickDeadZone);
+        stick = ApplyStickDeadZone({StickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -StickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)},
+                                   kStickDeadZone);
     }
     state.axes[static_cast<size_t>(InputAxis::Horizontal)] = CombineAxes(KeyboardAxis(held_, InputAxis::Horizontal, bindings), stick.x);
     state.axes[static_cast<size_t>(InputAxis::Vertical)] = CombineAxes(KeyboardAxis(held_, InputAxis::Vertical, bindings), stick.y);

@@ -14,7 +14,7 @@ struct HttpClient::Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool overCap = false;
-    std::string startError;  ///< set when the request could not even be set up
+    std::string startError; ///< set when the request could not even be set up
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -32,9 +32,7 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string CapMessage(std::size_t maxBytes) {
-    return "answer larger than " + std::to_string(maxBytes) + " bytes";
-}
+std::string CapMessage(std::size_t maxBytes) { return "answer larger than " + std::to_string(maxBytes) + " bytes"; }
 
 } // namespace
 
@@ -103,16 +101,17 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
-        auto* t = static_cast<Transfer*>(user);
-        const std::size_t bytes = size * count;
-        if (t->body.size() + bytes > t->maxBytes) {
-            t->overCap = true;
-            return std::size_t{0};  // ends the transfer with a write error
-        }
-        t->body.append(data, bytes);
-        return bytes;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
+            auto* t = static_cast<Transfer*>(user);
+            const std::size_t bytes = size * count;
+            if (t->body.size() + bytes > t->maxBytes) {
+                t->overCap = true;
+                return std::size_t{0}; // ends the transfer with a write error
+            }
+            t->body.append(data, bytes);
+            return bytes;
+        });
     if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
         transfer->startError = "cannot start an HTTP request";
     }

@@ -12,12 +12,12 @@ namespace rk {
 
 /// What one HTTP request ended with.
 struct HttpResponse {
-    int status = 0;     ///< HTTP status of a complete answer; 0 when no complete answer came
-    std::string body;   ///< the answer's body; "" when no complete answer came
-    std::string error;  ///< why no complete answer came (the transfer library's own words, or the
-                        ///< size cap); "" when one did
-    int errorKind = 0;  ///< the transfer library's number for that reason (one per kind of
-                        ///< failure: refused, timed out, name not found...); 0 when an answer came
+    int status = 0; ///< HTTP status of a complete answer; 0 when no complete answer came
+    std::string body; ///< the answer's body; "" when no complete answer came
+    std::string error; ///< why no complete answer came (the transfer library's own words, or the
+        ///< size cap); "" when one did
+    int errorKind = 0; ///< the transfer library's number for that reason (one per kind of
+        ///< failure: refused, timed out, name not found...); 0 when an answer came
 };
 
 /// One named text field of a multipart form.

@@ -21,8 +21,7 @@ constexpr std::size_t kLoggedBodyBytes = 500;
 bool IsUsableUserGuid(std::string_view text) {
     if (text.empty() || text.size() > 128) return false;
     for (char c : text) {
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-                           c == '_';
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
         if (!plain) return false;
     }
     return true;
@@ -39,8 +38,8 @@ std::string Describe(const HttpResponse& response) {
     if (response.status == 0) return LeaderboardClient::EscapeForLog(response.error);
     std::string text = "status " + std::to_string(response.status) + ": ";
     if (response.body.size() <= kLoggedBodyBytes) return text + LeaderboardClient::EscapeForLog(response.body);
-    return text + LeaderboardClient::EscapeForLog(std::string_view(response.body).substr(0, kLoggedBodyBytes)) +
-           "... (" + std::to_string(response.body.size() - kLoggedBodyBytes) + " more bytes)";
+    return text + LeaderboardClient::EscapeForLog(std::string_view(response.body).substr(0, kLoggedBodyBytes)) + "... (" +
+        std::to_string(response.body.size() - kLoggedBodyBytes) + " more bytes)";
 }
 
 /// Length of the UTF-8 sequence at the start of `text` that is printable (no C1 control), or 0.
@@ -173,7 +172,7 @@ void LeaderboardClient::OnUserGuidAnswer(const HttpResponse& response) {
     if (response.status != 200 || !IsUsableUserGuid(guid)) {
         // One line per kind of failure: a service that stays down says so once, not every attempt.
         const std::string kind = response.status == 200 ? std::string("not an identifier")
-                                 : response.status != 0 ? "status " + std::to_string(response.status)
+            : response.status != 0                      ? "status " + std::to_string(response.status)
                                                         : "transfer " + std::to_string(response.errorKind);
         if (kind != failureLogged_) {
             failureLogged_ = kind;
@@ -204,11 +203,9 @@ void LeaderboardClient::FetchEntries(std::string_view publicKey, EntriesCallback
     Submit(std::move(request));
 }
 
-void LeaderboardClient::UploadEntry(std::string_view publicKey, std::string_view username, int score,
-                                    UploadCallback callback) {
+void LeaderboardClient::UploadEntry(std::string_view publicKey, std::string_view username, int score, UploadCallback callback) {
     if (publicKey.empty() || username.empty()) {
-        Log::Error(std::string("leaderboard: upload refused: the ") + (publicKey.empty() ? "public key" : "user name") +
-                   " is empty");
+        Log::Error(std::string("leaderboard: upload refused: the ") + (publicKey.empty() ? "public key" : "user name") + " is empty");
         return;
     }
     Request request;
@@ -257,8 +254,7 @@ void LeaderboardClient::Send(Request request) {
         return;
     }
     const std::string url = base_ + "/get?publicKey=" + HttpClient::Escape(request.publicKey) +
-                            "&userGuid=" + HttpClient::Escape(userGuid_) + "&isInAscendingOrder=False" +
-                            "&skip=0&take=0&username=&timePeriod=0";
+        "&userGuid=" + HttpClient::Escape(userGuid_) + "&isInAscendingOrder=False" + "&skip=0&take=0&username=&timePeriod=0";
     http_.Get(url, [this, alive, request = std::move(request)](const HttpResponse& response) mutable {
         if (alive.expired()) return;
         OnFetchAnswer(std::move(request), response);
@@ -268,8 +264,7 @@ void LeaderboardClient::Send(Request request) {
 bool LeaderboardClient::HandleUnknownUser(Request& request, const HttpResponse& response) {
     if (response.status != 403 || request.resent) return false;
     if (request.sentWith == userGuid_) {
-        Log::Warning("leaderboard: the service does not know this player's identifier (" + Describe(response) +
-                     "); asking for a new one");
+        Log::Warning("leaderboard: the service does not know this player's identifier (" + Describe(response) + "); asking for a new one");
         userGuid_.clear();
         if (prefs_) prefs_->SetString(kUserGuidKey, "");
         RequestUserGuid();

@@ -86,8 +86,8 @@ private:
         int score = 0;
         EntriesCallback entriesCallback;
         UploadCallback uploadCallback;
-        bool resent = false;   ///< already sent again after a 403
-        std::string sentWith;  ///< the identifier it went out with
+        bool resent = false; ///< already sent again after a 403
+        std::string sentWith; ///< the identifier it went out with
     };
 
     void RequestUserGuid();
@@ -104,10 +104,10 @@ private:
     PrefsStore* prefs_;
     std::string userGuid_;
     bool started_ = false;
-    bool asking_ = false;     ///< an identifier request is in flight
-    double retryIn_ = -1.0;   ///< seconds to the next identifier attempt; < 0 when none is due
-    double backOff_ = kRetrySeconds;  ///< wait after the next failure
-    std::string failureLogged_;       ///< kind of the identifier failure last logged
+    bool asking_ = false; ///< an identifier request is in flight
+    double retryIn_ = -1.0; ///< seconds to the next identifier attempt; < 0 when none is due
+    double backOff_ = kRetrySeconds; ///< wait after the next failure
+    std::string failureLogged_; ///< kind of the identifier failure last logged
     std::deque<Request> queue_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -1,8 +1,8 @@
 #include "platform/physics/Body.h"
 
-#include "platform/data/TypeDescription.h"
 #include "BodyState.h"
 #include "BulletConvert.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/PhysicsCodecs.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -160,16 +160,20 @@ void Body::AddExplosionForce(float force, Vec3 center, float radius, float upwar
 }
 
 void Body::Describe(TypeBuilder<Body>& t) {
-    t.Field("mass", &Body::mass).Above(0)
-        .Field("drag", &Body::drag).Min(0)
-        .Field("angularDrag", &Body::angularDrag).Min(0)
+    t.Field("mass", &Body::mass)
+        .Above(0)
+        .Field("drag", &Body::drag)
+        .Min(0)
+        .Field("angularDrag", &Body::angularDrag)
+        .Min(0)
         .Field("useGravity", &Body::useGravity)
         .Field("isKinematic", &Body::isKinematic)
         .Field("kinematicMotion", &Body::kinematicMotion)
         .Field("interpolate", &Body::interpolate)
         .Field("collisionDetection", &Body::collisionDetection)
         .Field("constraints", &Body::constraints)
-        .Field("maxAngularVelocity", &Body::maxAngularVelocity).Min(0)
+        .Field("maxAngularVelocity", &Body::maxAngularVelocity)
+        .Min(0)
         .Field("allowSleep", &Body::allowSleep);
 }
 

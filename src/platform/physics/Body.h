@@ -25,8 +25,8 @@ public:
     Body();
     ~Body() override;
 
-    void OnEnable() override;   // joins the world with its colliders
-    void OnDisable() override;  // leaves it; its contacts and trigger overlaps end first, with notices
+    void OnEnable() override; // joins the world with its colliders
+    void OnDisable() override; // leaves it; its contacts and trigger overlaps end first, with notices
 
     /// Mass in kilograms (values below 1e-7 are raised to it).
     float Mass() const { return mass; }

@@ -58,8 +58,7 @@ void BulletDynamics::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
-BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix)
-    : dispatcher(&configuration), filter(matrix) {
+BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix) : dispatcher(&configuration), filter(matrix) {
     world = std::make_unique<BulletDynamics>(&dispatcher, &broadphase, &solver, &configuration);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(btVector3(0, -9.81f, 0));

@@ -43,9 +43,12 @@ void CapsuleCollider::SetDirection(CapsuleDirection value) {
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(Vec3 scale) const {
     const CapsuleSize size = Scaled(radius, height, direction, scale);
     switch (direction) {
-    case CapsuleDirection::X: return std::make_unique<btCapsuleShapeX>(size.radius, size.cylinder);
-    case CapsuleDirection::Z: return std::make_unique<btCapsuleShapeZ>(size.radius, size.cylinder);
-    case CapsuleDirection::Y: break;
+    case CapsuleDirection::X:
+        return std::make_unique<btCapsuleShapeX>(size.radius, size.cylinder);
+    case CapsuleDirection::Z:
+        return std::make_unique<btCapsuleShapeZ>(size.radius, size.cylinder);
+    case CapsuleDirection::Y:
+        break;
     }
     return std::make_unique<btCapsuleShape>(size.radius, size.cylinder);
 }
@@ -54,8 +57,10 @@ float CapsuleCollider::SweepRadius(Vec3 scale) const { return Scaled(radius, hei
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius).Min(0)
-        .Field("height", &CapsuleCollider::height).Min(0)
+        .Field("radius", &CapsuleCollider::radius)
+        .Min(0)
+        .Field("height", &CapsuleCollider::height)
+        .Min(0)
         .Field("direction", &CapsuleCollider::direction);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/data/TypeDescription.h"
 #include "ColliderState.h"
+#include "platform/data/TypeDescription.h"
 #include "platform/physics/PhysicsCodecs.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -57,8 +57,11 @@ void Collider::Rebuild() {
 void Collider::Describe(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("friction", &Collider::friction).Min(0)
-        .Field("bounciness", &Collider::bounciness).Min(0).Max(1)
+        .Field("friction", &Collider::friction)
+        .Min(0)
+        .Field("bounciness", &Collider::bounciness)
+        .Min(0)
+        .Max(1)
         .Field("kinematicMotion", &Collider::kinematicMotion);
 }
 

@@ -29,8 +29,8 @@ public:
     Collider();
     ~Collider() override;
 
-    void OnEnable() override;   // joins the world, alone or as part of its Body
-    void OnDisable() override;  // leaves it; its contacts and overlaps end first, with notices
+    void OnEnable() override; // joins the world, alone or as part of its Body
+    void OnDisable() override; // leaves it; its contacts and overlaps end first, with notices
 
     /// A trigger reports overlaps and collides with nothing.
     bool IsTrigger() const { return isTrigger; }

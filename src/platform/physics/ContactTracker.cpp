@@ -1,10 +1,10 @@
 #include "ContactTracker.h"
 
+#include "BulletConvert.h"
+#include "BulletWorld.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
-#include "BulletConvert.h"
-#include "BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -67,8 +67,8 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
         if (id0 == 0 || id1 == 0) continue;
         const bool firstIsA = id0 < id1;
         seen_.back().found = static_cast<std::int64_t>(found_.size());
-        found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1,
-                          firstIsA ? c1 : c0, manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
+        found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1, firstIsA ? c1 : c0,
+                          manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
     }
     // Kept unsorted, in the manifolds' order, for the next step's look-ups.
     lastFound_ = found_;

@@ -36,7 +36,8 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vec3 scale) const {
     const std::string where = Owner().Path();
     if (triangles.empty() || triangles.size() % 3 != 0) {
-        Log::Info(where + ": MeshCollider needs triangles as index triples, got " + std::to_string(triangles.size()) + " indices; it has no shape");
+        Log::Info(where + ": MeshCollider needs triangles as index triples, got " + std::to_string(triangles.size()) +
+                  " indices; it has no shape");
         return nullptr;
     }
     auto mesh = std::make_unique<btTriangleMesh>();

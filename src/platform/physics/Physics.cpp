@@ -4,8 +4,8 @@
 
 namespace rk {
 
-bool Physics::Raycast(const Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                      QueryTriggerInteraction triggers, RaycastHit* hit) {
+bool Physics::Raycast(const Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
+                      RaycastHit* hit) {
     PhysicsWorld* world = PhysicsWorld::Of(scene);
     return world && world->Raycast(origin, direction, maxDistance, mask, triggers, hit);
 }

@@ -10,16 +10,13 @@ namespace rk {
 /// Whether a query (ray cast, sphere overlap) reports trigger volumes.
 enum class QueryTriggerInteraction : int {
     UseGlobal = 0, ///< follow the world's QueriesHitTriggers setting (true unless changed)
-    Ignore = 1,    ///< never report triggers
-    Collide = 2,   ///< always report triggers
+    Ignore = 1, ///< never report triggers
+    Collide = 2, ///< always report triggers
 };
-inline constexpr EnumEntry<QueryTriggerInteraction> kQueryTriggerInteractionNames[] = {
-    {"UseGlobal", QueryTriggerInteraction::UseGlobal},
-    {"Ignore", QueryTriggerInteraction::Ignore},
-    {"Collide", QueryTriggerInteraction::Collide}};
-constexpr std::span<const EnumEntry<QueryTriggerInteraction>> EnumEntries(QueryTriggerInteraction) {
-    return kQueryTriggerInteractionNames;
-}
+inline constexpr EnumEntry<QueryTriggerInteraction> kQueryTriggerInteractionNames[] = {{"UseGlobal", QueryTriggerInteraction::UseGlobal},
+                                                                                       {"Ignore", QueryTriggerInteraction::Ignore},
+                                                                                       {"Collide", QueryTriggerInteraction::Collide}};
+constexpr std::span<const EnumEntry<QueryTriggerInteraction>> EnumEntries(QueryTriggerInteraction) { return kQueryTriggerInteractionNames; }
 
 /// Per-axis freezes of a Body, in world axes; authored as a list of names
 /// (["FreezePositionY", "FreezeRotation"]).
@@ -43,25 +40,24 @@ inline constexpr BodyConstraints operator&(BodyConstraints a, BodyConstraints b)
 }
 /// True when every freeze of `flag` is set in `set`.
 inline constexpr bool HasConstraint(BodyConstraints set, BodyConstraints flag) { return (set & flag) == flag; }
-inline constexpr EnumEntry<BodyConstraints> kBodyConstraintNames[] = {
-    {"None", BodyConstraints::None},
-    {"FreezePositionX", BodyConstraints::FreezePositionX},
-    {"FreezePositionY", BodyConstraints::FreezePositionY},
-    {"FreezePositionZ", BodyConstraints::FreezePositionZ},
-    {"FreezeRotationX", BodyConstraints::FreezeRotationX},
-    {"FreezeRotationY", BodyConstraints::FreezeRotationY},
-    {"FreezeRotationZ", BodyConstraints::FreezeRotationZ},
-    {"FreezePosition", BodyConstraints::FreezePosition},
-    {"FreezeRotation", BodyConstraints::FreezeRotation},
-    {"FreezeAll", BodyConstraints::FreezeAll}};
+inline constexpr EnumEntry<BodyConstraints> kBodyConstraintNames[] = {{"None", BodyConstraints::None},
+                                                                      {"FreezePositionX", BodyConstraints::FreezePositionX},
+                                                                      {"FreezePositionY", BodyConstraints::FreezePositionY},
+                                                                      {"FreezePositionZ", BodyConstraints::FreezePositionZ},
+                                                                      {"FreezeRotationX", BodyConstraints::FreezeRotationX},
+                                                                      {"FreezeRotationY", BodyConstraints::FreezeRotationY},
+                                                                      {"FreezeRotationZ", BodyConstraints::FreezeRotationZ},
+                                                                      {"FreezePosition", BodyConstraints::FreezePosition},
+                                                                      {"FreezeRotation", BodyConstraints::FreezeRotation},
+                                                                      {"FreezeAll", BodyConstraints::FreezeAll}};
 
 /// How a Body's motion is tested against other colliders.
 enum class CollisionDetection : int {
-    Discrete = 0,   ///< at the pose of each step: a small fast body may pass through a thin wall
+    Discrete = 0, ///< at the pose of each step: a small fast body may pass through a thin wall
     Continuous = 1, ///< swept between steps: for small fast bodies (the ball)
 };
-inline constexpr EnumEntry<CollisionDetection> kCollisionDetectionNames[] = {
-    {"Discrete", CollisionDetection::Discrete}, {"Continuous", CollisionDetection::Continuous}};
+inline constexpr EnumEntry<CollisionDetection> kCollisionDetectionNames[] = {{"Discrete", CollisionDetection::Discrete},
+                                                                             {"Continuous", CollisionDetection::Continuous}};
 constexpr std::span<const EnumEntry<CollisionDetection>> EnumEntries(CollisionDetection) { return kCollisionDetectionNames; }
 
 /// How the simulation sees a collider that code moves (a tweened or rotating platform, a

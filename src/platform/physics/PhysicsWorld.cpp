@@ -1,14 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "platform/physics/Body.h"
 #include "BodyState.h"
 #include "BulletConvert.h"
 #include "BulletWorld.h"
-#include "platform/physics/Collider.h"
 #include "ColliderState.h"
 #include "ContactTracker.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 
 #include <algorithm>
 #include <cassert>
@@ -46,12 +46,14 @@ btScalar BulletDamping(float drag, float dt) {
 }
 
 btVector3 LinearFactor(BodyConstraints c) {
-    return {HasConstraint(c, BodyConstraints::FreezePositionX) ? 0.0f : 1.0f, HasConstraint(c, BodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+    return {HasConstraint(c, BodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            HasConstraint(c, BodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
             HasConstraint(c, BodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
 btVector3 AngularFactor(BodyConstraints c) {
-    return {HasConstraint(c, BodyConstraints::FreezeRotationX) ? 0.0f : 1.0f, HasConstraint(c, BodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+    return {HasConstraint(c, BodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            HasConstraint(c, BodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
             HasConstraint(c, BodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
@@ -307,7 +309,8 @@ void PhysicsWorld::ApplyBodySettings(Body& body) {
                 btVector3 local(0, 0, 0);
                 parts[i].first->calculateLocalInertia(m, local);
                 const btVector3 d = parts[i].second.getOrigin();
-                inertia += local + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
+                inertia +=
+                    local + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
             }
         }
         rb.setMassProps(mass, inertia);
@@ -330,7 +333,8 @@ void PhysicsWorld::ApplyBodySettings(Body& body) {
     rb.setAngularFactor(AngularFactor(body.constraints));
     float sweep = 0;
     for (Collider* c : st.colliders)
-        if (!c->isTrigger && c->state_->sweepRadius > 0) sweep = sweep > 0 ? std::min(sweep, c->state_->sweepRadius) : c->state_->sweepRadius;
+        if (!c->isTrigger && c->state_->sweepRadius > 0)
+            sweep = sweep > 0 ? std::min(sweep, c->state_->sweepRadius) : c->state_->sweepRadius;
     if (body.collisionDetection == CollisionDetection::Continuous && sweep > 0) {
         rb.setCcdMotionThreshold(sweep * 0.5f);
         rb.setCcdSweptSphereRadius(sweep * 0.9f);
@@ -467,7 +471,8 @@ void PhysicsWorld::CreateStatic(Collider& collider) {
         // Contacts beyond the surface are not pushed on: fewer bumps over the seams of floors.
         st.object->setContactProcessingThreshold(0);
     }
-    if (st.shape->isConcave()) st.object->setCollisionFlags(st.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (st.shape->isConcave())
+        st.object->setCollisionFlags(st.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     st.object->setWorldTransform(t);
     st.object->setInterpolationWorldTransform(t);
     st.object->setFriction(collider.friction);
@@ -611,7 +616,8 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
             // rests on it by its motion and keeps its neighbours awake.
             auto* rb = btRigidBody::upcast(&object);
             bullet_->world->removeRigidBody(rb);
-            rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT);
             rb->forceActivationState(DISABLE_DEACTIVATION);
             bullet_->world->addRigidBody(rb);
             st.kinematic = true;
@@ -682,7 +688,8 @@ void PhysicsWorld::AfterPhysicsSteps() {
         BodyState& st = *b->state_;
         SceneObject& owner = b->Owner();
         if (ChainStamp(owner) != st.stamp) ApplyCodeMove(*b);
-        const Pose pose{glm::mix(st.previous.position, st.current.position, alpha), glm::slerp(st.previous.rotation, st.current.rotation, alpha)};
+        const Pose pose{glm::mix(st.previous.position, st.current.position, alpha),
+                        glm::slerp(st.previous.rotation, st.current.rotation, alpha)};
         if (pose.position == st.written.position && pose.rotation == st.written.rotation) continue;
         owner.SetPositionAndRotation(pose.position, pose.rotation);
         st.written = pose;
@@ -748,7 +755,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
+                           RaycastHit* hit) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0) || mask.bits == 0) return false;
     const float reach = std::min(maxDistance, 1e6f);
@@ -768,7 +776,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     return true;
 }
 
-size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask, QueryTriggerInteraction triggers) {
+size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                   QueryTriggerInteraction triggers) {
     if (!(radius > 0) || mask.bits == 0) return 0;
     btSphereShape sphere(radius);
     btCollisionObject query;

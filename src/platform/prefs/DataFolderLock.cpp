@@ -25,9 +25,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
         ::close(fd);
         if (error == EWOULDBLOCK)
             message = "another copy of the game is already using the data folder " + folder +
-                      "; close it first, or start this one with another --data-dir";
-        else
-            message = "cannot lock " + file + ": " + std::strerror(error);
+                "; close it first, or start this one with another --data-dir";
+        else message = "cannot lock " + file + ": " + std::strerror(error);
         return nullptr;
     }
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));

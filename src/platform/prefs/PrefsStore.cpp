@@ -36,14 +36,12 @@ enum class Kind : int { Int = 1, Float = 2, Text = 3 };
 
 /// The store's one table. `value` has no declared type, so SQLite keeps each value exactly as
 /// bound (integer, real or text); `kind` says which of the store's types it is.
-constexpr const char* kCreateTableSql =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "kind INTEGER NOT NULL CHECK (kind IN (1, 2, 3)), "
-    "value) WITHOUT ROWID";
-constexpr const char* kPutSql =
-    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kCreateTableSql = "CREATE TABLE IF NOT EXISTS prefs ("
+                                        "key TEXT PRIMARY KEY NOT NULL, "
+                                        "kind INTEGER NOT NULL CHECK (kind IN (1, 2, 3)), "
+                                        "value) WITHOUT ROWID";
+constexpr const char* kPutSql = "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kGetSql = "SELECT kind, value FROM prefs WHERE key = ?1";
 
 /// A value kept in memory after a failed write, until a later write gets it into the file.
@@ -75,8 +73,7 @@ bool IsCorruption(int rc) {
 /// SQLite treats a null pointer as NULL; an empty view must still bind as empty text.
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     assert(text.size() <= static_cast<size_t>(INT_MAX) && "preference key or text too long");
-    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                      SQLITE_STATIC);
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 /// Runs `sql` and gives its first column of every row; false (with `problem` set) on failure.
@@ -159,8 +156,7 @@ Attempt TryOpen(const std::string& file, bool inMemory) {
         sqlite3_file_control(attempt.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
         attempt.failure = Prepare(attempt.db, inMemory, attempt.problem);
         persist = 0;
-        if (attempt.failure == Failure::None)
-            sqlite3_file_control(attempt.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        if (attempt.failure == Failure::None) sqlite3_file_control(attempt.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     }
     if (attempt.failure != Failure::None) {
         sqlite3_close(attempt.db);
@@ -248,8 +244,7 @@ void FinishInterruptedMoves(const std::string& file) {
         if (FinishMoveAside(file, partial, problem))
             Log::Warning("Preference store " + file + ": finished moving the unusable file aside to " +
                          partial.substr(0, partial.size() - std::string_view(kPartial).size()));
-        else
-            Log::Error("Preference store " + file + ": cannot finish moving the unusable file aside: " + problem);
+        else Log::Error("Preference store " + file + ": cannot finish moving the unusable file aside: " + problem);
     }
 }
 
@@ -280,8 +275,7 @@ struct PrefsStore::Impl {
         if (db) sqlite3_busy_timeout(db, kClosingBusyTimeoutMs);
         Retry(true);
         if (!unsaved.empty())
-            Log::Error("Preference store " + Name() + ": " + std::to_string(unsaved.size()) +
-                       " values could not be saved before closing");
+            Log::Error("Preference store " + Name() + ": " + std::to_string(unsaved.size()) + " values could not be saved before closing");
         Detach();
     }
 
@@ -310,8 +304,7 @@ struct PrefsStore::Impl {
         trouble = message;
         if (troubleLogged == kind) return;
         troubleLogged = kind;
-        Log::Error("Preference store " + Name() + ": " + message +
-                   "; the game keeps the values in memory and saves them once this passes");
+        Log::Error("Preference store " + Name() + ": " + message + "; the game keeps the values in memory and saves them once this passes");
     }
 
     /// The file takes writes again: the next trouble is logged and counted anew.
@@ -394,13 +387,17 @@ struct PrefsStore::Impl {
         BindText(put, 1, key);
         sqlite3_bind_int(put, 2, static_cast<int>(value.kind));
         switch (value.kind) {
-        case Kind::Int: sqlite3_bind_int(put, 3, value.i); break;
+        case Kind::Int:
+            sqlite3_bind_int(put, 3, value.i);
+            break;
         case Kind::Float:
             // SQLite stores a NaN real as NULL; a NULL float reads back as NaN.
             if (std::isnan(value.f)) sqlite3_bind_null(put, 3);
             else sqlite3_bind_double(put, 3, value.f);
             break;
-        case Kind::Text: BindText(put, 3, value.s); break;
+        case Kind::Text:
+            BindText(put, 3, value.s);
+            break;
         }
         const int rc = sqlite3_step(put);
         if (rc != SQLITE_DONE && problem) *problem = sqlite3_errmsg(db);
@@ -488,8 +485,7 @@ struct PrefsStore::Impl {
             failed.problem = "it is unusable (" + verdict + ") and " + moveProblem;
             return failed;
         }
-        Log::Warning("Preference store " + file + " is unusable (" + verdict + "); moved it to " + aside +
-                     " and started an empty store");
+        Log::Warning("Preference store " + file + " is unusable (" + verdict + "); moved it to " + aside + " and started an empty store");
         return TryOpen(file, false);
     }
 
@@ -512,8 +508,7 @@ struct PrefsStore::Impl {
         Row& operator=(const Row&) = delete;
 
         bool Is(Kind kind, int columnType) const {
-            return found_ && sqlite3_column_int(stmt_, 0) == static_cast<int>(kind) &&
-                   sqlite3_column_type(stmt_, 1) == columnType;
+            return found_ && sqlite3_column_int(stmt_, 0) == static_cast<int>(kind) && sqlite3_column_type(stmt_, 1) == columnType;
         }
         bool Found() const { return found_; }
         sqlite3_stmt* Stmt() const { return stmt_; }
@@ -547,8 +542,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     const fs::path folder = fs::path(file).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
-        Log::Error("Preference store " + file + ": cannot create its folder " + folder.string() + ": " +
-                   ec.message() + memoryNote);
+        Log::Error("Preference store " + file + ": cannot create its folder " + folder.string() + ": " + ec.message() + memoryNote);
         return InMemory();
     }
     FinishInterruptedMoves(file);

@@ -40,9 +40,15 @@ glm::mat4 Camera::ViewMatrix() const {
     const Vec3 p = Owner().Position();
     glm::mat4 view(1.0f);
     // Rows of the rotation part are the camera's axes; column 3 moves the eye to the origin.
-    view[0][0] = r.x; view[1][0] = r.y; view[2][0] = r.z;
-    view[0][1] = u.x; view[1][1] = u.y; view[2][1] = u.z;
-    view[0][2] = f.x; view[1][2] = f.y; view[2][2] = f.z;
+    view[0][0] = r.x;
+    view[1][0] = r.y;
+    view[2][0] = r.z;
+    view[0][1] = u.x;
+    view[1][1] = u.y;
+    view[2][1] = u.z;
+    view[0][2] = f.x;
+    view[1][2] = f.y;
+    view[2][2] = f.z;
     view[3][0] = -glm::dot(r, p);
     view[3][1] = -glm::dot(u, p);
     view[3][2] = -glm::dot(f, p);
@@ -59,7 +65,7 @@ ScreenRay Camera::ScreenPointToRay(Vec2 screenPoint) const {
     const float ndcX = 2.0f * screenPoint.x / viewportSize_.x - 1.0f;
     const float ndcY = 1.0f - 2.0f * screenPoint.y / viewportSize_.y;
     const float t = TanHalfFov();
-    const Vec3 local{ndcX * t * Aspect(), ndcY * t, 1.0f};  // on the plane at depth 1
+    const Vec3 local{ndcX * t * Aspect(), ndcY * t, 1.0f}; // on the plane at depth 1
     const Quat rotation = glm::normalize(Owner().Rotation());
     ScreenRay ray;
     ray.origin = Owner().Position() + rotation * (local * std::max(nearClipPlane, kMinNear));

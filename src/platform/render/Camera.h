@@ -12,8 +12,8 @@ class TypeBuilder;
 
 /// A ray from the camera into the scene: a point on the near plane and a unit direction.
 struct ScreenRay {
-    Vec3 origin{0, 0, 0};     ///< on the camera's near plane, world space
-    Vec3 direction{0, 0, 1};  ///< unit length, world space
+    Vec3 origin{0, 0, 0}; ///< on the camera's near plane, world space
+    Vec3 direction{0, 0, 1}; ///< unit length, world space
 };
 
 /// A perspective view of the scene from its object: it looks along the object's forward axis
@@ -27,10 +27,10 @@ struct ScreenRay {
 /// matrices, a triangle whose corners run clockwise as the camera sees them faces the camera.
 class Camera : public Component {
 public:
-    float fieldOfView = 60;       ///< vertical field of view, degrees (used within 0.001..179)
-    float nearClipPlane = 0.3f;   ///< distance of the near plane, world units (at least 0.0001)
-    float farClipPlane = 1000;    ///< distance of the far plane, world units (beyond the near one)
-    float aspect = 0;             ///< width / height of the image; 0 follows the viewport
+    float fieldOfView = 60; ///< vertical field of view, degrees (used within 0.001..179)
+    float nearClipPlane = 0.3f; ///< distance of the near plane, world units (at least 0.0001)
+    float farClipPlane = 1000; ///< distance of the far plane, world units (beyond the near one)
+    float aspect = 0; ///< width / height of the image; 0 follows the viewport
 
     /// The direction the camera looks in, unit length, world space.
     Vec3 Forward() const;

@@ -1,8 +1,8 @@
 #include "platform/render/CameraShaker.h"
 
-#include "platform/core/Time.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
+#include "platform/core/Time.h"
 #include "platform/data/TypeDescription.h"
 
 #include <algorithm>

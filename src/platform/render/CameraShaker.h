@@ -18,8 +18,8 @@ class TypeBuilder;
 /// moves the camera is not disturbed. They follow game time (a paused game holds still).
 class CameraShaker : public Component {
 public:
-    Vec3 positionInfluence{0.15f, 0.15f, 0.15f};  ///< world units of offset per unit of magnitude, per axis
-    Vec3 rotationInfluence{1, 1, 1};              ///< degrees of turn per unit of magnitude, about x, y, z
+    Vec3 positionInfluence{0.15f, 0.15f, 0.15f}; ///< world units of offset per unit of magnitude, per axis
+    Vec3 rotationInfluence{1, 1, 1}; ///< degrees of turn per unit of magnitude, about x, y, z
 
     /// The scene's shaker: its first enabled camera shaker on an active object, or nullptr.
     static CameraShaker* Of(const Scene& scene);
@@ -39,18 +39,18 @@ public:
     /// after every frame's updates with the frame's game time).
     void Advance(float dt);
 
-    void OnCreate() override;     // seeds the shakes' noise from the engine's seed
-    void OnLateFrame() override;  // Advance with the frame's game time
+    void OnCreate() override; // seeds the shakes' noise from the engine's seed
+    void OnLateFrame() override; // Advance with the frame's game time
 
     static void Describe(TypeBuilder<CameraShaker>& t);
 
 private:
     struct Shake {
         float magnitude = 0, roughness = 0, fadeInTime = 0, fadeOutTime = 0;
-        float fade = 0;         ///< 0..1, the share of the magnitude in force
+        float fade = 0; ///< 0..1, the share of the magnitude in force
         bool fadingIn = true;
-        float tick = 0;         ///< position along the noise
-        Vec3 seed{0, 0, 0};     ///< where on the noise each axis reads
+        float tick = 0; ///< position along the noise
+        Vec3 seed{0, 0, 0}; ///< where on the noise each axis reads
     };
 
     std::vector<Shake> shakes_;

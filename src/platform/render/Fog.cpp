@@ -2,7 +2,6 @@
 
 #include "platform/data/TypeDescription.h"
 
-
 namespace rk {
 
 void Fog::Describe(TypeBuilder<Fog>& t) {

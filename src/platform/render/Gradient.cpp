@@ -2,7 +2,6 @@
 
 #include "platform/data/TypeDescription.h"
 
-
 namespace rk {
 
 namespace {
@@ -53,9 +52,13 @@ bool Gradient::operator==(const Gradient& other) const {
     return true;
 }
 
-void GradientColorKey::Describe(TypeBuilder<GradientColorKey>& t) { t.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time); }
+void GradientColorKey::Describe(TypeBuilder<GradientColorKey>& t) {
+    t.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time);
+}
 
-void GradientAlphaKey::Describe(TypeBuilder<GradientAlphaKey>& t) { t.Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time); }
+void GradientAlphaKey::Describe(TypeBuilder<GradientAlphaKey>& t) {
+    t.Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time);
+}
 
 void Gradient::Describe(TypeBuilder<Gradient>& t) { t.Field("colorKeys", &Gradient::colorKeys).Field("alphaKeys", &Gradient::alphaKeys); }
 

@@ -8,12 +8,12 @@ namespace rk {
 /// A named preset of the renderer's costly choices.
 struct QualityLevel {
     std::string name;
-    int shadowMapSize = 0;       ///< texels per side of the main light's shadow map; 0 draws no shadows
-    float shadowDistance = 0;    ///< shadows are drawn this far from the camera, world units
-    int shadowFilter = 0;        ///< soft shadow edges: 0 hard, 1 a 3 × 3 filter, 2 a 5 × 5 filter
-    int msaaSamples = 0;         ///< multisampling of the scene (0, 2 or 4); an expensive change
-    bool postEffects = false;    ///< image effects run (blur and the mobile effect always do)
-    int anisotropy = 1;          ///< texture filtering at grazing angles (1 none .. 8); costly on software renderers
+    int shadowMapSize = 0; ///< texels per side of the main light's shadow map; 0 draws no shadows
+    float shadowDistance = 0; ///< shadows are drawn this far from the camera, world units
+    int shadowFilter = 0; ///< soft shadow edges: 0 hard, 1 a 3 × 3 filter, 2 a 5 × 5 filter
+    int msaaSamples = 0; ///< multisampling of the scene (0, 2 or 4); an expensive change
+    bool postEffects = false; ///< image effects run (blur and the mobile effect always do)
+    int anisotropy = 1; ///< texture filtering at grazing angles (1 none .. 8); costly on software renderers
 };
 
 /// How the game's window shows: on the whole screen (at the desktop's resolution) or as a

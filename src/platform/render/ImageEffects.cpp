@@ -2,13 +2,15 @@
 
 #include "platform/data/TypeDescription.h"
 
-
 namespace rk {
 
 void Blur::Describe(TypeBuilder<Blur>& t) { t.Field("blurSize", &Blur::blurSize).Field("iterations", &Blur::iterations); }
 
 void Bloom::Describe(TypeBuilder<Bloom>& t) {
-    t.Field("threshold", &Bloom::threshold).Field("intensity", &Bloom::intensity).Field("radius", &Bloom::radius).Field("flares", &Bloom::flares);
+    t.Field("threshold", &Bloom::threshold)
+        .Field("intensity", &Bloom::intensity)
+        .Field("radius", &Bloom::radius)
+        .Field("flares", &Bloom::flares);
 }
 
 void AmbientObscurance::Describe(TypeBuilder<AmbientObscurance>& t) {
@@ -24,11 +26,16 @@ void ColorCorrection::Describe(TypeBuilder<ColorCorrection>& t) {
 }
 
 void DepthOfField::Describe(TypeBuilder<DepthOfField>& t) {
-    t.Field("focalDistance", &DepthOfField::focalDistance).Field("focalRange", &DepthOfField::focalRange).Field("maxBlur", &DepthOfField::maxBlur);
+    t.Field("focalDistance", &DepthOfField::focalDistance)
+        .Field("focalRange", &DepthOfField::focalRange)
+        .Field("maxBlur", &DepthOfField::maxBlur);
 }
 
 void SunShafts::Describe(TypeBuilder<SunShafts>& t) {
-    t.Field("intensity", &SunShafts::intensity).Field("threshold", &SunShafts::threshold).Field("length", &SunShafts::length).Field("color", &SunShafts::color);
+    t.Field("intensity", &SunShafts::intensity)
+        .Field("threshold", &SunShafts::threshold)
+        .Field("length", &SunShafts::length)
+        .Field("color", &SunShafts::color);
 }
 
 } // namespace rk

@@ -40,7 +40,8 @@ void FieldCodec<Ref<Material>, void>::Read(const Json& v, Ref<Material>& out, Re
         return;
     }
     constexpr std::string_view kPrefix = "material:";
-    if (!v.is_string() || !v.get_ref<const std::string&>().starts_with(kPrefix)) c.Fail("a material reference such as \"material:Name\"", v);
+    if (!v.is_string() || !v.get_ref<const std::string&>().starts_with(kPrefix))
+        c.Fail("a material reference such as \"material:Name\"", v);
     const std::string_view name = std::string_view(v.get_ref<const std::string&>()).substr(kPrefix.size());
     try {
         out = Ref<Material>(&c.Library().Shared<MaterialLibrary>().Get(name));

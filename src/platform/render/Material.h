@@ -14,13 +14,13 @@ namespace rk {
 /// The look of a surface, as authored in assets/materials/<Name>.json. Colours are linear
 /// 0..1; an alpha below 1 draws the surface see-through, after the opaque ones.
 struct MaterialLook {
-    Rgba color{1, 1, 1, 1};                    ///< base colour, multiplied with the texture
-    Rgba emission{0, 0, 0, 1};                 ///< light the surface gives off itself (rgb; may exceed 1 for bloom)
-    float metallic = 0;                        ///< 0 dielectric .. 1 metal (tints the highlight, darkens the diffuse)
-    float roughness = 0.6f;                    ///< 0 mirror-sharp highlight .. 1 fully matte
-    ProceduralTexture texture;                 ///< optional pattern (pattern None: plain colour)
-    Vec2 tiling{1, 1};                         ///< texture repeats per texture unit (or per world unit)
-    bool worldMapping = false;                 ///< map the texture by world position, so scaled objects keep its density
+    Rgba color{1, 1, 1, 1}; ///< base colour, multiplied with the texture
+    Rgba emission{0, 0, 0, 1}; ///< light the surface gives off itself (rgb; may exceed 1 for bloom)
+    float metallic = 0; ///< 0 dielectric .. 1 metal (tints the highlight, darkens the diffuse)
+    float roughness = 0.6f; ///< 0 mirror-sharp highlight .. 1 fully matte
+    ProceduralTexture texture; ///< optional pattern (pattern None: plain colour)
+    Vec2 tiling{1, 1}; ///< texture repeats per texture unit (or per world unit)
+    bool worldMapping = false; ///< map the texture by world position, so scaled objects keep its density
     ShaderFamily shader = ShaderFamily::Desktop; ///< which shader family draws it
 };
 

@@ -9,7 +9,8 @@ namespace rk {
 
 Material& MaterialLibrary::Get(std::string_view name) {
     if (auto it = materials_.find(name); it != materials_.end()) return *it->second;
-    if (!ContentLibrary::IsPlainName(name)) throw MissingContentError("\"" + std::string(name) + "\" is not a material name (no folders, no \"..\")");
+    if (!ContentLibrary::IsPlainName(name))
+        throw MissingContentError("\"" + std::string(name) + "\" is not a material name (no folders, no \"..\")");
     const std::string file = "materials/" + std::string(name) + ".json";
     if (!std::filesystem::exists(std::filesystem::path(content_->AssetsDir()) / file))
         throw MissingContentError("no material \"" + std::string(name) + "\" (" + content_->DisplayPath(file) + " does not exist)");

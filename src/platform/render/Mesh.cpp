@@ -3,7 +3,6 @@
 #include "platform/data/FieldCodecs.h"
 #include "platform/render/RenderCodecs.h"
 
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -97,7 +96,8 @@ Mesh Mesh::MakeSphere(int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-            b.Add(n * 0.5f, n, {static_cast<float>(s) / static_cast<float>(segments), 1 - static_cast<float>(r) / static_cast<float>(rings)});
+            b.Add(n * 0.5f, n,
+                  {static_cast<float>(s) / static_cast<float>(segments), 1 - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     b.Grid(0, segments, rings);
@@ -121,7 +121,8 @@ Mesh Mesh::MakeCylinder(int segments) {
         const std::uint32_t centre = b.Add({0, side * kHalf, 0}, n, {0.5f, 0.5f});
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            b.Add({std::cos(phi) * kRadius, side * kHalf, std::sin(phi) * kRadius}, n, {0.5f + std::cos(phi) * 0.5f, 0.5f + std::sin(phi) * 0.5f});
+            b.Add({std::cos(phi) * kRadius, side * kHalf, std::sin(phi) * kRadius}, n,
+                  {0.5f + std::cos(phi) * 0.5f, 0.5f + std::sin(phi) * 0.5f});
         }
         for (int s = 0; s < segments; ++s)
             b.Triangle(centre, centre + 1 + static_cast<std::uint32_t>(s), centre + 2 + static_cast<std::uint32_t>(s));
@@ -174,7 +175,8 @@ Mesh Mesh::MakeTorus(int segments, int sides) {
         for (int t = 0; t <= sides; ++t) {
             const float psi = 2 * kPi * static_cast<float>(t) / static_cast<float>(sides);
             const Vec3 n = around * std::cos(psi) + Vec3(0, std::sin(psi), 0);
-            b.Add(around * kRing + n * kTube, n, {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(t) / static_cast<float>(sides)});
+            b.Add(around * kRing + n * kTube, n,
+                  {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(t) / static_cast<float>(sides)});
         }
     }
     b.Grid(0, sides, segments);

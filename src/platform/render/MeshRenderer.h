@@ -17,10 +17,10 @@ class TypeBuilder;
 /// the same shared material keep their look.
 class MeshRenderer : public Component {
 public:
-    const Mesh* mesh = nullptr;    ///< authored "mesh:Sphere"; nothing is drawn without one
-    Ref<Material> material;        ///< authored "material:Name": the shared material to copy
-    bool castShadows = true;       ///< drawn into the main light's shadow
-    bool receiveShadows = true;    ///< darkened by the main light's shadow (desktop family)
+    const Mesh* mesh = nullptr; ///< authored "mesh:Sphere"; nothing is drawn without one
+    Ref<Material> material; ///< authored "material:Name": the shared material to copy
+    bool castShadows = true; ///< drawn into the main light's shadow
+    bool receiveShadows = true; ///< darkened by the main light's shadow (desktop family)
 
     /// This renderer's own material, "<shared name> (Instance)"; made on first use from the
     /// shared material (from a plain white "Default" when there is none).
@@ -34,9 +34,9 @@ public:
     /// the renderer its own current material changes nothing.
     void SetMaterial(const Material& source);
 
-    void OnCreate() override;   // makes the renderer's own material copy
-    void OnEnable() override;   // joins the scene's drawables
-    void OnDisable() override;  // leaves them
+    void OnCreate() override; // makes the renderer's own material copy
+    void OnEnable() override; // joins the scene's drawables
+    void OnDisable() override; // leaves them
 
     static void Describe(TypeBuilder<MeshRenderer>& t);
 

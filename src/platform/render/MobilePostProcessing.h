@@ -9,10 +9,10 @@ class TypeBuilder;
 
 /// The settings of the fast mobile post-processing effect; `bloom` is its bloom switch.
 struct MobilePostSettings {
-    bool bloom = false;           ///< a cheap glow of the brightest parts
-    float bloomThreshold = 0.8f;  ///< brightness above which a pixel glows
-    float bloomAmount = 0.6f;     ///< strength of the glow
-    float vignette = 0.25f;       ///< darkening towards the corners, 0 for none
+    bool bloom = false; ///< a cheap glow of the brightest parts
+    float bloomThreshold = 0.8f; ///< brightness above which a pixel glows
+    float bloomAmount = 0.6f; ///< strength of the glow
+    float vignette = 0.25f; ///< darkening towards the corners, 0 for none
     float contrast = 1.05f;
     float saturation = 1.1f;
 

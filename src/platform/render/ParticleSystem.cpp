@@ -1,7 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
-#include "platform/core/Time.h"
 #include "platform/core/Services.h"
+#include "platform/core/Time.h"
 #include "platform/data/TypeDescription.h"
 #include "platform/render/RenderScene.h"
 
@@ -139,11 +139,16 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& t) {
-    t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count).Field("cycles", &ParticleBurst::cycles).Field("interval", &ParticleBurst::interval);
+    t.Field("time", &ParticleBurst::time)
+        .Field("count", &ParticleBurst::count)
+        .Field("cycles", &ParticleBurst::cycles)
+        .Field("interval", &ParticleBurst::interval);
 }
 
 void ParticleEmission::Describe(TypeBuilder<ParticleEmission>& t) {
-    t.Field("enabled", &ParticleEmission::enabled).Field("rateOverTime", &ParticleEmission::rateOverTime).Field("bursts", &ParticleEmission::bursts);
+    t.Field("enabled", &ParticleEmission::enabled)
+        .Field("rateOverTime", &ParticleEmission::rateOverTime)
+        .Field("bursts", &ParticleEmission::bursts);
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {

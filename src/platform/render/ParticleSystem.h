@@ -26,8 +26,8 @@ struct ParticleBurst {
 /// How a particle system makes new particles while it plays. Game code may change it at any
 /// time; particles already emitted live on whatever it says.
 struct ParticleEmission {
-    bool enabled = true;         ///< off: no new particles, bursts included
-    float rateOverTime = 10;     ///< particles per second of game time
+    bool enabled = true; ///< off: no new particles, bursts included
+    float rateOverTime = 10; ///< particles per second of game time
     std::vector<ParticleBurst> bursts;
 
     static void Describe(TypeBuilder<ParticleEmission>& t);
@@ -54,22 +54,22 @@ struct Particle {
 /// particles never change the game's own random sequence.
 class ParticleSystem : public Component {
 public:
-    float duration = 5;            ///< seconds of one cycle
-    bool looping = true;           ///< start a new cycle when one ends
-    bool playOnAwake = true;       ///< plays whenever it is enabled (activating its object again replays it)
-    float startLifetime = 1.5f;    ///< seconds a particle lives
-    float startSpeed = 2;          ///< world units per second, along the shape's direction
-    float startSize = 0.2f;        ///< world units across
-    Rgba startColor{1, 1, 1, 1};   ///< colour of new particles (those alive keep theirs)
-    float variation = 0.25f;       ///< 0..1: lifetime, speed and size of each particle vary by up to this share
-    float gravityModifier = 0;     ///< multiple of 9.81 units/s² pulling down
-    float drag = 0;                ///< share of speed lost per second
-    float endSize = 1;             ///< size at death as a multiple of the start size
-    bool fadeOut = true;           ///< opacity falls to 0 over each particle's life
-    int maxParticles = 500;        ///< no more are made while this many live (raising it above its value at creation has no effect)
+    float duration = 5; ///< seconds of one cycle
+    bool looping = true; ///< start a new cycle when one ends
+    bool playOnAwake = true; ///< plays whenever it is enabled (activating its object again replays it)
+    float startLifetime = 1.5f; ///< seconds a particle lives
+    float startSpeed = 2; ///< world units per second, along the shape's direction
+    float startSize = 0.2f; ///< world units across
+    Rgba startColor{1, 1, 1, 1}; ///< colour of new particles (those alive keep theirs)
+    float variation = 0.25f; ///< 0..1: lifetime, speed and size of each particle vary by up to this share
+    float gravityModifier = 0; ///< multiple of 9.81 units/s² pulling down
+    float drag = 0; ///< share of speed lost per second
+    float endSize = 1; ///< size at death as a multiple of the start size
+    bool fadeOut = true; ///< opacity falls to 0 over each particle's life
+    int maxParticles = 500; ///< no more are made while this many live (raising it above its value at creation has no effect)
     ParticleShape shape = ParticleShape::Cone;
-    float radius = 0.1f;           ///< where particles start around the object
-    float coneAngle = 25;          ///< Cone: spread around the object's up axis, degrees
+    float radius = 0.1f; ///< where particles start around the object
+    float coneAngle = 25; ///< Cone: spread around the object's up axis, degrees
     BlendMode blend = BlendMode::Alpha;
     ParticleEmission emission;
 
@@ -98,10 +98,10 @@ public:
     /// updates with the frame's game time).
     void Simulate(float dt);
 
-    void OnCreate() override;     // reserves the particles, seeds the random numbers
-    void OnEnable() override;     // joins the scene's drawables; plays when playOnAwake
-    void OnDisable() override;    // leaves them
-    void OnLateFrame() override;  // Simulate with the frame's game time
+    void OnCreate() override; // reserves the particles, seeds the random numbers
+    void OnEnable() override; // joins the scene's drawables; plays when playOnAwake
+    void OnDisable() override; // leaves them
+    void OnLateFrame() override; // Simulate with the frame's game time
 
     static void Describe(TypeBuilder<ParticleSystem>& t);
 
@@ -109,7 +109,7 @@ private:
     void EmitBursts(float from, float to);
     void Spawn();
 
-    std::vector<Particle> pool_;  ///< the first alive_ are live; capacity reserved at creation
+    std::vector<Particle> pool_; ///< the first alive_ are live; capacity reserved at creation
     size_t alive_ = 0;
     Random random_;
     float cycleTime_ = 0;

@@ -1,9 +1,9 @@
 #include "PostChain.h"
 
+#include "ShaderSources.h"
 #include "platform/core/Scene.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/MobilePostProcessing.h"
-#include "ShaderSources.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -211,7 +211,8 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             colorCorrection_.Set("uContrast", std::max(0.01f, cc->contrast));
             colorCorrection_.Set("uBrightness", std::max(0.0f, cc->brightness));
             colorCorrection_.Set("uTint", cc->tint.r, cc->tint.g, cc->tint.b);
-            colorCorrection_.Set("uGamma", std::max(0.05f, cc->channelGamma.x), std::max(0.05f, cc->channelGamma.y), std::max(0.05f, cc->channelGamma.z));
+            colorCorrection_.Set("uGamma", std::max(0.05f, cc->channelGamma.x), std::max(0.05f, cc->channelGamma.y),
+                                 std::max(0.05f, cc->channelGamma.z));
             BindTexture(0, current);
             RenderTarget& to = Next(current);
             Pass(colorCorrection_, to, stats);
@@ -221,7 +222,8 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     if (mobile && Ready(mobile_)) {
         const MobilePostSettings& s = mobile->settings;
         if (s.bloom && Ready(brightPass_) && Ready(gaussian_)) {
-            for (RenderTarget& t : quarter_) t.Ensure(std::max(1, width / 4), std::max(1, height / 4), RenderTarget::Format::Rgba16F, false);
+            for (RenderTarget& t : quarter_)
+                t.Ensure(std::max(1, width / 4), std::max(1, height / 4), RenderTarget::Format::Rgba16F, false);
             Glow(current, width, height, s.bloomThreshold, 0.6f, quarter_, stats);
             BindTexture(2, quarter_[0].ColorTexture());
         }

@@ -2,7 +2,6 @@
 
 #include "platform/data/TypeDescription.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +16,7 @@ float LatticeValue(int x, int y, int period, int seed) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
+        static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffffu);
@@ -78,7 +77,8 @@ void ProceduralTexture::Generate(int size, std::vector<std::uint8_t>& rgba) cons
     const auto toByte = [](float x) { return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const Rgba c = Sample({(static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)});
+            const Rgba c = Sample(
+                {(static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)});
             std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
             p[0] = toByte(c.r);
             p[1] = toByte(c.g);

@@ -15,12 +15,12 @@ class TypeBuilder;
 /// texture coordinates 0..1 and tiles seamlessly, so materials can repeat it freely.
 /// Authored inside a material: { "pattern": "Checker", "colorA": [..], "colorB": [..], "cells": 8 }.
 struct ProceduralTexture {
-    TexturePattern pattern = TexturePattern::None;  ///< None: no texture (plain colour)
-    Rgba colorA{1, 1, 1, 1};                        ///< base colour of the pattern
-    Rgba colorB{0.5f, 0.5f, 0.5f, 1};               ///< second colour (squares, lines, stripes, noise peaks)
-    int cells = 8;                                  ///< squares, grid cells or stripes per repeat; noise frequency
-    float lineWidth = 0.08f;                        ///< Grid and Stripes: share of a cell covered by colorB
-    int seed = 1;                                   ///< Noise: which noise field
+    TexturePattern pattern = TexturePattern::None; ///< None: no texture (plain colour)
+    Rgba colorA{1, 1, 1, 1}; ///< base colour of the pattern
+    Rgba colorB{0.5f, 0.5f, 0.5f, 1}; ///< second colour (squares, lines, stripes, noise peaks)
+    int cells = 8; ///< squares, grid cells or stripes per repeat; noise frequency
+    float lineWidth = 0.08f; ///< Grid and Stripes: share of a cell covered by colorB
+    int seed = 1; ///< Noise: which noise field
 
     /// The colour at texture coordinate `uv` (any value; the pattern repeats every unit).
     Rgba Sample(Vec2 uv) const;

@@ -15,23 +15,23 @@ struct RenderView {
     Vec3 forward{0, 0, 1};
     float nearPlane = 0.3f;
     float farPlane = 1000;
-    int width = 1;    ///< pixels
+    int width = 1; ///< pixels
     int height = 1;
 };
 
 /// The main light of a frame, as the sky and the sun shafts need it.
 struct FrameSun {
-    Vec3 direction{0.3f, -0.8f, 0.5f};  ///< the way its light travels, unit length
-    Vec3 radiance{0, 0, 0};             ///< colour × intensity; zero when the scene has no main light
+    Vec3 direction{0.3f, -0.8f, 0.5f}; ///< the way its light travels, unit length
+    Vec3 radiance{0, 0, 0}; ///< colour × intensity; zero when the scene has no main light
     bool present = false;
 };
 
 /// What the last drawn frame cost (for the benchmark and the performance overlay).
 struct RenderStats {
-    int drawCalls = 0;         ///< every draw of the frame: scene, shadow, sky, sprites, post passes
-    long long triangles = 0;   ///< triangles submitted, shadow pass included
+    int drawCalls = 0; ///< every draw of the frame: scene, shadow, sky, sprites, post passes
+    long long triangles = 0; ///< triangles submitted, shadow pass included
     int shadowDrawCalls = 0;
-    int culledObjects = 0;     ///< renderers skipped as outside the view
+    int culledObjects = 0; ///< renderers skipped as outside the view
     int particles = 0;
     int trailSegments = 0;
     int postPasses = 0;

@@ -1,13 +1,13 @@
 #include "platform/render/RenderModule.h"
 
+#include "PostChain.h"
+#include "SceneRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShaker.h"
-#include "PostChain.h"
 #include "platform/render/RenderScene.h"
-#include "SceneRenderer.h"
 #include "platform/render/Window.h"
 
 #include <epoxy/gl.h>
@@ -106,7 +106,8 @@ RenderView RenderModule::ViewOf(Scene& scene, int width, int height) {
         // No camera: a view from above the origin looking ahead, so the sky still shows.
         v.position = {0, 1.5f, -10};
         view = glm::lookAtLH(v.position, Vec3(0, 1, 0), kUp);
-        projection = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height), v.nearPlane, v.farPlane);
+        projection =
+            glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height), v.nearPlane, v.farPlane);
         v.forward = glm::normalize(Vec3(0, 1, 0) - v.position);
     }
     v.view = view;
@@ -161,7 +162,8 @@ void RenderModule::Render(ModuleHost& host) {
         host.RequestQuit();
     }
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
-        if (glErrors_++ == 0) Log::Error("renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(host.GetTime().FrameCount()));
+        if (glErrors_++ == 0)
+            Log::Error("renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(host.GetTime().FrameCount()));
     window_->Present();
 }
 

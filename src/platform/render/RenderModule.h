@@ -84,9 +84,9 @@ public:
     /// GL errors seen after drawn frames so far (the first one of a run is logged).
     int GlErrorCount() const { return glErrors_; }
 
-    void OnSceneCreated(Scene& scene) override;  // adds the scene's RenderScene
-    void OnAttach(ModuleHost& host) override;  // offers its graphics settings
-    void Render(ModuleHost& host) override;        // draws, overlays, reads back, presents (windowed)
+    void OnSceneCreated(Scene& scene) override; // adds the scene's RenderScene
+    void OnAttach(ModuleHost& host) override; // offers its graphics settings
+    void Render(ModuleHost& host) override; // draws, overlays, reads back, presents (windowed)
 
 private:
     RenderView ViewOf(Scene& scene, int width, int height);
@@ -106,7 +106,7 @@ private:
     bool screenshotDone_ = false;
     std::optional<std::string> screenshotError_;
     std::uint64_t framesDrawn_ = 0;
-    std::uint64_t backgroundFrames_ = 0;  ///< frames run since the window went to the background
+    std::uint64_t backgroundFrames_ = 0; ///< frames run since the window went to the background
     int glErrors_ = 0;
     int vsyncInForce_ = 0;
     std::vector<Camera*> cameras_;

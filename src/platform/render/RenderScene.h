@@ -40,10 +40,10 @@ public:
         std::vector<T*> items_;
     };
 
-    List<MeshRenderer> renderers;    ///< drawn in the opaque or transparent pass by their material
-    List<Light> lights;              ///< directional and point lights
-    List<TrailRenderer> trails;      ///< drawn after the opaque pass, blended
-    List<ParticleSystem> particles;  ///< drawn last in the scene, blended
+    List<MeshRenderer> renderers; ///< drawn in the opaque or transparent pass by their material
+    List<Light> lights; ///< directional and point lights
+    List<TrailRenderer> trails; ///< drawn after the opaque pass, blended
+    List<ParticleSystem> particles; ///< drawn last in the scene, blended
 };
 
 } // namespace rk

@@ -20,7 +20,8 @@ void RenderTarget::Destroy() {
 }
 
 bool RenderTarget::Ensure(int width, int height, Format format, bool depth, int samples) {
-    if (fbo_ && !shadow_ && width == width_ && height == height_ && format == format_ && depth == hasDepth_ && samples == samples_) return true;
+    if (fbo_ && !shadow_ && width == width_ && height == height_ && format == format_ && depth == hasDepth_ && samples == samples_)
+        return true;
     Destroy();
     width_ = width;
     height_ = height;

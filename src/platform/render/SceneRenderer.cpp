@@ -1,5 +1,6 @@
 #include "SceneRenderer.h"
 
+#include "ShaderSources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/GraphicsSettings.h"
@@ -8,7 +9,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderScene.h"
-#include "ShaderSources.h"
 #include "platform/render/TrailRenderer.h"
 
 #include <epoxy/gl.h>
@@ -71,7 +71,8 @@ std::optional<std::string> SceneRenderer::Init() {
         for (int filter = 0; filter < 3; ++filter)
             desktopByFilter_[output][filter].Define("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
                                                     {kShadowFilterParts[filter], out, kFrameOutput, kLighting, kDesktopFragment});
-        mobileByOutput_[output].Define("mobile", {kLighting, kMeshVertexInputs, kMobileVertex}, {out, kFrameOutput, kLighting, kMobileFragment});
+        mobileByOutput_[output].Define("mobile", {kLighting, kMeshVertexInputs, kMobileVertex},
+                                       {out, kFrameOutput, kLighting, kMobileFragment});
         skyByOutput_[output].Define("sky", {kFullScreenVertex}, {out, kFrameOutput, kSkyFragment});
         spriteByOutput_[output].Define("sprite", {kSpriteVertex}, {out, kFrameOutput, kSpriteFragment});
     }
@@ -169,7 +170,8 @@ bool SceneRenderer::Visible(const MeshRenderer& renderer, const glm::mat4& model
     return true;
 }
 
-void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats) {
+void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics,
+                                  RenderStats& stats) {
     const QualityLevel& level = graphics.CurrentLevel();
     shadowOn_ = false;
     if (level.shadowMapSize <= 0 || !sun_.present) return;
@@ -186,7 +188,8 @@ void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView
     const float texel = 2 * radius / static_cast<float>(level.shadowMapSize);
     glm::vec4 origin = lightView * glm::vec4(centre, 1);
     const glm::vec2 snapped(std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel);
-    const glm::mat4 projection = glm::orthoRH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 0.1f, depth);
+    const glm::mat4 projection =
+        glm::orthoRH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 0.1f, depth);
     shadowViewProjection_ = projection * lightView;
     shadowTexel_ = texel;
     shadowSphere_ = glm::vec4(centre, radius);
@@ -298,8 +301,12 @@ void SceneRenderer::BuildSprites(const RenderScene& drawables, const RenderView&
         const bool head = trail->emitting;
         const size_t total = count + (head ? 1 : 0);
         if (total < 2) continue;
-        const auto pointAt = [&](size_t i) { return head ? (i == 0 ? trail->Owner().Position() : trail->Point(i - 1).position) : trail->Point(i).position; };
-        const auto alongAt = [&](size_t i) { return head ? (i == 0 ? 0.0f : trail->AlongOf(trail->Point(i - 1))) : trail->AlongOf(trail->Point(i)); };
+        const auto pointAt = [&](size_t i) {
+            return head ? (i == 0 ? trail->Owner().Position() : trail->Point(i - 1).position) : trail->Point(i).position;
+        };
+        const auto alongAt = [&](size_t i) {
+            return head ? (i == 0 ? 0.0f : trail->AlongOf(trail->Point(i - 1))) : trail->AlongOf(trail->Point(i));
+        };
         const auto sideAt = [&](size_t i) {
             const Vec3 p = pointAt(i);
             const Vec3 tangent = pointAt(i == 0 ? 0 : i - 1) - pointAt(std::min(i + 1, total - 1));
@@ -354,7 +361,8 @@ void SceneRenderer::DrawSprites(const RenderView& view, RenderStats& stats) {
         indices.reserve(spriteQuadCapacity_ * 6);
         for (std::uint32_t q = 0; q < spriteQuadCapacity_; ++q)
             for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteQuadCapacity_ * 4 * sizeof(SpriteVertex)), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(SpriteVertex)), spriteVertices_.data());
@@ -371,7 +379,8 @@ void SceneRenderer::DrawSprites(const RenderView& view, RenderStats& stats) {
         glBlendFunc(GL_ONE, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         sprite_->Set("uShape", b.shape);
         sprite_->Set("uAdditive", b.additive ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += b.quadCount * 2;
     }

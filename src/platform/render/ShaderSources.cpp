@@ -59,7 +59,8 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
 }
 )GLSL";
 
-const char* const kShadowFilterParts[3] = {"const int kShadowFilter = 0;\n", "const int kShadowFilter = 1;\n", "const int kShadowFilter = 2;\n"};
+const char* const kShadowFilterParts[3] = {"const int kShadowFilter = 0;\n", "const int kShadowFilter = 1;\n",
+                                           "const int kShadowFilter = 2;\n"};
 
 const char* const kOutputParts[2] = {"const bool kToDisplay = false;\n", "const bool kToDisplay = true;\n"};
 

@@ -1,7 +1,7 @@
 #include "SkyClouds.h"
 
-#include "platform/render/RenderFrame.h"
 #include "ShaderSources.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/Sky.h"
 
 #include <epoxy/gl.h>

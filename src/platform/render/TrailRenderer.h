@@ -27,14 +27,14 @@ struct TrailPoint {
 /// points all the same.
 class TrailRenderer : public Component {
 public:
-    float time = 0.6f;               ///< seconds of game time a point stays
-    float startWidth = 0.4f;         ///< width at the object, world units
-    float endWidth = 0.0f;           ///< width at the far end
-    float minVertexDistance = 0.1f;  ///< distance the object moves before a new point is kept
-    Gradient colorGradient;          ///< colour and opacity along the trail
+    float time = 0.6f; ///< seconds of game time a point stays
+    float startWidth = 0.4f; ///< width at the object, world units
+    float endWidth = 0.0f; ///< width at the far end
+    float minVertexDistance = 0.1f; ///< distance the object moves before a new point is kept
+    Gradient colorGradient; ///< colour and opacity along the trail
     BlendMode blend = BlendMode::Alpha;
-    bool emitting = true;            ///< while false no new points are kept; the old ones fade out
-    int maxPoints = 256;             ///< the oldest points go first when more would be kept
+    bool emitting = true; ///< while false no new points are kept; the old ones fade out
+    int maxPoints = 256; ///< the oldest points go first when more would be kept
 
     /// Replaces the colour gradient (the next drawn frame uses it).
     void SetColorGradient(const Gradient& gradient) { colorGradient = gradient; }
@@ -54,10 +54,10 @@ public:
     /// Forgets every point.
     void Clear() { count_ = 0; }
 
-    void OnCreate() override;     // reserves the points
-    void OnEnable() override;     // joins the scene's drawables
-    void OnDisable() override;    // leaves them
-    void OnLateFrame() override;  // keeps the object's place, forgets old points
+    void OnCreate() override; // reserves the points
+    void OnEnable() override; // joins the scene's drawables
+    void OnDisable() override; // leaves them
+    void OnLateFrame() override; // keeps the object's place, forgets old points
 
     static void Describe(TypeBuilder<TrailRenderer>& t);
 
@@ -65,8 +65,8 @@ private:
     void Push(Vec3 position, double at);
     void DropOlderThan(double oldest);
 
-    std::vector<TrailPoint> ring_;  ///< fixed capacity, reserved at creation
-    size_t head_ = 0;               ///< slot of the newest point
+    std::vector<TrailPoint> ring_; ///< fixed capacity, reserved at creation
+    size_t head_ = 0; ///< slot of the newest point
     size_t count_ = 0;
     double now_ = 0;
 };

@@ -47,7 +47,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     std::unique_ptr<Window> w(new Window());
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((w->driver_ == "offscreen" || w->driver_ == "dummy") && !settings.allowOffscreen && !driverChosen) {
-        error = "no display to open a window on (SDL found only its " + w->driver_ + " driver); run with --headless to play without a window";
+        error =
+            "no display to open a window on (SDL found only its " + w->driver_ + " driver); run with --headless to play without a window";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -60,7 +61,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    w->window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -77,7 +79,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     w->requestedWidth_ = settings.width;
     w->requestedHeight_ = settings.height;
     w->glDescription_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
-                        reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the system offers " + w->glDescription_;
         return nullptr;
@@ -115,14 +117,23 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost_ = false;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        default:
+            break;
         }
         return;
     }

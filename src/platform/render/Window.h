@@ -13,11 +13,11 @@ struct DisplayMode;
 /// How the game window opens.
 struct WindowSettings {
     std::string title = "Rollkey";
-    int width = 1280;              ///< size in screen units (pixels on a normal screen)
+    int width = 1280; ///< size in screen units (pixels on a normal screen)
     int height = 720;
-    bool fullscreen = false;       ///< borderless on the whole screen
+    bool fullscreen = false; ///< borderless on the whole screen
     bool resizable = true;
-    bool hidden = false;           ///< draw without showing a window (screenshots, tests)
+    bool hidden = false; ///< draw without showing a window (screenshots, tests)
     /// With no display at all, draw into SDL's offscreen (EGL) surface instead of refusing:
     /// for screenshots and render tests. A player's run leaves it off, so that a missing
     /// display is reported instead of playing invisibly.

@@ -8,7 +8,8 @@ namespace rk {
 SceneBuild::SceneBuild(ContentLibrary& library, std::string sceneName)
     : library_(library), sceneName_(std::move(sceneName)), file_("scenes/" + sceneName_ + ".json"), context_(library, file_) {
     try {
-        if (!ContentLibrary::IsPlainName(sceneName_)) throw ContentError("\"" + sceneName_ + "\" is not a scene name (no folders, no \"..\")");
+        if (!ContentLibrary::IsPlainName(sceneName_))
+            throw ContentError("\"" + sceneName_ + "\" is not a scene name (no folders, no \"..\")");
         document_ = std::make_unique<Json>(library_.ReadJson(file_));
         if (!document_->is_object()) context_.Fail("an object with \"objects\"", *document_);
         for (const auto& [key, value] : document_->items())

@@ -20,11 +20,13 @@ SceneLoader::SceneLoader(SceneHost& host, ContentLibrary& library) : host_(host)
     for (size_t i = 0; i < names_.size(); ++i) {
         const std::string& name = names_[i];
         if (!ContentLibrary::IsPlainName(name))
-            context.FailWith("\"" + name + "\" is not a scene name (not empty, no folders, no \"..\", at most " + std::to_string(ContentLibrary::kMaxNameBytes) + " bytes)");
+            context.FailWith("\"" + name + "\" is not a scene name (not empty, no folders, no \"..\", at most " +
+                             std::to_string(ContentLibrary::kMaxNameBytes) + " bytes)");
         // A scene is found by name as well as by index: two entries of one name would make the
         // second unreachable by name.
         for (size_t j = 0; j < i; ++j)
-            if (names_[j] == name) context.FailWith("\"" + name + "\" is listed twice (at " + std::to_string(j) + " and " + std::to_string(i) + ")");
+            if (names_[j] == name)
+                context.FailWith("\"" + name + "\" is listed twice (at " + std::to_string(j) + " and " + std::to_string(i) + ")");
     }
 }
 
@@ -55,7 +57,8 @@ std::optional<std::string> SceneLoader::Resolve(std::string_view name, int& inde
 
 void SceneLoader::Queue(int index, std::shared_ptr<AsyncSceneLoad> async) {
     if (index < 0 || index >= SceneCount()) {
-        const std::string message = "no scene at index " + std::to_string(index) + " (the scene list has " + std::to_string(SceneCount()) + ")";
+        const std::string message =
+            "no scene at index " + std::to_string(index) + " (the scene list has " + std::to_string(SceneCount()) + ")";
         Log::Error(message);
         if (async) {
             async->error_ = message;

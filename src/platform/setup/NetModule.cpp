@@ -1,9 +1,9 @@
 #include "platform/setup/NetModule.h"
 
 #include "platform/core/Log.h"
-#include "platform/data/ContentLibrary.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LeaderboardClient.h"
 

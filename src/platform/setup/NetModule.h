@@ -30,7 +30,7 @@ public:
 private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<LeaderboardClient> leaderboard_;
-    std::optional<std::chrono::steady_clock::time_point> lastFrame_;  ///< wall clock of the last frame
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_; ///< wall clock of the last frame
 };
 
 } // namespace rk

@@ -39,8 +39,6 @@ Subscription AddWindowedModules(Engine& engine, std::unique_ptr<Window> window) 
     });
 }
 
-void AddNetModule(Engine& engine) {
-    engine.AddModule(std::make_unique<NetModule>());
-}
+void AddNetModule(Engine& engine) { engine.AddModule(std::make_unique<NetModule>()); }
 
 } // namespace rk

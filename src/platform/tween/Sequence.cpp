@@ -1,7 +1,7 @@
 #include "platform/tween/Sequence.h"
 
-#include "platform/tween/TweenManager.h"
 #include "TweenRecord.h"
+#include "platform/tween/TweenManager.h"
 
 #include <cassert>
 

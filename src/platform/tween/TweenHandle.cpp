@@ -1,8 +1,8 @@
 #include "platform/tween/TweenHandle.h"
 
+#include "TweenRecord.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
-#include "TweenRecord.h"
 
 #include <algorithm>
 #include <string>

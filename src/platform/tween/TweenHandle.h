@@ -14,8 +14,8 @@ class TweenManager;
 /// A tween's slot in its manager and the generation of that slot: a handle whose generation no
 /// longer matches reads inactive, even once the slot holds another tween. Generation 0 is none.
 struct TweenId {
-    std::uint32_t index = 0;       ///< slot in the manager's pool
-    std::uint32_t generation = 0;  ///< use count of that slot when the tween was made
+    std::uint32_t index = 0; ///< slot in the manager's pool
+    std::uint32_t generation = 0; ///< use count of that slot when the tween was made
     bool operator==(const TweenId&) const = default;
 };
 
@@ -95,34 +95,64 @@ public:
 
     /// Shape of the progress (tweens default to kDefaultEase; sequences to Linear). On a
     /// sequence it reshapes the time of the whole sequence, children and callbacks alike.
-    Self& SetEase(Ease ease) { ApplyEase(ease); return Me(); }
+    Self& SetEase(Ease ease) {
+        ApplyEase(ease);
+        return Me();
+    }
     /// Seconds on its clock before it starts; its start value is read when the delay is over.
     /// Played once, before the first loop.
-    Self& SetDelay(float seconds) { ApplyDelay(seconds); return Me(); }
+    Self& SetDelay(float seconds) {
+        ApplyDelay(seconds);
+        return Me();
+    }
     /// Number of plays (1 by default; 0 counts as 1; -1 or any negative count loops forever).
     /// Completion, and OnComplete, come after the last loop; an endless tween never completes
     /// by itself. Inside a sequence an endless tween plays one loop.
-    Self& SetLoops(int count, LoopType type = LoopType::Restart) { ApplyLoops(count, type); return Me(); }
+    Self& SetLoops(int count, LoopType type = LoopType::Restart) {
+        ApplyLoops(count, type);
+        return Me();
+    }
     /// Game or real time (default: the manager's default clock when the tween was created).
     /// Ignored for a tween inside a sequence, which follows its sequence's clock.
-    Self& SetClock(TweenClock clock) { ApplyClock(clock); return Me(); }
+    Self& SetClock(TweenClock clock) {
+        ApplyClock(clock);
+        return Me();
+    }
     /// Ties the tween to an object: once the object is destroyed the tween is killed at its
     /// next update, before its setter, and none of its callbacks runs again (OnKill neither),
     /// since callbacks usually reach the object. Give every tween whose setter or callbacks
     /// reach an object that object as target. An empty reference sets no target.
-    Self& SetTarget(const Object& target) { ApplyTarget(target.GetAnchor()); return Me(); }
+    Self& SetTarget(const Object& target) {
+        ApplyTarget(target.GetAnchor());
+        return Me();
+    }
     template <class T>
-    Self& SetTarget(const Ref<T>& target) { ApplyTarget(target.AnchorOf()); return Me(); }
-    Self& SetTarget(std::shared_ptr<Anchor> anchor) { ApplyTarget(std::move(anchor)); return Me(); }
+    Self& SetTarget(const Ref<T>& target) {
+        ApplyTarget(target.AnchorOf());
+        return Me();
+    }
+    Self& SetTarget(std::shared_ptr<Anchor> anchor) {
+        ApplyTarget(std::move(anchor));
+        return Me();
+    }
     /// Runs once when the tween ends by reaching its end (or by Complete), before OnKill.
     /// A tween inside a sequence runs it each time its sequence plays past the tween's end.
-    Self& OnComplete(std::function<void()> callback) { ApplyOnComplete(std::move(callback)); return Me(); }
+    Self& OnComplete(std::function<void()> callback) {
+        ApplyOnComplete(std::move(callback));
+        return Me();
+    }
     /// Runs once when the tween ends for any reason but the destruction of its target: after
     /// OnComplete, or on Kill, KillTarget or KillAll. Tweens of a sequence run it when their
     /// sequence ends, before the sequence's own.
-    Self& OnKill(std::function<void()> callback) { ApplyOnKill(std::move(callback)); return Me(); }
+    Self& OnKill(std::function<void()> callback) {
+        ApplyOnKill(std::move(callback));
+        return Me();
+    }
     /// Runs after every update that applied a new state (not while delayed, paused or stopped).
-    Self& OnUpdate(std::function<void()> callback) { ApplyOnUpdate(std::move(callback)); return Me(); }
+    Self& OnUpdate(std::function<void()> callback) {
+        ApplyOnUpdate(std::move(callback));
+        return Me();
+    }
 
 private:
     Self& Me() { return static_cast<Self&>(*this); }

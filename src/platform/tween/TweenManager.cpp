@@ -1,7 +1,7 @@
 #include "platform/tween/TweenManager.h"
 
-#include "platform/core/Log.h"
 #include "TweenRecord.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <array>
@@ -476,8 +476,7 @@ void TweenManager::AddToSequence(TweenId sequence, TweenId tween, Place place, d
     entry.start = start;
     entry.length = length;
     entry.child = tween.index;
-    auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start,
-                               [](double t, const SequenceEntry& e) { return t < e.start; });
+    auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start, [](double t, const SequenceEntry& e) { return t < e.start; });
     s->entries.insert(at, std::move(entry));
     s->lastTweenStart = start;
     s->duration = std::max(s->duration, start + length);
@@ -490,8 +489,7 @@ void TweenManager::AddCallback(TweenId sequence, bool append, double seconds, st
     entry.start = append ? s->duration : std::max(0.0, seconds);
     entry.callback = std::move(callback);
     const double start = entry.start;
-    auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start,
-                               [](double t, const SequenceEntry& e) { return t < e.start; });
+    auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start, [](double t, const SequenceEntry& e) { return t < e.start; });
     s->entries.insert(at, std::move(entry));
     s->duration = std::max(s->duration, start);
 }

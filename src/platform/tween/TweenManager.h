@@ -43,8 +43,8 @@ public:
     /// to `end` over `duration` seconds (0: it lands on `end` at its first update). It plays at
     /// once with the default ease, one loop, the default clock, no target: chain the options.
     template <class Get, class Set>
-        requires TweenValue<TweenValueOf<Get>> && std::invocable<Set&, TweenValueOf<Get>>
-    Tween To(Get get, Set set, std::type_identity_t<TweenValueOf<Get>> end, float duration) {
+    requires TweenValue<TweenValueOf<Get>> && std::invocable<Set&, TweenValueOf<Get>>
+        Tween To(Get get, Set set, std::type_identity_t<TweenValueOf<Get>> end, float duration) {
         using T = TweenValueOf<Get>;
         return Make(std::function<T()>(std::move(get)), std::function<void(T)>(std::move(set)), end, duration);
     }

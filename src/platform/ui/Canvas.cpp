@@ -2,7 +2,6 @@
 
 #include "platform/data/TypeDescription.h"
 
-
 #include <cmath>
 
 namespace rk::ui {

@@ -11,7 +11,6 @@ class TypeBuilder;
 
 namespace rk::ui {
 
-
 /// The root of a piece of interface drawn over the 3D scene: its objects below it are laid
 /// out in its rectangle (the whole window) and drawn in hierarchy order, later ones on top.
 /// Disabling the canvas hides everything under it and takes it out of pointer hit tests.
@@ -28,11 +27,11 @@ public:
     /// A canvas drawn at sort order 0, scaled for a 1920 × 1080 reference.
     Canvas() : UiElement(UiKind::Canvas) {}
 
-    int sortOrder = 0;                      ///< higher draws later (on top) and is hit first
-    bool scaleWithScreen = true;            ///< scale from referenceResolution, else use scaleFactor
-    Vec2 referenceResolution{1920, 1080};   ///< the window size, in pixels, at which one unit is one pixel
-    float matchWidthOrHeight = 0.5f;        ///< 0 follows the width's ratio, 1 the height's, blended in log space
-    float scaleFactor = 1;                  ///< pixels per unit when not scaling with the screen
+    int sortOrder = 0; ///< higher draws later (on top) and is hit first
+    bool scaleWithScreen = true; ///< scale from referenceResolution, else use scaleFactor
+    Vec2 referenceResolution{1920, 1080}; ///< the window size, in pixels, at which one unit is one pixel
+    float matchWidthOrHeight = 0.5f; ///< 0 follows the width's ratio, 1 the height's, blended in log space
+    float scaleFactor = 1; ///< pixels per unit when not scaling with the screen
     /// Arrow keys / the gamepad's pad move a visible focus between this canvas's controls,
     /// and the submit keys (Return, the gamepad's south button) press the focused one. Off
     /// for play canvases, whose arrow keys steer the ball.

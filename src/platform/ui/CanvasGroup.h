@@ -9,7 +9,6 @@ class TypeBuilder;
 
 namespace rk::ui {
 
-
 /// Fades and blocks a whole branch of the interface at once: every graphic below it is drawn
 /// with its alpha multiplied by `alpha`; with interactable false no control below reacts;
 /// with blocksRaycasts false nothing below catches the pointer (it passes to what is behind).
@@ -19,9 +18,9 @@ public:
     /// A group that changes nothing until its fields are set.
     CanvasGroup() : UiElement(UiKind::Group) {}
 
-    float alpha = 1;              ///< multiplies the alpha of every graphic below
-    bool interactable = true;     ///< false: no control below reacts
-    bool blocksRaycasts = true;   ///< false: nothing below catches the pointer
+    float alpha = 1; ///< multiplies the alpha of every graphic below
+    bool interactable = true; ///< false: no control below reacts
+    bool blocksRaycasts = true; ///< false: nothing below catches the pointer
 
     static void Describe(TypeBuilder<CanvasGroup>& t);
 };

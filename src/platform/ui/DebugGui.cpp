@@ -5,9 +5,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/UiModule.h"
+#include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>

@@ -105,7 +105,7 @@ private:
     std::vector<std::string> trace_;
     bool tracing_ = false;
     bool imgui_ = false;
-    void* context_ = nullptr;  ///< this overlay's own ImGui context (several engines may live at once)
+    void* context_ = nullptr; ///< this overlay's own ImGui context (several engines may live at once)
     bool inPass_ = false;
     bool wantsPointer_ = false;
     Vec2 screen_{1280, 720};

@@ -120,12 +120,12 @@ void Dropdown::Show() {
             if (self) self->Choose(index);
         });
         if (chosen) {
-            Image& mark = ui::MakeImage(scene, "Mark", &back.Owner(), {0, 0.5f}, {itemUnits * 0.5f, 0}, {itemUnits * 0.5f, itemUnits * 0.5f},
-                                        itemTextColor, Sprite::Builtin("Checkmark"));
+            Image& mark = ui::MakeImage(scene, "Mark", &back.Owner(), {0, 0.5f}, {itemUnits * 0.5f, 0},
+                                        {itemUnits * 0.5f, itemUnits * 0.5f}, itemTextColor, Sprite::Builtin("Checkmark"));
             mark.raycastTarget = false;
         }
-        Text& label = ui::MakeText(scene, "Label", &back.Owner(), {0, 0}, {itemUnits, 0}, {width - itemUnits * 1.2f, itemUnits},
-                                   options[i], fontSize, itemTextColor);
+        Text& label = ui::MakeText(scene, "Label", &back.Owner(), {0, 0}, {itemUnits, 0}, {width - itemUnits * 1.2f, itemUnits}, options[i],
+                                   fontSize, itemTextColor);
         label.Owner().GetComponent<RectTransform>()->pivot = {0, 0};
         label.alignment = TextAlignment::MiddleLeft;
         label.wrap = false;
@@ -146,7 +146,7 @@ void Dropdown::Hide() {
 
 void Dropdown::Choose(int index) {
     UiSystem* system = System();
-    const bool visible = system && system->FocusVisible();  // closing the list drops its item's focus
+    const bool visible = system && system->FocusVisible(); // closing the list drops its item's focus
     Hide();
     SetValue(index);
     if (system) system->SetSelected(this, visible);

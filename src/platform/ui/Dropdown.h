@@ -21,14 +21,14 @@ class Text;
 /// or by SetValue; setting the same value raises nothing. Values are clamped to the options.
 class Dropdown : public Selectable {
 public:
-    std::vector<std::string> options;   ///< the texts offered, in order; the value indexes them
-    int value = 0;                      ///< index of the chosen option
-    Ref<Text> captionText;              ///< shows the chosen option's text
-    WiredIntEvent onValueChanged;       ///< the new index, after every change
+    std::vector<std::string> options; ///< the texts offered, in order; the value indexes them
+    int value = 0; ///< index of the chosen option
+    Ref<Text> captionText; ///< shows the chosen option's text
+    WiredIntEvent onValueChanged; ///< the new index, after every change
     /// Height of one item in canvas units (0: the dropdown's own height).
     float itemHeight = 0;
-    Rgba listColor{0.97f, 0.97f, 0.97f, 1};      ///< background of the open list
-    Rgba itemTextColor{0.1f, 0.1f, 0.12f, 1};    ///< labels and check mark of the list
+    Rgba listColor{0.97f, 0.97f, 0.97f, 1}; ///< background of the open list
+    Rgba itemTextColor{0.1f, 0.1f, 0.12f, 1}; ///< labels and check mark of the list
 
     /// The chosen index.
     int Value() const { return value; }

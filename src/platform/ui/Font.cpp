@@ -98,7 +98,8 @@ const GlyphInfo& Font::Glyph(char32_t cp, int pixelSize) {
                     Pack(static_cast<int>(bm.width), static_cast<int>(bm.rows), ax, ay);
                 }
                 for (unsigned row = 0; row < bm.rows; ++row)
-                    std::memcpy(&atlas_[static_cast<size_t>(ay + row) * kAtlasSize + ax], bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, bm.width);
+                    std::memcpy(&atlas_[static_cast<size_t>(ay + row) * kAtlasSize + ax],
+                                bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, bm.width);
                 ++atlasVersion_;
                 const float inv = 1.0f / kAtlasSize;
                 g.uv0 = {ax * inv, ay * inv};

@@ -16,17 +16,17 @@ namespace rk::ui {
 /// One glyph rasterised at one pixel size: its box relative to the pen on the baseline
 /// (x to the right, y downwards), its advance, and where its coverage lies in the atlas.
 struct GlyphInfo {
-    float advance = 0;        ///< pen motion in pixels
-    float left = 0, top = 0;  ///< box corner relative to the pen: top is negative above the baseline
-    float width = 0, height = 0;  ///< box size in pixels
-    Vec2 uv0{0, 0}, uv1{0, 0};    ///< atlas corners, top left and bottom right
-    bool present = false;     ///< the face has a real glyph for the code point (not the missing-glyph box)
+    float advance = 0; ///< pen motion in pixels
+    float left = 0, top = 0; ///< box corner relative to the pen: top is negative above the baseline
+    float width = 0, height = 0; ///< box size in pixels
+    Vec2 uv0{0, 0}, uv1{0, 0}; ///< atlas corners, top left and bottom right
+    bool present = false; ///< the face has a real glyph for the code point (not the missing-glyph box)
 };
 
 /// Vertical measures of a face at one pixel size, in pixels.
 struct LineMetrics {
-    float ascender = 0;   ///< baseline below the top of a line
-    float descender = 0;  ///< depth below the baseline (positive)
+    float ascender = 0; ///< baseline below the top of a line
+    float descender = 0; ///< depth below the baseline (positive)
     float lineHeight = 0; ///< distance between baselines of consecutive lines
 };
 

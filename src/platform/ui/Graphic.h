@@ -23,7 +23,7 @@ class Canvas;
 /// raycasts. A faded element that must stop reacting is switched off explicitly (see UiFade.h).
 class Graphic : public UiElement {
 public:
-    Rgba color{1, 1, 1, 1};  ///< its own colour and alpha (what fades change)
+    Rgba color{1, 1, 1, 1}; ///< its own colour and alpha (what fades change)
     /// Whether it catches the pointer (covering what lies behind it).
     bool raycastTarget = true;
 

@@ -75,7 +75,8 @@ void Image::Draw(UiDrawList& list, const UiRect& rectIn, Rgba drawColor, float s
 
 void Image::DrawRadial(UiDrawList& list, const UiRect& rect, Rgba drawColor, float amount) const {
     // Angles are measured on screen (y down), so increasing angles turn clockwise.
-    static constexpr float kStart[4] = {std::numbers::pi_v<float> * 0.5f, 0.0f, -std::numbers::pi_v<float> * 0.5f, std::numbers::pi_v<float>};
+    static constexpr float kStart[4] = {std::numbers::pi_v<float> * 0.5f, 0.0f, -std::numbers::pi_v<float> * 0.5f,
+                                        std::numbers::pi_v<float>};
     const float start = kStart[std::clamp(fillOrigin, 0, 3)];
     const float sign = fillClockwise ? 1.0f : -1.0f;
     const float sweep = amount * kTwoPi;

@@ -14,12 +14,12 @@ class Sprite;
 /// `fillClockwise`. Its hit area is its whole rectangle, whatever the fill.
 class Image : public Graphic {
 public:
-    const Sprite* sprite = nullptr;                  ///< the picture; none draws a plain rectangle
-    ImageType imageType = ImageType::Simple;         ///< how the sprite covers the rectangle
-    FillMethod fillMethod = FillMethod::Horizontal;  ///< how a filled image grows
-    int fillOrigin = 0;                              ///< where the fill starts (see FillMethod)
-    float fillAmount = 1;                            ///< shown part, 0..1 (clamped when drawn)
-    bool fillClockwise = true;                       ///< radial fills turn clockwise on screen
+    const Sprite* sprite = nullptr; ///< the picture; none draws a plain rectangle
+    ImageType imageType = ImageType::Simple; ///< how the sprite covers the rectangle
+    FillMethod fillMethod = FillMethod::Horizontal; ///< how a filled image grows
+    int fillOrigin = 0; ///< where the fill starts (see FillMethod)
+    float fillAmount = 1; ///< shown part, 0..1 (clamped when drawn)
+    bool fillClockwise = true; ///< radial fills turn clockwise on screen
     /// Keep the sprite's proportions (Simple and Filled), centred in the rectangle.
     bool preserveAspect = false;
 

@@ -142,8 +142,12 @@ void InputField::HandleKey(KeyCode key, bool shift, bool control) {
         if (!shift && anchor_ != caret_) move(std::max(anchor_, caret_));
         else move(caret_ + 1);
         break;
-    case KeyCode::Home: move(0); break;
-    case KeyCode::End: move(n); break;
+    case KeyCode::Home:
+        move(0);
+        break;
+    case KeyCode::End:
+        move(n);
+        break;
     case KeyCode::A:
         if (control) SetSelection(0, n);
         break;
@@ -152,8 +156,11 @@ void InputField::HandleKey(KeyCode key, bool shift, bool control) {
         if (multiLine && !control) Insert("\n");
         else EndEdit(true, false);
         break;
-    case KeyCode::Escape: EndEdit(false, true); break;
-    default: break;
+    case KeyCode::Escape:
+        EndEdit(false, true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -191,14 +198,16 @@ void InputField::OnDisable() {
 void InputField::OnLayout() {
     if (Text* t = textComponent.Get()) {
         if (t->text != text) t->text = text;
-        t->wrap = multiLine;  // one line runs on rather than breaking
+        t->wrap = multiLine; // one line runs on rather than breaking
         if (!multiLine) {
             // Scroll a line longer than the field so that the caret stays in view.
             const TextLayout& layout = t->Measure();
             const float width = t->ScreenRect().width;
             float scroll = t->Scroll();
             const float lineWidth = layout.lines.empty() ? 0 : layout.lines[0].left + layout.lines[0].width;
-            const float caretX = layout.caret.empty() ? 0 : layout.caret[static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(layout.caret.size()) - 1))].x;
+            const float caretX = layout.caret.empty()
+                ? 0
+                : layout.caret[static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(layout.caret.size()) - 1))].x;
             if (lineWidth <= width) scroll = 0;
             else {
                 if (caretX - scroll > width - 2) scroll = caretX - width + 2;
@@ -238,11 +247,11 @@ void InputField::DrawCaret(UiDrawList& list, float scale) const {
     if (!editing_ || !t || anchor_ != caret_) return;
     const TextLayout& layout = t->Layout();
     if (layout.caret.empty()) return;
-    if (std::fmod(GetTime().RealTime() - caretTime_, 1.0) >= 0.6) return;  // blinks: 0.6 s on, 0.4 s off
+    if (std::fmod(GetTime().RealTime() - caretTime_, 1.0) >= 0.6) return; // blinks: 0.6 s on, 0.4 s off
     const UiRect r = t->ScreenRect();
     const Vec2 c = layout.caret[static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(layout.caret.size()) - 1))];
-    list.AddQuad({std::round(r.x - t->Scroll()) + c.x, std::round(r.y) + c.y, std::max(1.0f, std::round(scale * 2)), layout.lineHeight}, {0, 0}, {1, 1},
-                 caretColor, nullptr);
+    list.AddQuad({std::round(r.x - t->Scroll()) + c.x, std::round(r.y) + c.y, std::max(1.0f, std::round(scale * 2)), layout.lineHeight},
+                 {0, 0}, {1, 1}, caretColor, nullptr);
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t) {

@@ -24,16 +24,16 @@ class UiDrawList;
 /// every change of the text, typed or set through SetText.
 class InputField : public Selectable {
 public:
-    std::string text;                             ///< the entered text (UTF-8)
-    int characterLimit = 0;                       ///< most code points the text may hold; 0 for no limit
-    bool multiLine = false;                       ///< Return breaks the line instead of submitting
-    Ref<Text> textComponent;                      ///< shows the text (kept equal to it)
-    Ref<Graphic> placeholder;                     ///< shown while empty and not edited
-    Rgba caretColor{0.1f, 0.1f, 0.12f, 1};        ///< the caret
-    Rgba selectionColor{0.65f, 0.8f, 1, 0.75f};   ///< behind selected text
-    WiredStringEvent onValueChanged;              ///< the text, after every change
-    WiredStringEvent onEndEdit;                   ///< the text, when an edit ends (any way)
-    WiredStringEvent onSubmit;                    ///< the text, when Return ends an edit (before onEndEdit)
+    std::string text; ///< the entered text (UTF-8)
+    int characterLimit = 0; ///< most code points the text may hold; 0 for no limit
+    bool multiLine = false; ///< Return breaks the line instead of submitting
+    Ref<Text> textComponent; ///< shows the text (kept equal to it)
+    Ref<Graphic> placeholder; ///< shown while empty and not edited
+    Rgba caretColor{0.1f, 0.1f, 0.12f, 1}; ///< the caret
+    Rgba selectionColor{0.65f, 0.8f, 1, 0.75f}; ///< behind selected text
+    WiredStringEvent onValueChanged; ///< the text, after every change
+    WiredStringEvent onEndEdit; ///< the text, when an edit ends (any way)
+    WiredStringEvent onSubmit; ///< the text, when Return ends an edit (before onEndEdit)
 
     /// Sets the text (cut to the limit); raises onValueChanged when it changed.
     void SetText(std::string value);
@@ -50,7 +50,7 @@ public:
     /// Caret and selection as code point indexes: the selection lies between the anchor and
     /// the caret (empty when they are equal).
     int CaretPosition() const { return caret_; }
-    int SelectionAnchor() const { return anchor_; }  ///< see CaretPosition
+    int SelectionAnchor() const { return anchor_; } ///< see CaretPosition
     /// Sets both ends (clamped to the text).
     void SetSelection(int anchor, int caret);
 

@@ -49,7 +49,9 @@ void OnScreenJoystick::OnPointerUp(const PointerEvent& e) {
 void OnScreenJoystick::OnDisable() { Release(); }
 
 void OnScreenJoystick::Describe(TypeBuilder<OnScreenJoystick>& t) {
-    t.Field("handleRange", &OnScreenJoystick::handleRange).Field("deadZone", &OnScreenJoystick::deadZone).Field("handle", &OnScreenJoystick::handle);
+    t.Field("handleRange", &OnScreenJoystick::handleRange)
+        .Field("deadZone", &OnScreenJoystick::deadZone)
+        .Field("handle", &OnScreenJoystick::handle);
 }
 
 } // namespace rk::ui

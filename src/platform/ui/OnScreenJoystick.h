@@ -25,8 +25,8 @@ public:
     /// A released stick.
     OnScreenJoystick() : UiElement(UiKind::Other) {}
 
-    float handleRange = 1;  ///< the handle's reach as a multiple of the background's radius
-    float deadZone = 0;     ///< deflections shorter than this (0..1) read zero
+    float handleRange = 1; ///< the handle's reach as a multiple of the background's radius
+    float deadZone = 0; ///< deflections shorter than this (0..1) read zero
     /// The knob moved with the pointer (a child of the stick, pinned at its centre).
     Ref<RectTransform> handle;
 

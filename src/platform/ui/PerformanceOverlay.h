@@ -19,10 +19,10 @@ namespace rk::ui {
 /// measuring. Headless runs measure all the same.
 class PerformanceOverlay : public Component {
 public:
-    static constexpr int kHistory = 120;  ///< frames the graph shows
+    static constexpr int kHistory = 120; ///< frames the graph shows
 
-    float sampleSeconds = 0.5f;  ///< real seconds over which the frame rate is averaged
-    Vec2 position{8, 8};         ///< top left corner of the readout, in pixels
+    float sampleSeconds = 0.5f; ///< real seconds over which the frame rate is averaged
+    Vec2 position{8, 8}; ///< top left corner of the readout, in pixels
 
     /// Frames per second over the last finished sample (0 before the first).
     float FramesPerSecond() const { return fps_; }

@@ -7,10 +7,10 @@ namespace rk::ui {
 /// One pointer's event: which pointer (0 the mouse or first touch), where it is in window
 /// pixels, where it went down, and how far it moved since its last event.
 struct PointerEvent {
-    int pointerId = 0;         ///< 0 the mouse or first finger, 1 and up further fingers
-    Vec2 position{0, 0};       ///< where the pointer is, window pixels
-    Vec2 pressPosition{0, 0};  ///< where it went down
-    Vec2 delta{0, 0};          ///< motion since its previous event
+    int pointerId = 0; ///< 0 the mouse or first finger, 1 and up further fingers
+    Vec2 position{0, 0}; ///< where the pointer is, window pixels
+    Vec2 pressPosition{0, 0}; ///< where it went down
+    Vec2 delta{0, 0}; ///< motion since its previous event
 };
 
 /// A component that reacts to pointers. The event system finds the topmost graphic that

@@ -2,7 +2,6 @@
 
 #include "platform/data/TypeDescription.h"
 
-
 namespace rk::ui {
 
 void RectTransform::Stretch() {

@@ -11,7 +11,6 @@ class TypeBuilder;
 
 namespace rk::ui {
 
-
 /// The rectangle of an interface object inside its parent's rectangle (the canvas's for the
 /// top objects), in canvas units, with the top left as origin and y downwards:
 ///  - anchorMin / anchorMax: corners of the anchor box as fractions of the parent's rectangle
@@ -25,11 +24,11 @@ public:
     /// A 100 × 100 rectangle centred in its parent.
     RectTransform() : UiElement(UiKind::Rect) {}
 
-    Vec2 anchorMin{0.5f, 0.5f};    ///< top left of the anchor box, fractions of the parent
-    Vec2 anchorMax{0.5f, 0.5f};    ///< bottom right of the anchor box
-    Vec2 pivot{0.5f, 0.5f};        ///< the rectangle's own reference point, fractions of its size
-    Vec2 anchoredPosition{0, 0};   ///< the pivot's offset from the anchor box, units
-    Vec2 sizeDelta{100, 100};      ///< size minus the anchor box's size, units
+    Vec2 anchorMin{0.5f, 0.5f}; ///< top left of the anchor box, fractions of the parent
+    Vec2 anchorMax{0.5f, 0.5f}; ///< bottom right of the anchor box
+    Vec2 pivot{0.5f, 0.5f}; ///< the rectangle's own reference point, fractions of its size
+    Vec2 anchoredPosition{0, 0}; ///< the pivot's offset from the anchor box, units
+    Vec2 sizeDelta{100, 100}; ///< size minus the anchor box's size, units
 
     /// The rectangle in window pixels as of the last layout pass (each frame, and before each
     /// injected pointer event).

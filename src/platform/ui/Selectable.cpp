@@ -40,11 +40,21 @@ ColorBlock ColorBlock::ColourSafe() {
 Rgba Selectable::StateTint(const ColorBlock& block) const {
     Rgba c;
     switch (State()) {
-    case SelectionState::Normal: c = block.normalColor; break;
-    case SelectionState::Highlighted: c = block.highlightedColor; break;
-    case SelectionState::Pressed: c = block.pressedColor; break;
-    case SelectionState::Selected: c = block.selectedColor; break;
-    case SelectionState::Disabled: c = block.disabledColor; break;
+    case SelectionState::Normal:
+        c = block.normalColor;
+        break;
+    case SelectionState::Highlighted:
+        c = block.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = block.pressedColor;
+        break;
+    case SelectionState::Selected:
+        c = block.selectedColor;
+        break;
+    case SelectionState::Disabled:
+        c = block.disabledColor;
+        break;
     }
     const float m = block.colorMultiplier;
     return {c.r * m, c.g * m, c.b * m, c.a * m};

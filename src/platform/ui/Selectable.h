@@ -27,10 +27,10 @@ enum class NavDirection : int { Up = 0, Down = 1, Left = 2, Right = 3 };
 /// use the graphic's raycastTarget or a CanvasGroup's blocksRaycasts for that.
 class Selectable : public UiElement, public IPointerHandler {
 public:
-    bool interactable = true;  ///< false: shows the disabled tint and ignores the player
+    bool interactable = true; ///< false: shows the disabled tint and ignores the player
     /// Tinted by state; the Graphic on the same object when not authored.
     Ref<Graphic> targetGraphic;
-    ColorBlock colors;  ///< the tint of each state
+    ColorBlock colors; ///< the tint of each state
 
     /// True when it reacts to the player (see the class comment).
     bool IsInteractable() const;
@@ -57,7 +57,7 @@ public:
     }
     /// Focus gained and lost.
     virtual void OnSelect() {}
-    virtual void OnDeselect() {}  ///< see OnSelect
+    virtual void OnDeselect() {} ///< see OnSelect
     /// Called by the layout pass every frame before its children are laid out, to bring the
     /// control's parts (check mark, fill, caption) in line with its value.
     virtual void OnLayout() {}

@@ -13,13 +13,13 @@ class RectTransform;
 /// placed at it. onValueChanged is raised with the new value on every change.
 class Slider : public Selectable {
 public:
-    float minValue = 0;              ///< the value at the left end
-    float maxValue = 1;              ///< the value at the right end
-    float value = 0;                 ///< the current value
-    bool wholeNumbers = false;       ///< values round to integers
-    Ref<RectTransform> fillRect;     ///< stretched from the left to the value
-    Ref<RectTransform> handleRect;   ///< placed at the value
-    WiredFloatEvent onValueChanged;  ///< the new value, after every change
+    float minValue = 0; ///< the value at the left end
+    float maxValue = 1; ///< the value at the right end
+    float value = 0; ///< the current value
+    bool wholeNumbers = false; ///< values round to integers
+    Ref<RectTransform> fillRect; ///< stretched from the left to the value
+    Ref<RectTransform> handleRect; ///< placed at the value
+    WiredFloatEvent onValueChanged; ///< the new value, after every change
 
     /// The current value.
     float Value() const { return value; }

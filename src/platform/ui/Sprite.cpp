@@ -126,8 +126,7 @@ const Sprite* Sprite::Named(const std::string& assetsDir, std::string_view name,
     auto& kept = Kept();
     if (auto it = kept.find(path); it != kept.end()) return it->second.get();
     if (!std::filesystem::exists(path)) {
-        error = "no sprite named " + std::string(name) + " (built-in: White, RoundedRect, Circle, Ring, Checkmark, Arrow; or " +
-                path + ")";
+        error = "no sprite named " + std::string(name) + " (built-in: White, RoundedRect, Circle, Ring, Checkmark, Arrow; or " + path + ")";
         return nullptr;
     }
     auto loaded = LoadFile(path, error);

@@ -18,8 +18,8 @@ public:
 
     /// The built-in name or the file's stem.
     const std::string& Name() const { return name_; }
-    int Width() const { return width_; }    ///< pixels
-    int Height() const { return height_; }  ///< pixels
+    int Width() const { return width_; } ///< pixels
+    int Height() const { return height_; } ///< pixels
     /// RGBA bytes, row 0 at the top.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
     /// Left, top, right and bottom border in pixels (0 for pictures that are not sliced).

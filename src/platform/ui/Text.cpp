@@ -14,8 +14,8 @@ namespace rk::ui {
 void Text::Refresh(const UiRect& rect, float scale) {
     Font& font = Font::Default();
     const int size = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-    if (size == laidSize_ && rect.width == laidWidth_ && rect.height == laidHeight_ && alignment == laidAlignment_ &&
-        wrap == laidWrap_ && lineSpacing == laidSpacing_ && text == laidText_ && layout_.atlasGeneration == font.AtlasGeneration())
+    if (size == laidSize_ && rect.width == laidWidth_ && rect.height == laidHeight_ && alignment == laidAlignment_ && wrap == laidWrap_ &&
+        lineSpacing == laidSpacing_ && text == laidText_ && layout_.atlasGeneration == font.AtlasGeneration())
         return;
     TextLayoutParams params;
     params.pixelSize = size;

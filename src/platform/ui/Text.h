@@ -13,11 +13,11 @@ namespace rk::ui {
 /// (otherwise it runs past the rectangle), "\n" breaking lines. Its hit area is its rectangle.
 class Text : public Graphic {
 public:
-    std::string text;                                    ///< UTF-8
-    float fontSize = 14;                                 ///< canvas units (pixels at scale 1)
-    TextAlignment alignment = TextAlignment::UpperLeft;  ///< place of the lines in the rectangle
-    bool wrap = true;                                    ///< break lines to the rectangle's width
-    float lineSpacing = 1;                               ///< multiple of the font's line height
+    std::string text; ///< UTF-8
+    float fontSize = 14; ///< canvas units (pixels at scale 1)
+    TextAlignment alignment = TextAlignment::UpperLeft; ///< place of the lines in the rectangle
+    bool wrap = true; ///< break lines to the rectangle's width
+    float lineSpacing = 1; ///< multiple of the font's line height
 
     /// The layout of the last draw or Measure (pixels relative to the rectangle's top left).
     const TextLayout& Layout() const { return layout_; }
@@ -31,7 +31,7 @@ public:
         scroll_ = pixels;
         clip_ = clip;
     }
-    float Scroll() const { return scroll_; }  ///< see SetScroll
+    float Scroll() const { return scroll_; } ///< see SetScroll
 
     void Draw(UiDrawList& list, const UiRect& rect, Rgba drawColor, float scale) override;
 

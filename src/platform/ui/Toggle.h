@@ -10,9 +10,9 @@ namespace rk::ui {
 /// SetIsOn; setting the same state again raises nothing.
 class Toggle : public Selectable {
 public:
-    bool isOn = true;                ///< the state (setting it directly raises nothing)
-    Ref<Graphic> graphic;            ///< the check mark, shown while on
-    WiredBoolEvent onValueChanged;   ///< the new state, after every change
+    bool isOn = true; ///< the state (setting it directly raises nothing)
+    Ref<Graphic> graphic; ///< the check mark, shown while on
+    WiredBoolEvent onValueChanged; ///< the new state, after every change
 
     /// The state.
     bool IsOn() const { return isOn; }

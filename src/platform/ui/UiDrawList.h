@@ -12,16 +12,16 @@ class Sprite;
 
 /// One corner of interface geometry, in window pixels (origin top left, y down).
 struct UiVertex {
-    float x, y, u, v;          ///< position in pixels, texture coordinate
-    std::uint8_t r, g, b, a;   ///< straight (not premultiplied) colour
+    float x, y, u, v; ///< position in pixels, texture coordinate
+    std::uint8_t r, g, b, a; ///< straight (not premultiplied) colour
     /// 0: colour × sprite texel; 1: colour with alpha × font atlas coverage.
     float textMode;
 };
 
 /// A run of triangles that share one sprite texture (the font atlas is bound beside it).
 struct UiBatch {
-    const Sprite* sprite = nullptr;  ///< nullptr: plain white
-    std::uint32_t firstIndex = 0;    ///< into Indices()
+    const Sprite* sprite = nullptr; ///< nullptr: plain white
+    std::uint32_t firstIndex = 0; ///< into Indices()
     std::uint32_t indexCount = 0;
 };
 
@@ -44,8 +44,8 @@ public:
 
     /// The corners, the triangles (three indices each) and their runs per texture.
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& Indices() const { return indices_; }  ///< see Vertices
-    const std::vector<UiBatch>& Batches() const { return batches_; }          ///< see Vertices
+    const std::vector<std::uint32_t>& Indices() const { return indices_; } ///< see Vertices
+    const std::vector<UiBatch>& Batches() const { return batches_; } ///< see Vertices
 
 private:
     void Use(const Sprite* sprite);

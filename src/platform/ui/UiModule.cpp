@@ -1,9 +1,9 @@
 #include "platform/ui/UiModule.h"
 
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -62,7 +62,7 @@ void UiModule::DispatchFingers(UiSystem& system) {
         if (f.kind == 0 && slot < 0) {
             for (int i = 1; i < static_cast<int>(slots_.size()) && slot < 0; ++i)
                 if (slots_[i] < 0) slot = i;
-            if (slot < 0) continue;  // more fingers than pointers: the extra ones are ignored
+            if (slot < 0) continue; // more fingers than pointers: the extra ones are ignored
             slots_[slot] = f.finger;
             system.PointerDown(position, slot);
         } else if (slot > 0 && f.kind == 1) {

@@ -39,7 +39,7 @@ public:
     /// The window's drawable size in pixels (headless: 1280 × 720 unless set); every scene's
     /// interface is laid out in it.
     void SetScreenSize(Vec2 pixels);
-    Vec2 ScreenSize() const { return screen_; }  ///< see SetScreenSize
+    Vec2 ScreenSize() const { return screen_; } ///< see SetScreenSize
 
     /// Draws the active scene's canvases and the debug overlay into the current framebuffer
     /// of `width` × `height` pixels. The first call makes the GL resources (the GL context
@@ -63,9 +63,9 @@ public:
 
 private:
     struct FingerEvent {
-        int kind;  ///< 0 down, 1 move, 2 up
+        int kind; ///< 0 down, 1 move, 2 up
         std::int64_t finger;
-        Vec2 position;  ///< 0..1 of the window
+        Vec2 position; ///< 0..1 of the window
     };
     void RunDebugPass(ModuleHost& host);
     void DispatchFingers(class UiSystem& system);
@@ -77,8 +77,8 @@ private:
     std::unique_ptr<UiRenderer> renderer_;
     bool drawing_ = false;
     std::vector<FingerEvent> fingers_;
-    std::int64_t mouseFinger_ = -1;              ///< the finger SDL reports as the mouse
-    std::array<std::int64_t, 10> slots_;          ///< finger of each pointer id (-1: free)
+    std::int64_t mouseFinger_ = -1; ///< the finger SDL reports as the mouse
+    std::array<std::int64_t, 10> slots_; ///< finger of each pointer id (-1: free)
 };
 
 } // namespace rk::ui

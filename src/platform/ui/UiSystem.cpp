@@ -48,7 +48,8 @@ void UiSystem::UpdateLayout() {
         const PendingCanvas p = pending_[i];
         p.canvas->lastScale_ = p.scale;
         const auto layer = static_cast<std::uint32_t>(layers_.size());
-        layers_.push_back({p.canvas, static_cast<std::uint32_t>(graphics_.size()), 0, static_cast<std::uint32_t>(controls_.size()), 0, p.scale});
+        layers_.push_back(
+            {p.canvas, static_cast<std::uint32_t>(graphics_.size()), 0, static_cast<std::uint32_t>(controls_.size()), 0, p.scale});
         Walk(p.canvas->Owner(), p.rect, p.group, p.scale, layer, true);
         layers_[layer].endGraphic = static_cast<std::uint32_t>(graphics_.size());
         layers_[layer].endControl = static_cast<std::uint32_t>(controls_.size());
@@ -149,9 +150,7 @@ Component* UiSystem::HandlerAt(Vec2 position) {
     return HandlerOf(e ? e->graphic : nullptr);
 }
 
-PointerEvent UiSystem::EventOf(const Pointer& p, int id, Vec2 position, Vec2 delta) const {
-    return {id, position, p.pressPosition, delta};
-}
+PointerEvent UiSystem::EventOf(const Pointer& p, int id, Vec2 position, Vec2 delta) const { return {id, position, p.pressPosition, delta}; }
 
 void UiSystem::UpdateHover(Pointer& p, Component* over, const PointerEvent& e) {
     Component* was = p.hovered.Get();
@@ -316,7 +315,7 @@ void UiSystem::Cancel() {
     UpdateLayout();
     for (const ControlEntry& e : controls_)
         if (auto* d = dynamic_cast<Dropdown*>(e.control); d && d->IsExpanded()) {
-            const bool visible = FocusVisible();  // closing the list drops the focus of its item
+            const bool visible = FocusVisible(); // closing the list drops the focus of its item
             d->Hide();
             SetSelected(d, visible);
             return;
@@ -341,22 +340,35 @@ void UiSystem::PressKey(KeyCode key, bool shift, bool control) {
     switch (key) {
     case KeyCode::UpArrow:
     case KeyCode::GamepadDpadUp:
-    case KeyCode::GamepadStickUp: Navigate(NavDirection::Up); break;
+    case KeyCode::GamepadStickUp:
+        Navigate(NavDirection::Up);
+        break;
     case KeyCode::DownArrow:
     case KeyCode::GamepadDpadDown:
-    case KeyCode::GamepadStickDown: Navigate(NavDirection::Down); break;
+    case KeyCode::GamepadStickDown:
+        Navigate(NavDirection::Down);
+        break;
     case KeyCode::LeftArrow:
     case KeyCode::GamepadDpadLeft:
-    case KeyCode::GamepadStickLeft: Navigate(NavDirection::Left); break;
+    case KeyCode::GamepadStickLeft:
+        Navigate(NavDirection::Left);
+        break;
     case KeyCode::RightArrow:
     case KeyCode::GamepadDpadRight:
-    case KeyCode::GamepadStickRight: Navigate(NavDirection::Right); break;
+    case KeyCode::GamepadStickRight:
+        Navigate(NavDirection::Right);
+        break;
     case KeyCode::Return:
     case KeyCode::KeypadEnter:
-    case KeyCode::GamepadSouth: Submit(); break;
+    case KeyCode::GamepadSouth:
+        Submit();
+        break;
     case KeyCode::Escape:
-    case KeyCode::GamepadEast: Cancel(); break;
-    default: break;
+    case KeyCode::GamepadEast:
+        Cancel();
+        break;
+    default:
+        break;
     }
 }
 
@@ -377,12 +389,28 @@ void UiSystem::ProcessInput(const InputState& state) {
     const bool shift = isHeld(KeyCode::LeftShift) || isHeld(KeyCode::RightShift);
     const bool control = isHeld(KeyCode::LeftControl) || isHeld(KeyCode::RightControl);
     if (!state.text.empty()) TypeText(state.text);
-    static constexpr KeyCode kKeys[] = {
-        KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow,
-        KeyCode::Home, KeyCode::End, KeyCode::A, KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Escape,
-        KeyCode::GamepadDpadUp, KeyCode::GamepadDpadDown, KeyCode::GamepadDpadLeft, KeyCode::GamepadDpadRight,
-        KeyCode::GamepadStickUp, KeyCode::GamepadStickDown, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight,
-        KeyCode::GamepadSouth, KeyCode::GamepadEast};
+    static constexpr KeyCode kKeys[] = {KeyCode::Backspace,
+                                        KeyCode::Delete,
+                                        KeyCode::LeftArrow,
+                                        KeyCode::RightArrow,
+                                        KeyCode::UpArrow,
+                                        KeyCode::DownArrow,
+                                        KeyCode::Home,
+                                        KeyCode::End,
+                                        KeyCode::A,
+                                        KeyCode::Return,
+                                        KeyCode::KeypadEnter,
+                                        KeyCode::Escape,
+                                        KeyCode::GamepadDpadUp,
+                                        KeyCode::GamepadDpadDown,
+                                        KeyCode::GamepadDpadLeft,
+                                        KeyCode::GamepadDpadRight,
+                                        KeyCode::GamepadStickUp,
+                                        KeyCode::GamepadStickDown,
+                                        KeyCode::GamepadStickLeft,
+                                        KeyCode::GamepadStickRight,
+                                        KeyCode::GamepadSouth,
+                                        KeyCode::GamepadEast};
     for (KeyCode k : kKeys)
         if (state.down[static_cast<size_t>(k)]) PressKey(k, shift, control);
 }
@@ -399,7 +427,8 @@ void UiSystem::BuildDrawList() {
             if (c.a <= 0) continue;
             // A field being edited puts its selection behind its text.
             for (const auto& [field, fieldLayer] : editors_)
-                if (fieldLayer == index && field->IsFocused() && static_cast<Graphic*>(field->textComponent.Get()) == e.graphic) field->DrawSelection(drawList_);
+                if (fieldLayer == index && field->IsFocused() && static_cast<Graphic*>(field->textComponent.Get()) == e.graphic)
+                    field->DrawSelection(drawList_);
             e.graphic->Draw(drawList_, e.rect, c, layer.scale);
         }
         for (const auto& [field, fieldLayer] : editors_)

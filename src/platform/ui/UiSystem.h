@@ -49,7 +49,7 @@ class InputField;
 /// colour-safe palette, under which control states differ in brightness, not in hue.
 class UiSystem : public SceneSystem {
 public:
-    static constexpr int kMaxPointers = 10;  ///< pointer ids 0..9
+    static constexpr int kMaxPointers = 10; ///< pointer ids 0..9
 
     /// The interface of `scene` (made by the UI module for every scene).
     explicit UiSystem(Scene& scene);
@@ -64,15 +64,15 @@ public:
 
     /// The window's size in pixels (headless runs: 1280 × 720 unless set).
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
-    Vec2 ScreenSize() const { return screen_; }  ///< see SetScreenSize
+    Vec2 ScreenSize() const { return screen_; } ///< see SetScreenSize
 
     /// The player's interface scale: 1 to 2 (clamped), multiplying every canvas's scale.
     void SetInterfaceScale(float scale);
-    float InterfaceScale() const { return interfaceScale_; }  ///< see SetInterfaceScale
+    float InterfaceScale() const { return interfaceScale_; } ///< see SetInterfaceScale
     /// The colour-safe palette: control states tinted by a ladder of brightness (ColorBlock::
     /// ColourSafe) in place of their authored tints. Game code reads the same choice from the store.
     void SetColourSafe(bool on) { colourSafe_ = on; }
-    bool ColourSafe() const { return colourSafe_; }  ///< see SetColourSafe
+    bool ColourSafe() const { return colourSafe_; } ///< see SetColourSafe
 
     /// Lays every canvas out now: rectangles, group alphas and flags, control tints.
     void UpdateLayout();
@@ -112,7 +112,7 @@ public:
     void SetSelected(Selectable* selectable, bool byKeyboard);
     /// True while a focus reached from the keyboard is shown.
     bool FocusVisible() const { return focusVisible_ && selected_; }
-    Rgba focusColor{1.0f, 0.78f, 0.2f, 1};  ///< the focus frame
+    Rgba focusColor{1.0f, 0.78f, 0.2f, 1}; ///< the focus frame
 
     /// Lays out and fills the frame's geometry.
     void BuildDrawList();
@@ -121,7 +121,7 @@ public:
 
     /// Number of graphics and controls in the last layout (benchmarks, diagnostics).
     size_t GraphicCount() const { return graphics_.size(); }
-    size_t ControlCount() const { return controls_.size(); }  ///< see GraphicCount
+    size_t ControlCount() const { return controls_.size(); } ///< see GraphicCount
 
 private:
     DebugGui* debugGui_ = nullptr;

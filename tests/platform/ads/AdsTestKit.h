@@ -26,7 +26,10 @@ public:
     void OnAdsShowStart(const std::string& id) override { lines.push_back("start " + id); }
     void OnAdsShowClick(const std::string& id) override { lines.push_back("click " + id); }
     void OnAdsShowComplete(const std::string& id, AdsCompletionState state) override {
-        lines.push_back(std::string(state == AdsCompletionState::Skipped ? "skipped " : state == AdsCompletionState::Completed ? "completed " : "ended ") + id);
+        lines.push_back(std::string(state == AdsCompletionState::Skipped         ? "skipped "
+                                        : state == AdsCompletionState::Completed ? "completed "
+                                                                                 : "ended ") +
+                        id);
     }
     bool Heard(const std::string& line) const {
         for (const auto& l : lines)

@@ -81,7 +81,7 @@ TEST(LocalAds, AnInterstitialOffersItsSkipOnceTheCountdownAllowsAndReportsTheSki
     ts.Step();
     const AdsCard& card = *ads.Card();
     EXPECT_FALSE(card.CanSkip());
-    card.Skip()->Press();  // hidden: not pressable
+    card.Skip()->Press(); // hidden: not pressable
     ts.Step();
     EXPECT_TRUE(ads.IsShowing());
     ts.Advance(ads.Options().interstitialSkipAfter);
@@ -95,8 +95,9 @@ TEST(LocalAds, AnInterstitialOffersItsSkipOnceTheCountdownAllowsAndReportsTheSki
     card.Skip()->Press();
     ts.Step();
     EXPECT_FALSE(ads.IsShowing());
-    EXPECT_EQ(log.lines, (Lines{"initialized", "loaded " + kInterstitial, "start " + kInterstitial, "click " + kInterstitial,
-                                "skipped " + kInterstitial}));
+    EXPECT_EQ(
+        log.lines,
+        (Lines{"initialized", "loaded " + kInterstitial, "start " + kInterstitial, "click " + kInterstitial, "skipped " + kInterstitial}));
 }
 
 TEST(LocalAds, AShowRunsOnRealTimeWhileTheGameIsPaused) {
@@ -118,13 +119,30 @@ TEST(LocalAds, FailuresAreAnsweredAndNothingIsShown) {
         Lines expected;
     };
     for (const Case& c : {
-             Case{"show before the load is answered", {}, false, kRewarded, {"show failure " + kRewarded, "initialized", "loaded " + kRewarded}},
-             Case{"initialisation set to fail", {.initialize = true}, true, kRewarded,
+             Case{"show before the load is answered",
+                  {},
+                  false,
+                  kRewarded,
+                  {"show failure " + kRewarded, "initialized", "loaded " + kRewarded}},
+             Case{"initialisation set to fail",
+                  {.initialize = true},
+                  true,
+                  kRewarded,
                   {"initialization failed", "failed to load " + kRewarded, "show failure " + kRewarded}},
-             Case{"loads set to fail", {.load = true}, true, kRewarded, {"initialized", "failed to load " + kRewarded, "show failure " + kRewarded}},
-             Case{"shows set to fail", {.show = true}, true, kInterstitial,
+             Case{"loads set to fail",
+                  {.load = true},
+                  true,
+                  kRewarded,
+                  {"initialized", "failed to load " + kRewarded, "show failure " + kRewarded}},
+             Case{"shows set to fail",
+                  {.show = true},
+                  true,
+                  kInterstitial,
                   {"initialized", "loaded " + kInterstitial, "show failure " + kInterstitial}},
-             Case{"a placement the game does not have", {}, true, "Banner_Android",
+             Case{"a placement the game does not have",
+                  {},
+                  true,
+                  "Banner_Android",
                   {"initialized", "failed to load Banner_Android", "show failure Banner_Android"}},
          }) {
         SCOPED_TRACE(c.name);
@@ -165,7 +183,7 @@ TEST(LocalAds, AListenerGoneBeforeItsAnswerIsNotCalled) {
     ads.Initialize("1234567", false, log.get());
     ads.Load(kRewarded, log.get());
     log.reset();
-    ts.Advance(2);  // would crash (or be caught by the sanitizers) if the answers reached it
+    ts.Advance(2); // would crash (or be caught by the sanitizers) if the answers reached it
     EXPECT_TRUE(ads.IsReady(kRewarded));
 }
 

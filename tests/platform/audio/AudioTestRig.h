@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/BareServices.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioScene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/core/BareServices.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -15,9 +15,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
-#include <memory>
 #include <vector>
 
 namespace rk::test {
@@ -90,7 +90,8 @@ class AudioContentDir {
 public:
     AudioContentDir() {
         static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() / ("rollkey-audio-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
+        path_ = std::filesystem::temp_directory_path() /
+            ("rollkey-audio-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
     }
     ~AudioContentDir() {

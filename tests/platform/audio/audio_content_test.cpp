@@ -17,8 +17,13 @@ namespace {
 /// A 16-bit mono PCM WAV file of `count` samples of `value` at `rate` Hz.
 std::string MonoWav(int rate, int count, std::int16_t value) {
     std::string out;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { out.push_back(static_cast<char>(v)); out.push_back(static_cast<char>(v >> 8)); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v));
+        out.push_back(static_cast<char>(v >> 8));
+    };
     out += "RIFF";
     put32(36 + 2 * static_cast<std::uint32_t>(count));
     out += "WAVEfmt ";
@@ -40,7 +45,7 @@ struct SpeakerContent {
     AudioContentDir dir;
     TypeRegistry types;
     std::unique_ptr<ContentLibrary> content;
-    ClipLibrary clips;  ///< a library of its own, for the tests that read clips directly
+    ClipLibrary clips; ///< a library of its own, for the tests that read clips directly
 
     SpeakerContent() { RegisterAudioTypes(types); }
     /// The sounds of the content the last Speaker was read from.
@@ -120,13 +125,17 @@ TEST(AudioContent, BadReferencesRefuseTheFileSayingWhy) {
     SpeakerContent c;
     c.dir.Write("clips/Broken.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
     const std::string dir = std::filesystem::path(c.dir.Path()).generic_string();
-    for (const auto& k : {Case{"no such clip", R"("clip": "clip:Trumpet")",
-                               "clip: no clip \"Trumpet\": " + dir + "/clips/Trumpet.wav does not exist and no sound of that name is synthesised (Roll, Impact1, Impact2, Impact3, Impact4, Coin, Jump, ButtonPress, Click, Explosion, AdJingle, Music1, Music2, Music3)"},
-                          Case{"no prefix", R"("clip": "Coin")", "clip: expected a clip reference such as \"clip:Coin\", got \"Coin\""},
-                          Case{"a path", R"("clip": "clip:../Coin")", "clip: \"../Coin\" is not a clip name (no folders, no \"..\")"},
-                          Case{"no such group", R"("output": "mixer:Voices")", "output: no mixer group \"Voices\" (the mixer has Master, Music, Effects, Interface)"},
-                          Case{"group without prefix", R"("output": 3)", "output: expected a mixer group reference such as \"mixer:Music\", got 3"},
-                          Case{"unknown rolloff", R"("rolloff": "Cubic")", "rolloff: expected one of Logarithmic, Linear, got \"Cubic\""}}) {
+    for (const auto& k :
+         {Case{"no such clip", R"("clip": "clip:Trumpet")",
+               "clip: no clip \"Trumpet\": " + dir +
+                   "/clips/Trumpet.wav does not exist and no sound of that name is synthesised (Roll, Impact1, Impact2, Impact3, Impact4, "
+                   "Coin, Jump, ButtonPress, Click, Explosion, AdJingle, Music1, Music2, Music3)"},
+          Case{"no prefix", R"("clip": "Coin")", "clip: expected a clip reference such as \"clip:Coin\", got \"Coin\""},
+          Case{"a path", R"("clip": "clip:../Coin")", "clip: \"../Coin\" is not a clip name (no folders, no \"..\")"},
+          Case{"no such group", R"("output": "mixer:Voices")",
+               "output: no mixer group \"Voices\" (the mixer has Master, Music, Effects, Interface)"},
+          Case{"group without prefix", R"("output": 3)", "output: expected a mixer group reference such as \"mixer:Music\", got 3"},
+          Case{"unknown rolloff", R"("rolloff": "Cubic")", "rolloff: expected one of Logarithmic, Linear, got \"Cubic\""}}) {
         SCOPED_TRACE(k.name);
         std::string error;
         EXPECT_FALSE(c.Speaker(k.fields, &error));

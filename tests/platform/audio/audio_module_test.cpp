@@ -1,6 +1,6 @@
 #include "platform/audio/AudioContent.h"
-#include "platform/data/ContentLibrary.h"
 #include "platform/audio/AudioTestRig.h"
+#include "platform/data/ContentLibrary.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioModule.h"
@@ -82,7 +82,9 @@ TEST(AudioModule, EveryNewSceneGetsTheAudioSystemAnd3DSoundsArePlacedEachFrame) 
 }
 
 TEST(AudioModule, TheMixerGroupsComeFromTheContentsMixerFile) {
-    AudioEngine e(true, R"({"name": "Master", "volumeParameter": "MasterVolume", "children": [{"name": "Voices", "volumeParameter": "VoiceVolume"}]})");
+    AudioEngine e(
+        true,
+        R"({"name": "Master", "volumeParameter": "MasterVolume", "children": [{"name": "Voices", "volumeParameter": "VoiceVolume"}]})");
     EXPECT_NE(e.audio->GetMixer().FindGroup("Voices"), nullptr);
     EXPECT_EQ(e.audio->GetMixer().FindGroup("Music"), nullptr);
     EXPECT_TRUE(e.audio->GetMixer().SetFloat("VoiceVolume", -10));
@@ -99,7 +101,9 @@ TEST(AudioModule, ABrokenMixerFileIsAContentError) {
         engine.AddModule(std::make_unique<AudioModule>());
         ADD_FAILURE() << "accepted";
     } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()), std::filesystem::path(content.Path()).generic_string() + "/mixer.json: /Master.volume: expected a number of decibels, got \"loud\"");
+        EXPECT_EQ(std::string(e.what()),
+                  std::filesystem::path(content.Path()).generic_string() +
+                      "/mixer.json: /Master.volume: expected a number of decibels, got \"loud\"");
     }
 }
 

@@ -1,5 +1,5 @@
-#include "platform/core/BareServices.h"
 #include "platform/audio/AudioTestRig.h"
+#include "platform/core/BareServices.h"
 
 #include "platform/audio/AudioListener.h"
 
@@ -108,10 +108,10 @@ TEST(AudioSource, StopDisableAndDestroySilenceEverythingItPlays) {
         const char* name;
         void (*end)(AudioTestRig&, AudioSource&);
     };
-    for (auto c : {Case{"stop", [](AudioTestRig&, AudioSource& s) { s.Stop(); }},
-                   Case{"disable", [](AudioTestRig&, AudioSource& s) { s.SetEnabled(false); }},
-                   Case{"deactivate object", [](AudioTestRig&, AudioSource& s) { s.Owner().SetActive(false); }},
-                   Case{"destroy object", [](AudioTestRig& r, AudioSource& s) {
+    for (auto c : {Case{"stop", [](AudioTestRig&, AudioSource&s) { s.Stop(); }},
+                   Case{"disable", [](AudioTestRig&, AudioSource&s) { s.SetEnabled(false); }},
+                   Case{"deactivate object", [](AudioTestRig&, AudioSource&s) { s.Owner().SetActive(false); }},
+                   Case{"destroy object", [](AudioTestRig&r, AudioSource&s) {
                             r.scene.Destroy(s.Owner());
                             r.Frame();
                         }}}) {
@@ -167,8 +167,8 @@ TEST(AudioSource, ThreeDimensionalSoundFadesWithDistanceAndPansToItsSide) {
         Vec3 at;
         float left, right;
     };
-    const float log4 = 0.25f;        // minDistance 1 / distance 4
-    const float linear6 = 0.5f;      // half-way between 1 and 11
+    const float log4 = 0.25f; // minDistance 1 / distance 4
+    const float linear6 = 0.5f; // half-way between 1 and 11
     for (auto c : {Case{"2D ignores the place", true, 0, AudioRolloff::Logarithmic, {0, 0, 40}, 1, 1},
                    Case{"inside minDistance", true, 1, AudioRolloff::Logarithmic, {0, 0, 0.5f}, 1, 1},
                    Case{"logarithmic ahead", true, 1, AudioRolloff::Logarithmic, {0, 0, 4}, log4, log4},
@@ -236,7 +236,7 @@ TEST(AudioSource, ADestroyedClipReadsAsNoneAndItsSoundPlaysOn) {
     clip.reset();
     EXPECT_FALSE(source.Clip());
     EXPECT_NEAR(rig.Level(), 0.5f, 1e-6f); // the voice holds the samples it plays
-    source.Play();                          // no clip: only stops
+    source.Play(); // no clip: only stops
     EXPECT_FALSE(source.IsPlaying());
 }
 

@@ -74,8 +74,8 @@ TEST(Mixer, ClipsEndAtTheirLengthAndLoopsWrapAround) {
     std::vector<float> out(2 * 4800);
     mixer.Render(out.data(), 4800);
     EXPECT_FALSE(mixer.IsPlaying(once));
-    EXPECT_EQ(out[2 * 2399], 1.0f);  // both until the one-shot ends half-way through
-    EXPECT_EQ(out[2 * 2400], 0.5f);  // then only the loop, which wrapped around
+    EXPECT_EQ(out[2 * 2399], 1.0f); // both until the one-shot ends half-way through
+    EXPECT_EQ(out[2 * 2400], 0.5f); // then only the loop, which wrapped around
     EXPECT_TRUE(mixer.IsPlaying(looped));
     EXPECT_NEAR(mixer.PositionSeconds(looped), 0.05, 1e-9);
     EXPECT_EQ(mixer.PositionSeconds(once), 0.0);
@@ -131,7 +131,7 @@ TEST(Mixer, TheSumIsLimitedToFullScaleAndGainChangesGlide) {
     mixer.Render(out.data(), 256);
     mixer.SetChannelGains(channel, 0, 0);
     mixer.Render(out.data(), 256);
-    EXPECT_EQ(out[0], 0.5f);                // the block starts at the old gain...
+    EXPECT_EQ(out[0], 0.5f); // the block starts at the old gain...
     EXPECT_NEAR(out[2 * 128], 0.25f, 0.01f); // ...and glides to the new one by its end
     EXPECT_LT(out[2 * 255], 0.01f);
 }
@@ -158,13 +158,16 @@ TEST(Mixer, ABadLayoutIsRefusedWithTheFileAndGroupNamedAndChangesNothing) {
     };
     for (auto c : {Case{"unknown field", R"({"name": "Master", "colour": 3})",
                         "assets/mixer.json: /Master: unknown field \"colour\" (a group has name, volumeParameter, volume, children)"},
-                   Case{"no name", R"({"name": "Master", "children": [{"volume": 1}]})", "assets/mixer.json: /Master: a child group: expected a \"name\" text, got null"},
+                   Case{"no name", R"({"name": "Master", "children": [{"volume": 1}]})",
+                        "assets/mixer.json: /Master: a child group: expected a \"name\" text, got null"},
                    Case{"same name twice", R"({"name": "Master", "children": [{"name": "A"}, {"name": "A"}]})",
                         "assets/mixer.json: /Master/A: a group of this name exists already"},
                    Case{"parameter twice", R"({"name": "M", "volumeParameter": "V", "children": [{"name": "A", "volumeParameter": "V"}]})",
                         "assets/mixer.json: /M/A.volumeParameter: \"V\" is exposed by another group already"},
-                   Case{"volume as text", R"({"name": "Master", "volume": "loud"})", "assets/mixer.json: /Master.volume: expected a number of decibels, got \"loud\""},
-                   Case{"children not a list", R"({"name": "Master", "children": {}})", "assets/mixer.json: /Master.children: expected a list of groups, got {}"}}) {
+                   Case{"volume as text", R"({"name": "Master", "volume": "loud"})",
+                        "assets/mixer.json: /Master.volume: expected a number of decibels, got \"loud\""},
+                   Case{"children not a list", R"({"name": "Master", "children": {}})",
+                        "assets/mixer.json: /Master.children: expected a list of groups, got {}"}}) {
         SCOPED_TRACE(c.name);
         Mixer mixer;
         mixer.AddDefaultGroups();

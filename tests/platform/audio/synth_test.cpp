@@ -20,13 +20,11 @@ ClipLibrary& Library() {
     return library;
 }
 
-
 float PeakOf(const std::vector<float>& s) {
     float peak = 0;
     for (float x : s) peak = std::max(peak, std::fabs(x));
     return peak;
 }
-
 
 double RmsDecibels(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, s.size());
@@ -174,7 +172,8 @@ TEST(MusicSynth, EveryPieceIsOverAMinuteOfMusicWithBassMelodyAndABeat) {
         for (size_t k = 1; k < loudness.size(); ++k) onset[k] = std::max(0.0f, loudness[k] - loudness[k - 1]);
         auto correlation = [&](long lag) {
             double sum = 0;
-            for (size_t k = 0; k + static_cast<size_t>(lag) < onset.size(); ++k) sum += static_cast<double>(onset[k]) * onset[k + static_cast<size_t>(lag)];
+            for (size_t k = 0; k + static_cast<size_t>(lag) < onset.size(); ++k)
+                sum += static_cast<double>(onset[k]) * onset[k + static_cast<size_t>(lag)];
             return sum;
         };
         auto around = [&](double lag) {

@@ -23,7 +23,7 @@ TEST(AnimationCurve, LinearTangentsGiveStraightSegmentsAndHoldPastTheEnds) {
 }
 
 TEST(AnimationCurve, SmoothTangentsPassThroughTheKeysWithoutCorners) {
-    const std::array<Vec2, 3> points{Vec2{2, 1}, Vec2{0, 0}, Vec2{1, 1}};  // any order
+    const std::array<Vec2, 3> points{Vec2{2, 1}, Vec2{0, 0}, Vec2{1, 1}}; // any order
     const AnimationCurve curve = AnimationCurve::FromPoints(points, CurveTangents::Smooth);
     EXPECT_EQ(curve.Keys().front().time, 0);
     EXPECT_NEAR(curve.Evaluate(1), 1, 1e-6f);
@@ -60,15 +60,17 @@ TEST(AnimationCurve, AuthoredFormsAndErrors) {
         const char* json;
         float at, value;
     };
-    for (const Case& c : {Case{R"([[0, 0], [2, 4]])", 1, 2}, Case{R"({"tangents": "Linear", "keys": [[0, 0], [2, 4]]})", 0.5f, 1},
-                          Case{R"([[0, 0, 0, 2], [2, 4, 2, 0]])", 0.5f, 1}, Case{R"([{"time": 0, "value": 1}, {"time": 1, "value": 1}])", 0.5f, 1}}) {
+    for (const Case& c :
+         {Case{R"([[0, 0], [2, 4]])", 1, 2}, Case{R"({"tangents": "Linear", "keys": [[0, 0], [2, 4]]})", 0.5f, 1},
+          Case{R"([[0, 0, 0, 2], [2, 4, 2, 0]])", 0.5f, 1}, Case{R"([{"time": 0, "value": 1}, {"time": 1, "value": 1}])", 0.5f, 1}}) {
         SCOPED_TRACE(c.json);
         ReadContext context(content, "curve.json");
         AnimationCurve curve;
         FieldCodec<AnimationCurve>::Read(Json::parse(c.json), curve, context);
         EXPECT_NEAR(curve.Evaluate(c.at), c.value, 1e-5f);
     }
-    for (const char* bad : {R"("up")", R"([[0]])", R"({"keys": [[0, 1]], "wrap": 1})", R"({"tangents": "Wobbly", "keys": []})", R"([{"time": 0}])"}) {
+    for (const char* bad :
+         {R"("up")", R"([[0]])", R"({"keys": [[0, 1]], "wrap": 1})", R"({"tangents": "Wobbly", "keys": []})", R"([{"time": 0}])"}) {
         SCOPED_TRACE(bad);
         ReadContext context(content, "curve.json");
         AnimationCurve curve;

@@ -32,7 +32,7 @@ TEST(Events, ListenersMayUnsubscribeAndSubscribeWhileRaised) {
     std::vector<Subscription> added;
     Subscription first = e.Subscribe([&] {
         calls.push_back("first");
-        second.reset();                                                   // removed during the raise: not called
+        second.reset(); // removed during the raise: not called
         added.push_back(e.Subscribe([&] { calls.push_back("added"); })); // added during the raise: next time
     });
     second.emplace(e.Subscribe([&] { calls.push_back("second"); }));

@@ -32,11 +32,12 @@ TEST(Lifecycle, LoadedSceneCreatesEverythingBeforeAnyStart) {
     RecorderLines log;
     TestScene t;
     ASSERT_EQ(t.Load("Lifecycle"), std::nullopt);
-    EXPECT_EQ(log.Take(), (Lines{"A1:Create", "A1:Enable", "A2:Create", "A2:Enable", "C:Create", "C:Enable", "D:Create",
-                                 "D:Enable", "E:Create"}));
+    EXPECT_EQ(log.Take(),
+              (Lines{"A1:Create", "A1:Enable", "A2:Create", "A2:Enable", "C:Create", "C:Enable", "D:Create", "D:Enable", "E:Create"}));
     t.Step();
-    EXPECT_EQ(log.Take(), (Lines{"A1:Start", "A2:Start", "C:Start", "D:Start", "A1:Frame", "A2:Frame", "C:Frame", "D:Frame",
-                                 "A1:Late", "A2:Late", "C:Late", "D:Late"}));
+    EXPECT_EQ(log.Take(),
+              (Lines{"A1:Start", "A2:Start", "C:Start", "D:Start", "A1:Frame", "A2:Frame", "C:Frame", "D:Frame", "A1:Late", "A2:Late",
+                     "C:Late", "D:Late"}));
 }
 
 // Each case runs on the loaded Lifecycle scene after its first frame: an action between frames,
@@ -54,20 +55,32 @@ TEST(Lifecycle, OrderOfCallsAfterChanges) {
     };
     const Case cases[] = {
         {"inactive object activated later", [](Scene& s) { s.FindObject("/B")->SetActive(true); }, {"B:Create", "B:Enable"}, {"B:Start"}},
-        {"disabled component enabled", [](Scene& s) { s.FindObject("/E")->GetComponent<Recorder>()->SetEnabled(true); }, {"E:Enable"}, {"E:Start"}},
+        {"disabled component enabled",
+         [](Scene& s) { s.FindObject("/E")->GetComponent<Recorder>()->SetEnabled(true); },
+         {"E:Enable"},
+         {"E:Start"}},
         {"started component disabled and enabled again",
          [](Scene& s) {
              auto* a = s.FindObject("/A")->GetComponent<Recorder>();
              a->SetEnabled(false);
              a->SetEnabled(true);
          },
-         {"A1:Disable", "A1:Enable"}, {}},
+         {"A1:Disable", "A1:Enable"},
+         {}},
         {"component added at run time", [](Scene& s) { AddRecorder(*s.FindObject("/A"), "A3"); }, {"A3:Create", "A3:Enable"}, {"A3:Start"}},
         {"component added to an inactive object waits for activation", [](Scene& s) { AddRecorder(*s.FindObject("/B"), "B2"); }, {}, {}},
-        {"parent deactivated disables its children", [](Scene& s) { s.FindObject("/C")->SetActive(false); }, {"C:Disable", "D:Disable"}, {}},
-        {"destroy now takes effect at the end of the frame, children too", [](Scene& s) { Destroy(*s.FindObject("/C")); }, {},
+        {"parent deactivated disables its children",
+         [](Scene& s) { s.FindObject("/C")->SetActive(false); },
+         {"C:Disable", "D:Disable"},
+         {}},
+        {"destroy now takes effect at the end of the frame, children too",
+         [](Scene& s) { Destroy(*s.FindObject("/C")); },
+         {},
          {"C:Disable", "D:Disable", "C:Destroy", "D:Destroy"}},
-        {"destroying a component", [](Scene& s) { Destroy(*s.FindObject("/A")->GetComponent<Recorder>()); }, {}, {"A1:Disable", "A1:Destroy"}},
+        {"destroying a component",
+         [](Scene& s) { Destroy(*s.FindObject("/A")->GetComponent<Recorder>()); },
+         {},
+         {"A1:Disable", "A1:Destroy"}},
         {"destroying a never-created object calls nothing", [](Scene& s) { Destroy(*s.FindObject("/B")); }, {}, {}},
         {"destroying a disabled component calls only OnDestroy", [](Scene& s) { Destroy(*s.FindObject("/E")); }, {}, {"E:Destroy"}},
     };
@@ -143,7 +156,7 @@ TEST(Lifecycle, FindHonoursInactiveObjects) {
     TestScene t;
     ASSERT_EQ(t.Load("Lifecycle"), std::nullopt);
     Scene& s = t.GetScene();
-    EXPECT_EQ(s.FindAll<Recorder>().size(), 5u);  // A1, A2, C, D, E (disabled but on an active object)
+    EXPECT_EQ(s.FindAll<Recorder>().size(), 5u); // A1, A2, C, D, E (disabled but on an active object)
     EXPECT_EQ(s.FindAll<Recorder>(FindInactive::Yes).size(), 6u);
     Recorder* b = s.FindObject("/B")->GetComponent<Recorder>();
     EXPECT_NE(s.Find<Recorder>(FindInactive::No), b);
@@ -222,7 +235,8 @@ TEST(Lifecycle, CreationCallsOfALoadedSceneFindObjectsLoadedAfterThem) {
     roots.push_back(std::make_unique<SceneObject>("Hidden"));
     roots.back()->SetActiveSelfUnattached(false);
     t.GetScene().AttachAll(std::move(roots));
-    EXPECT_EQ(t.GetScene().FindObject("/First")->GetComponent<Seeker>()->found, t.GetScene().FindObject("/Later")->GetComponent<Recorder>());
+    EXPECT_EQ(t.GetScene().FindObject("/First")->GetComponent<Seeker>()->found,
+              t.GetScene().FindObject("/Later")->GetComponent<Recorder>());
 }
 
 } // namespace

@@ -32,9 +32,10 @@ TEST(Routines, SecondsWaitCountsGameTime) {
         bool ended;
         double gameSeconds;
     };
-    for (auto c : {Case{"plain", 1, 0.25f, 7, true, 1.75}, Case{"one frame short", 1, 0.25f, 6, false, 0},
-                   Case{"slow motion stretches it", 0.05f, 0.25f, 140, true, 1.75}, Case{"slow motion, a frame short", 0.05f, 0.25f, 139, false, 0},
-                   Case{"stopped time never ends it", 0, 0.25f, 1000, false, 0}, Case{"frames that do not divide it", 1, 0.1f, 18, true, 1.8}}) {
+    for (auto c :
+         {Case{"plain", 1, 0.25f, 7, true, 1.75}, Case{"one frame short", 1, 0.25f, 6, false, 0},
+          Case{"slow motion stretches it", 0.05f, 0.25f, 140, true, 1.75}, Case{"slow motion, a frame short", 0.05f, 0.25f, 139, false, 0},
+          Case{"stopped time never ends it", 0, 0.25f, 1000, false, 0}, Case{"frames that do not divide it", 1, 0.1f, 18, true, 1.8}}) {
         SCOPED_TRACE(c.name);
         TestScene t;
         t.GetEngine().GetTime().SetTimeScale(c.scale);
@@ -113,8 +114,9 @@ TEST(Routines, FrameAndEndOfFrameWaitsResumeInTheirPlaces) {
     lines.clear();
     o.StartRoutine(o.Run());
     t.Step(3);
-    EXPECT_EQ(lines, (std::vector<std::string>{"start 1", "frame 2", "next 2", "late 2", "end 2", "frame 3", "late 3", "end again 3",
-                                               "frame 4", "late 4"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"start 1", "frame 2", "next 2", "late 2", "end 2", "frame 3", "late 3", "end again 3", "frame 4",
+                                        "late 4"}));
 }
 
 TEST(Routines, EndOfFrameWaitFromTheFirstFrameResumesInIt) {

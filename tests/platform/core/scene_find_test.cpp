@@ -62,7 +62,13 @@ TEST(SceneFind, BaseClassAndInterfaceQueriesFollowLoadOrderAcrossClasses) {
     EXPECT_EQ(NamesOf(s.FindAll<Component>()), NamesOf(s.FindAll<Shape>()));
     EXPECT_EQ(s.Find<IScored>()->Score(), 5);
 
-    struct Case { const char* name; const char* deactivate; const char* shape; const char* scored; const char* square; };
+    struct Case {
+        const char* name;
+        const char* deactivate;
+        const char* shape;
+        const char* scored;
+        const char* square;
+    };
     for (auto c : {Case{"first of all inactive", "star1", "square1", "round1", "square1"},
                    Case{"first of a class inactive", "square1", "round1", "round1", "square2"},
                    Case{"first scored left", "round1", "square2", "star2", "square2"},
@@ -120,7 +126,7 @@ TEST(SceneFind, DestroyingManyKeepsTheOrderOfTheRest) {
                 SceneObject& o = GetScene().CreateObject("late" + std::to_string(count));
                 auto& r = o.AddComponent<Recorder>();
                 r.label = o.Name();
-                if (count % 3 != 0) Destroy(o);  // goes at the end of this frame, before its OnStart
+                if (count % 3 != 0) Destroy(o); // goes at the end of this frame, before its OnStart
             }
         }
     };

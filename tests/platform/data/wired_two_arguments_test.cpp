@@ -71,7 +71,8 @@ void RegisterPairTypes(TestScene& t) {
 
 std::string Sender(const std::string& event, const std::string& listener) {
     return R"({ "name": "Sink", "components": [ { "type": "PairReceiver" } ] },
-              { "name": "Source", "components": [ { "type": "PairSender", ")" + event + R"(": [ )" + listener + " ] } ] }";
+              { "name": "Source", "components": [ { "type": "PairSender", ")" +
+        event + R"(": [ )" + listener + " ] } ] }";
 }
 
 TEST(WiredTwoArguments, AnAuthoredListenerReceivesBothArgumentsOfTheEvent) {
@@ -91,7 +92,7 @@ TEST(WiredTwoArguments, AnAuthoredListenerReceivesBothArgumentsOfTheEvent) {
 
     const std::vector<std::pair<std::string, int>> expected = {{"Ann", 8345}, {"Bob", -12}};
     EXPECT_EQ(sink->received, expected);
-    EXPECT_EQ(sink->pokes, 1);  // a method without argument binds to a two-argument event too
+    EXPECT_EQ(sink->pokes, 1); // a method without argument binds to a two-argument event too
 }
 
 TEST(WiredTwoArguments, ABindingThatDoesNotFitIsRefusedWithItsMessage) {
@@ -99,7 +100,7 @@ TEST(WiredTwoArguments, ABindingThatDoesNotFitIsRefusedWithItsMessage) {
         const char* name;
         std::string event;
         std::string listener;
-        std::string message;  ///< what follows "<file>: "
+        std::string message; ///< what follows "<file>: "
     };
     const Case cases[] = {
         {"a fixed argument for two", "onNamedScore", R"({ "target": "/Sink:PairReceiver", "call": "Take", "arg": "Ann" })",

@@ -21,10 +21,9 @@ struct InputProbe : Component {
         const Input& in = GetInput(*this);
         std::ostringstream s;
         s << when << GetTime().FrameCount() << " W" << in.GetKey(KeyCode::W) << in.GetKeyDown(KeyCode::W) << in.GetKeyUp(KeyCode::W)
-          << " Space" << in.GetKey(KeyCode::Space) << in.GetKeyDown(KeyCode::Space) << in.GetKeyUp(KeyCode::Space)
-          << " H" << in.GetAxis("Horizontal") << " V" << in.GetAxis("Vertical") << " P" << in.PointerPosition().x << ","
-          << in.PointerPosition().y << " d" << in.PointerDelta().x << "," << in.PointerDelta().y << " s" << in.ScrollDelta()
-          << " t" << in.TypedText();
+          << " Space" << in.GetKey(KeyCode::Space) << in.GetKeyDown(KeyCode::Space) << in.GetKeyUp(KeyCode::Space) << " H"
+          << in.GetAxis("Horizontal") << " V" << in.GetAxis("Vertical") << " P" << in.PointerPosition().x << "," << in.PointerPosition().y
+          << " d" << in.PointerDelta().x << "," << in.PointerDelta().y << " s" << in.ScrollDelta() << " t" << in.TypedText();
         lines.push_back(s.str());
     }
 };
@@ -43,7 +42,7 @@ struct LiveEngine {
     InputModule& input = static_cast<InputModule&>(engine.AddModule(std::make_unique<InputModule>(true)));
     LiveEngine() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {}  // events of earlier tests
+        while (SDL_PollEvent(&e)) {} // events of earlier tests
     }
 };
 
@@ -91,7 +90,6 @@ void PushText(const char* text) {
     SDL_PushEvent(&e);
 }
 
-
 TEST(InputModule, ScriptPlaysOneFrameEachAndThenIdles) {
     TestScene t;
     InputModule& input = InputOf(t.GetEngine());
@@ -106,14 +104,12 @@ TEST(InputModule, ScriptPlaysOneFrameEachAndThenIdles) {
     }
     EXPECT_EQ(durations, (std::vector<float>{0.01f, 0.01f, 0.01f}));
     EXPECT_FALSE(input.ScriptPlaying());
-    t.Step(2, 0.01f);  // the script has ended: idle input, and the held W comes up
+    t.Step(2, 0.01f); // the script has ended: idle input, and the held W comes up
     const std::vector<std::string> expected = {
         "frame1 W000 Space000 H0 V0 P0,0 d0,0 s0 t",
-        "step2 W110 Space000 H0 V1 P0,0 d0,0 s0 t",  // the frame's steps see the state sampled at its start
-        "frame2 W110 Space000 H0 V1 P0,0 d0,0 s0 t",
-        "frame3 W100 Space110 H0 V1 P0,0 d0,0 s0 t",
-        "step4 W001 Space001 H0 V0 P0,0 d0,0 s0 t",
-        "frame4 W001 Space001 H0 V0 P0,0 d0,0 s0 t",
+        "step2 W110 Space000 H0 V1 P0,0 d0,0 s0 t", // the frame's steps see the state sampled at its start
+        "frame2 W110 Space000 H0 V1 P0,0 d0,0 s0 t", "frame3 W100 Space110 H0 V1 P0,0 d0,0 s0 t",
+        "step4 W001 Space001 H0 V0 P0,0 d0,0 s0 t",  "frame4 W001 Space001 H0 V0 P0,0 d0,0 s0 t",
         "frame5 W000 Space000 H0 V0 P0,0 d0,0 s0 t",
     };
     EXPECT_EQ(probe.lines, expected);
@@ -130,8 +126,9 @@ TEST(InputModule, LoadScriptReportsBadFilesAndKeepsTheCurrentScript) {
     EXPECT_FALSE(input.LoadScript(dir.File("good.json")));
     const auto error = input.LoadScript(dir.File("bad.json"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, dir.File("bad.json") +
-                          ": spans[0]: \"hold\": unknown key \"Jump\" (keys are named like \"Space\", \"W\", \"LeftArrow\", \"Mouse0\")");
+    EXPECT_EQ(*error,
+              dir.File("bad.json") +
+                  ": spans[0]: \"hold\": unknown key \"Jump\" (keys are named like \"Space\", \"W\", \"LeftArrow\", \"Mouse0\")");
     EXPECT_EQ(input.ScriptFrameCount(), 4u);
 }
 
@@ -161,10 +158,25 @@ TEST(InputModule, LiveKeysGoDownStayHeldAndComeUp) {
         {"W stays held", [] {}, "W100 Space000 H0 V1"},
         {"repeats are not presses", [] { PushKey(SDL_KEYDOWN, SDLK_w, true); }, "W100 Space000 H0 V1"},
         {"W comes up", [] { PushKey(SDL_KEYUP, SDLK_w); }, "W001 Space000 H0 V0"},
-        {"a tap within one frame goes down and up", [] { PushKey(SDL_KEYDOWN, SDLK_SPACE); PushKey(SDL_KEYUP, SDLK_SPACE); }, "W000 Space011 H0 V0"},
-        {"arrows and WASD share the axes", [] { PushKey(SDL_KEYDOWN, SDLK_LEFT); PushKey(SDL_KEYDOWN, SDLK_DOWN); }, "W000 Space000 H-1 V-1"},
+        {"a tap within one frame goes down and up",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_SPACE);
+             PushKey(SDL_KEYUP, SDLK_SPACE);
+         },
+         "W000 Space011 H0 V0"},
+        {"arrows and WASD share the axes",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_LEFT);
+             PushKey(SDL_KEYDOWN, SDLK_DOWN);
+         },
+         "W000 Space000 H-1 V-1"},
         {"opposite keys cancel", [] { PushKey(SDL_KEYDOWN, SDLK_d); }, "W000 Space000 H0 V-1"},
-        {"losing focus releases every key", [] { PushKey(SDL_KEYDOWN, SDLK_w); PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "W011 Space000 H0 V0"},
+        {"losing focus releases every key",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_w);
+             PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+         },
+         "W011 Space000 H0 V0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +227,7 @@ TEST(InputModule, GamepadLeftStickDrivesTheAxes) {
     LiveEngine live;
     VirtualPad pad;
     ASSERT_TRUE(pad.joystick) << SDL_GetError();
-    live.engine.RunFrame(0.01f);  // the module opens the pad it is told about
+    live.engine.RunFrame(0.01f); // the module opens the pad it is told about
     struct Case {
         const char* name;
         Sint16 x, y;
@@ -252,11 +264,24 @@ TEST(InputModule, LiveSessionRecordedAndReplayedGivesTheSameFrames) {
         int frame = 0;
         for (float dt : durations) {
             switch (frame++) {
-            case 0: PushKey(SDL_KEYDOWN, SDLK_w); PushMotion(100, 50, 1, 1); break;
-            case 1: PushKey(SDL_KEYDOWN, SDLK_SPACE); PushKey(SDL_KEYUP, SDLK_SPACE); break;
-            case 2: PushKey(SDL_KEYDOWN, SDLK_a); PushText("x"); break;
-            case 4: PushKey(SDL_KEYUP, SDLK_w); PushWheel(-1); break;
-            default: break;
+            case 0:
+                PushKey(SDL_KEYDOWN, SDLK_w);
+                PushMotion(100, 50, 1, 1);
+                break;
+            case 1:
+                PushKey(SDL_KEYDOWN, SDLK_SPACE);
+                PushKey(SDL_KEYUP, SDLK_SPACE);
+                break;
+            case 2:
+                PushKey(SDL_KEYDOWN, SDLK_a);
+                PushText("x");
+                break;
+            case 4:
+                PushKey(SDL_KEYUP, SDLK_w);
+                PushWheel(-1);
+                break;
+            default:
+                break;
             }
             live.engine.RunFrame(dt);
         }

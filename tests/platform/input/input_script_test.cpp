@@ -80,9 +80,12 @@ TEST(InputScript, SpanFileLengthAndDuration) {
         size_t frames;
         float dt;
     };
-    for (auto c : {Case{"length from the last span, default duration", R"({"format":"rollkey-input","spans":[{"from":3,"to":7,"hold":["D"]}]})", 7, 0.0166667f},
-                   Case{"explicit length beyond the spans", R"({"format":"rollkey-input","frames":20,"dt":0.01,"spans":[{"at":2,"hold":["D"]}]})", 20, 0.01f},
-                   Case{"explicit length cuts spans short", R"({"format":"rollkey-input","frames":2,"spans":[{"from":1,"to":9,"hold":["D"]}]})", 2, 0.0166667f},
+    for (auto c : {Case{"length from the last span, default duration",
+                        R"({"format":"rollkey-input","spans":[{"from":3,"to":7,"hold":["D"]}]})", 7, 0.0166667f},
+                   Case{"explicit length beyond the spans",
+                        R"({"format":"rollkey-input","frames":20,"dt":0.01,"spans":[{"at":2,"hold":["D"]}]})", 20, 0.01f},
+                   Case{"explicit length cuts spans short",
+                        R"({"format":"rollkey-input","frames":2,"spans":[{"from":1,"to":9,"hold":["D"]}]})", 2, 0.0166667f},
                    Case{"no spans at all", R"({"format":"rollkey-input","frames":4,"spans":[]})", 4, 0.0166667f}}) {
         SCOPED_TRACE(c.name);
         const InputScript s = ParseOk(c.text);
@@ -106,9 +109,11 @@ TEST(InputScript, BadFilesAreRefusedWithWhatIsWrong) {
          "test.json: spans[0]: \"hold\": unknown key \"Spcae\" (keys are named like \"Space\", \"W\", \"LeftArrow\", \"Mouse0\")"},
         {"span ends before it starts", R"({"format":"rollkey-input","spans":[{"from":1,"to":2},{"from":10,"to":5}]})",
          "test.json: spans[1]: \"to\" (5) is before \"from\" (10)"},
-        {"frame zero", R"({"format":"rollkey-input","spans":[{"at":0}]})", "test.json: spans[0]: \"at\": expected a frame number from 1, got 0"},
+        {"frame zero", R"({"format":"rollkey-input","spans":[{"at":0}]})",
+         "test.json: spans[0]: \"at\": expected a frame number from 1, got 0"},
         {"unknown span field", R"({"format":"rollkey-input","spans":[{"at":1,"hodl":["W"]}]})",
-         "test.json: spans[0]: unknown field \"hodl\" (fields: \"from\", \"to\", \"at\", \"hold\", \"axes\", \"pointer\", \"text\", \"focusLost\")"},
+         "test.json: spans[0]: unknown field \"hodl\" (fields: \"from\", \"to\", \"at\", \"hold\", \"axes\", \"pointer\", \"text\", "
+         "\"focusLost\")"},
         {"axis out of range", R"({"format":"rollkey-input","spans":[{"at":1,"axes":{"Vertical":2}}]})",
          "test.json: spans[0]: \"axes\".Vertical: expected a number from -1 to 1, got 2"},
         {"unknown axis", R"({"format":"rollkey-input","spans":[{"at":1,"axes":{"Sideways":1}}]})",
@@ -158,7 +163,7 @@ TEST(InputRecorder, ReadsBackTheVeryStatesAndDurations) {
         frames.push_back(f);
     }
     {
-        InputFrame f;  // pointer unchanged, a tap (down and up, not held), negative zero axis
+        InputFrame f; // pointer unchanged, a tap (down and up, not held), negative zero axis
         f.dt = 0.0123456789f;
         f.state.down = Keys({KeyCode::Mouse0});
         f.state.up = Keys({KeyCode::Mouse0, KeyCode::Space});
@@ -168,7 +173,7 @@ TEST(InputRecorder, ReadsBackTheVeryStatesAndDurations) {
         frames.push_back(f);
     }
     {
-        InputFrame f;  // everything idle, pointer back at the origin
+        InputFrame f; // everything idle, pointer back at the origin
         f.dt = 0;
         frames.push_back(f);
     }

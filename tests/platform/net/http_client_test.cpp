@@ -12,9 +12,7 @@ namespace {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello there", "text/plain");
-        });
+        server.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello there", "text/plain"); });
         server.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nothing here", "text/plain");
@@ -24,9 +22,8 @@ protected:
             for (const auto& [name, file] : req.files) fields[name] = file.content;
             res.set_content(fields.dump(), "application/json");
         });
-        server.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(4096, 'x'), "text/plain");
-        });
+        server.server.Get("/big",
+                          [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
         server.server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= 4096) {
@@ -80,9 +77,7 @@ TEST_F(HttpClientTest, AnswersArriveThroughPump) {
 TEST_F(HttpClientTest, MultipartFieldsArriveIntact) {
     const std::vector<HttpFormField> fields = {
         {"username", "Игрок \"1\"; DROP TABLE--"}, {"score", "-8345"}, {"extra", " "}, {"empty", ""}};
-    const HttpResponse r = Run([&](HttpClient::Callback cb) {
-        http.PostMultipart(server.BaseAddress() + "/echo", fields, std::move(cb));
-    });
+    const HttpResponse r = Run([&](HttpClient::Callback cb) { http.PostMultipart(server.BaseAddress() + "/echo", fields, std::move(cb)); });
     ASSERT_EQ(r.status, 200) << r.error;
     const auto echoed = nlohmann::json::parse(r.body);
     for (const HttpFormField& f : fields) EXPECT_EQ(echoed.value(f.name, "<absent>"), f.value) << f.name;
@@ -139,8 +134,8 @@ TEST(HttpClientEscapeTest, QueryValuesArePercentEncoded) {
         const char* text;
         const char* escaped;
     };
-    for (const Case& c : {Case{"abc-_.~09", "abc-_.~09"}, Case{"a b&c=d", "a%20b%26c%3Dd"},
-                          Case{"Жa/?#+", "%D0%96a%2F%3F%23%2B"}, Case{"", ""}}) {
+    for (const Case& c :
+         {Case{"abc-_.~09", "abc-_.~09"}, Case{"a b&c=d", "a%20b%26c%3Dd"}, Case{"Жa/?#+", "%D0%96a%2F%3F%23%2B"}, Case{"", ""}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(HttpClient::Escape(c.text), c.escaped);
     }

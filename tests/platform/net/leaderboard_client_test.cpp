@@ -74,14 +74,21 @@ TEST(LeaderboardClientTest, IdentifierIsRetriedEveryFiveSecondsUntilTheServiceIs
 }
 
 TEST(LeaderboardClientTest, TextFromTheServiceIsLoggedEscaped) {
-    struct Case { const char* name; std::string text; std::string logged; };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string logged;
+    };
     const Case cases[] = {
         {"plain and UTF-8 text", "Игрок O'Neil", "Игрок O'Neil"},
         {"a fake log line", "oops\nleaderboard: player identifier received", "oops\\nleaderboard: player identifier received"},
         {"terminal escape codes", "\x1b[31mred\x1b[0m\r\t\x7f", "\\x1b[31mred\\x1b[0m\\r\\t\\x7f"},
         {"a backslash", "a\\n", "a\\\\n"},
         {"bytes that are not UTF-8", std::string("\xff\xc3(\xe2\x82", 5), "\\xff\\xc3(\\xe2\\x82"},
-        {"an 8-bit control sequence", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        {"an 8-bit control sequence",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,9 +189,7 @@ TEST(LeaderboardClientTest, EmptyKeyOrNameIsRefusedWithoutARequest) {
         ++requests;
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.server.Get("/authorize", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("guid-1", "text/plain");
-    });
+    server.server.Get("/authorize", [](const httplib::Request&, httplib::Response& res) { res.set_content("guid-1", "text/plain"); });
     server.Start();
     HttpClient http;
     LeaderboardClient client(http, server.BaseAddress(), nullptr);
@@ -226,9 +231,8 @@ protected:
     enum class Mode { Good, Status500, Body };
 
     void SetUp() override {
-        server.server.Get("/authorize", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("stand-in-guid", "text/plain");
-        });
+        server.server.Get("/authorize",
+                          [](const httplib::Request&, httplib::Response& res) { res.set_content("stand-in-guid", "text/plain"); });
         auto answer = [this](const httplib::Request&, httplib::Response& res) {
             std::string body;
             {

@@ -81,8 +81,8 @@ private:
 class NoticeRecorder : public Component {
 public:
     struct Entry {
-        std::string kind;   ///< "enter", "exit", "contact", "end"
-        std::string other;  ///< name of the other collider's object
+        std::string kind; ///< "enter", "exit", "contact", "end"
+        std::string other; ///< name of the other collider's object
         Vec3 relativeVelocity{0, 0, 0};
     };
     std::vector<Entry> entries;

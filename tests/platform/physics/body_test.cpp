@@ -55,16 +55,22 @@ TEST(Body, FrozenAxesKeepTheirPositionAndRotation) {
     struct Case {
         const char* name;
         BodyConstraints constraints;
-        Vec3 push;          ///< force each step
-        Vec3 spin;          ///< torque each step
-        Vec3 setVelocity;   ///< written once at the start
-        Vec3 movingAxes;    ///< 1 where the position may change
+        Vec3 push; ///< force each step
+        Vec3 spin; ///< torque each step
+        Vec3 setVelocity; ///< written once at the start
+        Vec3 movingAxes; ///< 1 where the position may change
         bool mayRotate;
     };
     const Case cases[] = {
         {"free", BodyConstraints::None, {5, 0, 5}, {0, 3, 0}, {1, 0, 0}, {1, 1, 1}, true},
         {"freeze y", BodyConstraints::FreezePositionY, {5, 0, 5}, {0, 3, 0}, {0, 4, 0}, {1, 0, 1}, true},
-        {"freeze x and z", BodyConstraints::FreezePositionX | BodyConstraints::FreezePositionZ, {5, 0, 5}, {3, 0, 0}, {3, 0, 3}, {0, 1, 0}, true},
+        {"freeze x and z",
+         BodyConstraints::FreezePositionX | BodyConstraints::FreezePositionZ,
+         {5, 0, 5},
+         {3, 0, 0},
+         {3, 0, 3},
+         {0, 1, 0},
+         true},
         {"freeze rotation", BodyConstraints::FreezeRotation, {0, 0, 0}, {3, 3, 3}, {0, 0, 0}, {0, 1, 0}, false},
         {"freeze all", BodyConstraints::FreezeAll, {5, 5, 5}, {3, 3, 3}, {2, 2, 2}, {0, 0, 0}, false},
     };

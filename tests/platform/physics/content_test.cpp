@@ -81,8 +81,9 @@ TEST(PhysicsContent, LayerMasksReadLayerNames) {
         FieldCodec<LayerMask>::Read(Json::parse(c.json), mask, context);
         EXPECT_EQ(mask, c.expected);
     }
-    for (auto [json, message] : {std::pair{R"(["Water"])", "expected one of the layers Default, Ground, Player, Triggers, Coins, got \"Water\""},
-                                 std::pair{R"("Ground")", "expected a list of layer names such as [\"Ground\"], got \"Ground\""}}) {
+    for (auto [json, message] :
+         {std::pair{R"(["Water"])", "expected one of the layers Default, Ground, Player, Triggers, Coins, got \"Water\""},
+          std::pair{R"("Ground")", "expected a list of layer names such as [\"Ground\"], got \"Ground\""}}) {
         SCOPED_TRACE(json);
         LayerMask mask;
         try {
@@ -107,7 +108,8 @@ TEST(PhysicsContent, AReferenceByBaseClassFindsTheConcreteCollider) {
     };
     PhysicsScene physics;
     physics.Test().Types().Component<Holder>();
-    physics.Load(R"([ { "name": "Crate", "components": [ { "type": "BoxCollider" }, { "type": "Holder", "collider": "/Crate:Collider" } ] } ])");
+    physics.Load(
+        R"([ { "name": "Crate", "components": [ { "type": "BoxCollider" }, { "type": "Holder", "collider": "/Crate:Collider" } ] } ])");
     SceneObject* crate = physics.GetScene().FindObject("/Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->GetComponent<Holder>()->collider.Get(), crate->GetComponent<BoxCollider>());

@@ -16,9 +16,7 @@ public:
 class Spin : public Component {
 public:
     Vec3 degreesPerSecond{0, 0, 30};
-    void OnFrame() override {
-        Owner().SetLocalRotation(Owner().LocalRotation() * QuatFromEuler(degreesPerSecond * GetTime().DeltaTime()));
-    }
+    void OnFrame() override { Owner().SetLocalRotation(Owner().LocalRotation() * QuatFromEuler(degreesPerSecond * GetTime().DeltaTime())); }
 };
 
 /// Adds its own object's movement of each frame to a carried object's position.
@@ -49,8 +47,8 @@ TEST(MovedColliders, TeleportedPlatformWithACarrierKeepsTheBallInPlaceOnIt) {
         KinematicMotion motion;
         Vec3 velocity;
     };
-    for (auto c : {Case{"sideways, auto", KinematicMotion::Auto, {2, 0, 0}}, Case{"sideways, teleport", KinematicMotion::Teleport, {0, 0, -2}},
-                   Case{"up", KinematicMotion::Auto, {0, 1, 0}}}) {
+    for (auto c : {Case{"sideways, auto", KinematicMotion::Auto, {2, 0, 0}},
+                   Case{"sideways, teleport", KinematicMotion::Teleport, {0, 0, -2}}, Case{"up", KinematicMotion::Auto, {0, 1, 0}}}) {
         SCOPED_TRACE(c.name);
         PhysicsScene s;
         SceneObject& platform = Platform(s, c.motion);
@@ -94,8 +92,8 @@ TEST(MovedColliders, TiltingSurfaceLiftsTheBallWhileSpinDoesNotSwingIt) {
         const char* name;
         KinematicMotion motion;
         Vec3 degreesPerSecond;
-        float maxSink;    ///< how far the ball may sink into the surface
-        float maxSwing;   ///< how far it may be moved along the surface
+        float maxSink; ///< how far the ball may sink into the surface
+        float maxSwing; ///< how far it may be moved along the surface
         float minSwing;
     };
     const Case cases[] = {

@@ -132,9 +132,15 @@ TEST(Notices, LeavingTheWorldEndsPairsWithNoticesToTheOthers) {
         EXPECT_EQ(floorLog.Sequence(), "contact:Ball end:Ball");
         EXPECT_EQ(zoneLog.Sequence(), "enter:Ball exit:Ball");
         switch (c.ball) {
-        case Case::HearsItsEnds: EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger"); break;
-        case Case::HearsNothing: EXPECT_EQ(ballLog.entries.size(), ballHeardBefore); break;
-        case Case::Gone: EXPECT_EQ(s.GetScene().FindObject("/Ball"), nullptr); break;
+        case Case::HearsItsEnds:
+            EXPECT_EQ(ballLog.Sequence(), "contact:Floor enter:Trigger end:Floor exit:Trigger");
+            break;
+        case Case::HearsNothing:
+            EXPECT_EQ(ballLog.entries.size(), ballHeardBefore);
+            break;
+        case Case::Gone:
+            EXPECT_EQ(s.GetScene().FindObject("/Ball"), nullptr);
+            break;
         }
     }
 }

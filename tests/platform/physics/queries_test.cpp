@@ -36,7 +36,8 @@ TEST(Raycast, ReportsTheNearestColliderOfTheMaskedLayers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit hit;
-        const bool found = Physics::Raycast(s.GetScene(), {0, 5, 0}, {0, -1, 0}, c.length, c.mask, QueryTriggerInteraction::UseGlobal, &hit);
+        const bool found =
+            Physics::Raycast(s.GetScene(), {0, 5, 0}, {0, -1, 0}, c.length, c.mask, QueryTriggerInteraction::UseGlobal, &hit);
         ASSERT_EQ(found, c.hitObject != nullptr);
         if (!found) continue;
         EXPECT_EQ(hit.collider->Owner().Name(), c.hitObject);
@@ -119,9 +120,14 @@ TEST(Raycast, CylinderCollidesAsTheCylinderMeshIsDrawn) {
     pillar.SetPosition({0, 3, 0});
     pillar.SetLocalScale({1, 3, 1});
     pillar.AddComponent<CylinderCollider>();
-    struct Case { const char* name; Vec3 from; Vec3 direction; bool hits; float distance; };
-    for (auto c : {Case{"onto the top", {0, 10, 0}, {0, -1, 0}, true, 4},
-                   Case{"at the side", {-5, 1, 0}, {1, 0, 0}, true, 4.5f},
+    struct Case {
+        const char* name;
+        Vec3 from;
+        Vec3 direction;
+        bool hits;
+        float distance;
+    };
+    for (auto c : {Case{"onto the top", {0, 10, 0}, {0, -1, 0}, true, 4}, Case{"at the side", {-5, 1, 0}, {1, 0, 0}, true, 4.5f},
                    Case{"past the round edge, inside the box's corner", {0.42f, 10, 0.42f}, {0, -1, 0}, false, 0},
                    Case{"just inside the rim", {0.3f, 10, 0.3f}, {0, -1, 0}, true, 4}}) {
         SCOPED_TRACE(c.name);

@@ -19,8 +19,9 @@ public:
     explicit SmallDisk(std::filesystem::path at, const char* size = "size=512k") : at_(std::move(at)) {
         std::filesystem::create_directories(at_);
         if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, size) == 0) mounted_ = true;
-        else reason_ = std::string("cannot mount a small tmpfs to fill (") + std::strerror(errno) +
-                       "); this test needs to run as root with the right to mount";
+        else
+            reason_ = std::string("cannot mount a small tmpfs to fill (") + std::strerror(errno) +
+                "); this test needs to run as root with the right to mount";
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);

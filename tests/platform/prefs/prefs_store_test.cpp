@@ -100,9 +100,11 @@ void ExpectAbsent(const PrefsStore& store, const std::string& key) {
 }
 
 TEST_F(PrefsStoreTest, FreshStoreReadsEveryKeyAsAbsent) {
-    struct Case { const char* name; std::function<void()> prepare; };
-    for (const auto& c : {Case{"no folder, no file", [] {}},
-                          Case{"empty file left by a crash", [&] { WriteFile(File(), ""); }}}) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    for (const auto& c : {Case{"no folder, no file", [] {}}, Case{"empty file left by a crash", [&] { WriteFile(File(), ""); }}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_ / "data");
         c.prepare();
@@ -162,7 +164,10 @@ TEST_F(PrefsStoreTest, ValuesAndKeysRoundTripExactlyAndSurviveReopening) {
 }
 
 TEST_F(PrefsStoreTest, LatestWriteDecidesTheTypeOfAKey) {
-    struct Case { const char* name; std::vector<Value> writes; };
+    struct Case {
+        const char* name;
+        std::vector<Value> writes;
+    };
     const std::vector<Case> cases = {
         {"int then text", {5, std::string("five")}},
         {"text then float", {std::string("x"), 2.5f}},
@@ -185,7 +190,10 @@ TEST_F(PrefsStoreTest, LatestWriteDecidesTheTypeOfAKey) {
 }
 
 TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
-    struct Case { const char* name; std::function<void(const std::string&)> make; };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
     const std::vector<Case> cases = {
         {"garbage bytes with a stray journal",
          [](const std::string& f) {
@@ -227,8 +235,7 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         }
         for (const auto& entry : fs::directory_iterator(aside[0])) {
             const std::string name = entry.path().string();
-            EXPECT_TRUE(name == moved.string() || name == moved.string() + "-wal" || name == moved.string() + "-shm")
-                << name;
+            EXPECT_TRUE(name == moved.string() || name == moved.string() + "-wal" || name == moved.string() + "-shm") << name;
         }
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].level, LogLevel::Info);

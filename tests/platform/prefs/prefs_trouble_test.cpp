@@ -72,7 +72,7 @@ TEST_F(PrefsTroubleTest, FullDiskKeepsTheFileAndSavesTheCoinsOnceSpaceIsBack) {
         EXPECT_FALSE(AnythingMovedAside(fs::path(file).parent_path()));
 
         filler.reset();
-        store->SetInt("Heards", 4);  // the next write after the trouble takes everything out
+        store->SetInt("Heards", 4); // the next write after the trouble takes everything out
         EXPECT_FALSE(store->HasPending());
         store.reset();
         auto reopened = PrefsStore::Open(file);
@@ -97,7 +97,7 @@ TEST_F(PrefsTroubleTest, NoFileDescriptorsLeftKeepsTheFileAndSavesTheCoinsOnceTh
         for (int fd = 0; fd < 1024; ++fd)
             if (fcntl(fd, F_GETFD) != -1) limit.rlim_cur = static_cast<rlim_t>(fd) + 1;
         setrlimit(RLIMIT_NOFILE, &limit);
-        std::vector<int> spare;  // the free numbers below the limit go too
+        std::vector<int> spare; // the free numbers below the limit go too
         for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) spare.push_back(fd);
 
         int status = 0;
@@ -106,8 +106,8 @@ TEST_F(PrefsTroubleTest, NoFileDescriptorsLeftKeepsTheFileAndSavesTheCoinsOnceTh
             auto store = PrefsStore::Open(file);
             const int start = store->GetInt("Coins");
             for (int coin = 1; coin <= 5; ++coin) store->SetInt("Coins", start + coin);
-            if (!store->HasPending()) status |= 1;        // the trouble did happen
-            if (ErrorLines(log) != 1) status |= 2;        // and was told once
+            if (!store->HasPending()) status |= 1; // the trouble did happen
+            if (ErrorLines(log) != 1) status |= 2; // and was told once
             if (store->GetInt("Coins") != start + 5) status |= 4;
             setrlimit(RLIMIT_NOFILE, &full);
             for (int fd : spare) ::close(fd);

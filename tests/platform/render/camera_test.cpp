@@ -44,7 +44,7 @@ TEST(Camera, WorldPointsLandWhereTheViewPutsThem) {
     TestScene t;
     Camera& cam = MakeCamera(t, {0, 0, 0}, {0, 0, 0});
     cam.SetViewportSize({800, 600});
-    const float edge = 10 * std::tan(glm::radians(30.0f));  // half the view's height at depth 10
+    const float edge = 10 * std::tan(glm::radians(30.0f)); // half the view's height at depth 10
     struct Case {
         const char* name;
         Vec3 world;
@@ -82,7 +82,7 @@ TEST(Camera, ScreenRaysPassThroughTheWorldPointsSeenThere) {
 
 TEST(Camera, MatricesMapTheViewVolumeToClipSpace) {
     TestScene t;
-    Camera& cam = MakeCamera(t, {3, 1, 2}, {0, 90, 0});  // looks along +x
+    Camera& cam = MakeCamera(t, {3, 1, 2}, {0, 90, 0}); // looks along +x
     cam.nearClipPlane = 0.5f;
     cam.farClipPlane = 50;
     const glm::mat4 viewProjection = cam.ProjectionMatrix() * cam.ViewMatrix();
@@ -91,9 +91,9 @@ TEST(Camera, MatricesMapTheViewVolumeToClipSpace) {
         return Vec3(clip) / clip.w;
     };
     ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(3, 1, 2, 1)), {0, 0, 0}, kExact);
-    ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(4, 1, 2, 1)), {0, 0, 1}, kExact);  // forward is +z in view space
-    ExpectNear(ndc({3.5f, 1, 2}), {0, 0, -1}, kExact);                               // near plane
-    ExpectNear(ndc({53, 1, 2}), {0, 0, 1}, 1e-4f);                            // far plane
+    ExpectNear(Vec3(cam.ViewMatrix() * glm::vec4(4, 1, 2, 1)), {0, 0, 1}, kExact); // forward is +z in view space
+    ExpectNear(ndc({3.5f, 1, 2}), {0, 0, -1}, kExact); // near plane
+    ExpectNear(ndc({53, 1, 2}), {0, 0, 1}, 1e-4f); // far plane
     // The camera's right (-z in the world here) is +x on the screen, its up is +y.
     EXPECT_GT(ndc({10, 1, 1}).x, 0);
     EXPECT_GT(ndc({10, 2, 2}).y, 0);
@@ -105,7 +105,7 @@ TEST(Camera, AspectFollowsTheViewportUnlessSet) {
     EXPECT_FLOAT_EQ(cam.Aspect(), 1280.0f / 720.0f);
     cam.SetViewportSize({1000, 500});
     EXPECT_FLOAT_EQ(cam.Aspect(), 2.0f);
-    cam.SetViewportSize({0, 300});  // a minimised window keeps the last size
+    cam.SetViewportSize({0, 300}); // a minimised window keeps the last size
     EXPECT_FLOAT_EQ(cam.Aspect(), 2.0f);
     cam.aspect = 1.25f;
     EXPECT_FLOAT_EQ(cam.Aspect(), 1.25f);

@@ -49,7 +49,7 @@ TEST(ParticlesTest, EmissionOffStopsNewParticlesWhileThoseEmittedLiveOn) {
     HeadlessRender run;
     ParticleSystem& ps = MakeSystem(run);
     ps.startLifetime = 1;
-    run.Step(25);  // 0.5 s: 5 particles
+    run.Step(25); // 0.5 s: 5 particles
     ASSERT_EQ(ps.ParticleCount(), 5u);
     ps.emission.enabled = false;
     run.Step(10);
@@ -70,15 +70,15 @@ TEST(ParticlesTest, BurstsFireAtTheirTimesInEveryCycle) {
     ps.emission.rateOverTime = 0;
     ps.emission.bursts = {{0.5f, 7, 2, 0.25f}};
     ps.duration = 2;
-    run.Step(20);  // 0.4 s
+    run.Step(20); // 0.4 s
     EXPECT_EQ(ps.EmittedTotal(), 0);
-    run.Step(10);  // 0.6 s
+    run.Step(10); // 0.6 s
     EXPECT_EQ(ps.EmittedTotal(), 7);
-    run.Step(10);  // 0.8 s
+    run.Step(10); // 0.8 s
     EXPECT_EQ(ps.EmittedTotal(), 14);
-    run.Step(70);  // 2.2 s: into the second cycle, its bursts not yet due
+    run.Step(70); // 2.2 s: into the second cycle, its bursts not yet due
     EXPECT_EQ(ps.EmittedTotal(), 14);
-    run.Step(20);  // 2.6 s
+    run.Step(20); // 2.6 s
     EXPECT_EQ(ps.EmittedTotal(), 21);
 }
 
@@ -98,7 +98,7 @@ TEST(ParticlesTest, PlayingStateOfANonLoopingSystem) {
     EXPECT_TRUE(ps.IsPlaying());
     run.Step();
     EXPECT_EQ(ps.ParticleCount(), 12u);
-    run.Step(30);  // 0.62 s: the cycle is over, particles still alive
+    run.Step(30); // 0.62 s: the cycle is over, particles still alive
     EXPECT_FALSE(ps.IsEmitting());
     run.Step(30);
     EXPECT_EQ(ps.ParticleCount(), 0u);
@@ -150,7 +150,7 @@ TEST(ParticlesTest, SizeLifetimeGravityAndTheLimit) {
     EXPECT_FLOAT_EQ(ps.ParticleAt(0).size, 0.7f);
     EXPECT_FLOAT_EQ(ps.ParticleAt(0).lifetime, 2);
     ps.emission.enabled = false;
-    run.Step(25);  // 0.5 s of falling: about 1.2 units
+    run.Step(25); // 0.5 s of falling: about 1.2 units
     EXPECT_LT(ps.ParticleAt(0).position.y, startY - 1.1f);
     EXPECT_GT(ps.ParticleAt(0).position.y, startY - 1.4f);
 

@@ -72,7 +72,9 @@ TEST(RenderContentTest, ContentThatDoesNotFitIsRefusedWithItsPlace) {
     };
     for (const Case& c : {
              Case{"MissingMaterial", "scenes/MissingMaterial.json: /Thing MeshRenderer.material: no material \"Missing\" ("},
-             Case{"UnknownMesh", "scenes/UnknownMesh.json: /Thing MeshRenderer.mesh: no mesh \"Cone\" (the meshes are Cube, Sphere, Cylinder, Capsule, Plane, Torus, Quad)"},
+             Case{"UnknownMesh",
+                  "scenes/UnknownMesh.json: /Thing MeshRenderer.mesh: no mesh \"Cone\" (the meshes are Cube, Sphere, Cylinder, Capsule, "
+                  "Plane, Torus, Quad)"},
              Case{"BrokenMaterial", "materials/Broken.json: Material.roughness: expected a number, got \"shiny\""},
          }) {
         SCOPED_TRACE(c.scene);
@@ -128,7 +130,8 @@ TEST(RenderContentTest, ShippedMaterialsAllLoad) {
     TypeRegistry types;
     RegisterRenderTypes(types);
     ContentLibrary content(std::string(RK_SOURCE_DIR) + "/assets", types);
-    for (const char* name : {"Floor", "FloorMobile", "Wall", "WallMobile", "Ball", "BallMobile", "Metal", "Gold", "Glow", "Stone", "Wood", "Glass", "Grass"}) {
+    for (const char* name :
+         {"Floor", "FloorMobile", "Wall", "WallMobile", "Ball", "BallMobile", "Metal", "Gold", "Glow", "Stone", "Wood", "Glass", "Grass"}) {
         SCOPED_TRACE(name);
         Material* m = nullptr;
         EXPECT_EQ(content.Shared<MaterialLibrary>().TryGet(name, &m), std::nullopt);

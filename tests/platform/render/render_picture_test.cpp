@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "platform/data/ContentLibrary.h"
 #include "platform/render/ImageEffects.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -8,7 +9,6 @@
 #include "platform/render/MobilePostProcessing.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/data/ContentLibrary.h"
 #include "support/TestScene.h"
 
 #include <glm/geometric.hpp>
@@ -139,13 +139,14 @@ TEST_F(RenderPictureTest, EachImageEffectChangesThePicture) {
     // checkered floor gives depth of field detail to soften.
     fixture.Object("/Sun").SetRotation(QuatFromEuler({12, 200, 0}));
     fixture.Object("/Camera").SetPositionAndRotation({0, 1.6f, -7}, QuatFromEuler({2, 0, 0}));
-    fixture.Object("/Floor").GetComponent<MeshRenderer>()->SetMaterial(fixture.GetEngine().Content().Shared<MaterialLibrary>().Get("Checker"));
+    fixture.Object("/Floor").GetComponent<MeshRenderer>()->SetMaterial(
+        fixture.GetEngine().Content().Shared<MaterialLibrary>().Get("Checker"));
     RollBall();
     const Image base = fixture.Snapshot();
     struct Case {
         const char* name;
         std::function<Component&(SceneObject&)> add;
-        float share;  ///< least share of pixels it visibly changes here
+        float share; ///< least share of pixels it visibly changes here
     };
     const Case cases[] = {
         {"ambient obscurance", [](SceneObject& o) -> Component& { return o.AddComponent<AmbientObscurance>(); }, 0.003f},

@@ -113,8 +113,8 @@ TEST(WindowTest, TheDisplayModeAskedForIsAppliedOnceAndAFullScreenKeyShowsInIt) 
     f11.type = SDL_KEYDOWN;
     f11.key.keysym.sym = SDLK_F11;
     window->HandleEvent(f11);
-    const bool toggled = window->Fullscreen();  // where the driver has a full screen
-    now = window->SyncDisplayMode(wanted);       // asked for again: the key's choice stays
+    const bool toggled = window->Fullscreen(); // where the driver has a full screen
+    now = window->SyncDisplayMode(wanted); // asked for again: the key's choice stays
     EXPECT_EQ(now.fullscreen, toggled);
     EXPECT_EQ(now.width, 640);
 }

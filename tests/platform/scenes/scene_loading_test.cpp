@@ -1,8 +1,8 @@
 #include "support/TestScene.h"
 #include "support/TestTypes.h"
 
-#include "platform/core/Services.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/scenes/SceneLoader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "TweenTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
-#include "TweenTestSupport.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -121,9 +121,10 @@ TEST(Sequence, MovesChainFromWhereThePreviousEnded) {
     struct Case {
         const char* name;
         int loops;
-        std::vector<float> values;  ///< after each frame of 0.5 s
+        std::vector<float> values; ///< after each frame of 0.5 s
     };
-    for (const Case& c : {Case{"one play", 1, {2, 4, 7, 10, 10}}, Case{"restart jumps back to the start", 2, {2, 4, 7, 10, 2, 4, 7, 10, 10}}}) {
+    for (const Case& c :
+         {Case{"one play", 1, {2, 4, 7, 10, 10}}, Case{"restart jumps back to the start", 2, {2, 4, 7, 10, 2, 4, 7, 10, 10}}}) {
         SCOPED_TRACE(c.name);
         TweenManager tweens;
         Prop x;
@@ -168,10 +169,9 @@ TEST(Sequence, JoinInsertAndPrependIntervalLayTheTimeline) {
         float a, b, c;
         int aWrites, cWrites;
     };
-    const Frame frames[] = {{0, 0, 0, 0, 0},       {0, 0, 0, 1, 0},       {0.25f, 0.5f, 0, 2, 0}, {0.5f, 1, 0, 3, 0},
-                            {0.75f, 1, 0, 4, 0},   {1, 1, 0, 5, 0},       {1, 1, 0, 5, 0},        {1, 1, 0, 5, 0},
-                            {1, 1, 0, 5, 0},       {1, 1, 0, 5, 1},       {1, 1, 0.25f, 5, 2},    {1, 1, 0.5f, 5, 3},
-                            {1, 1, 0.75f, 5, 4},   {1, 1, 1, 5, 5}};
+    const Frame frames[] = {{0, 0, 0, 0, 0},     {0, 0, 0, 1, 0},    {0.25f, 0.5f, 0, 2, 0}, {0.5f, 1, 0, 3, 0}, {0.75f, 1, 0, 4, 0},
+                            {1, 1, 0, 5, 0},     {1, 1, 0, 5, 0},    {1, 1, 0, 5, 0},        {1, 1, 0, 5, 0},    {1, 1, 0, 5, 1},
+                            {1, 1, 0.25f, 5, 2}, {1, 1, 0.5f, 5, 3}, {1, 1, 0.75f, 5, 4},    {1, 1, 1, 5, 5}};
     for (const Frame& f : frames) {
         tweens.Advance(0.25f, 0.25f);
         SCOPED_TRACE(testing::Message() << "frame " << (&f - frames) + 1);
@@ -189,7 +189,7 @@ TEST(Sequence, LoopsRunTheirCallbacksEachLoop) {
         const char* name;
         int loops;
         LoopType type;
-        std::vector<float> values;  ///< after each frame of 0.25 s
+        std::vector<float> values; ///< after each frame of 0.25 s
         int starts, ends, tweenCompletes;
     };
     const Case cases[] = {
@@ -204,10 +204,9 @@ TEST(Sequence, LoopsRunTheirCallbacksEachLoop) {
         int starts = 0, ends = 0, tweenCompletes = 0, tweenKills = 0, completes = 0;
         Sequence s = tweens.NewSequence();
         s.InsertCallback(0, [&] { ++starts; })
-            .Append(tweens.To(x.Getter(), x.Setter(), 4, 1)
-                        .SetEase(Ease::Linear)
-                        .OnComplete([&] { ++tweenCompletes; })
-                        .OnKill([&] { ++tweenKills; }))
+            .Append(tweens.To(x.Getter(), x.Setter(), 4, 1).SetEase(Ease::Linear).OnComplete([&] { ++tweenCompletes; }).OnKill([&] {
+                ++tweenKills;
+            }))
             .AppendCallback([&] { ++ends; })
             .SetLoops(c.loops, c.type)
             .OnComplete([&] { ++completes; });
@@ -275,7 +274,7 @@ TEST(Sequence, KillOrCompleteFromItsOwnCallback) {
             .AppendCallback([&] { ++lastCalls; })
             .OnComplete([&] { ++completes; })
             .OnKill([&] { ++kills; });
-        tweens.Advance(2, 2);  // one update passes every entry
+        tweens.Advance(2, 2); // one update passes every entry
         EXPECT_FLOAT_EQ(x.value, 1);
         EXPECT_FLOAT_EQ(y.value, c.y);
         EXPECT_EQ(lastCalls, c.lastCalls);
@@ -293,7 +292,10 @@ TEST(Sequence, DestroyedTargetSilencesItsCallbacks) {
     int calls = 0, completes = 0, kills = 0;
     Sequence s = tweens.NewSequence();
     s.AppendInterval(0.5f)
-        .AppendCallback([owner, &calls] { owner->alpha = 1; ++calls; })
+        .AppendCallback([owner, &calls] {
+            owner->alpha = 1;
+            ++calls;
+        })
         .SetTarget(*owner)
         .OnComplete([&] { ++completes; })
         .OnKill([&] { ++kills; });
@@ -313,7 +315,14 @@ TEST(Sequence, TweenWhoseTargetDiedIsSkippedAndTheRestGoesOn) {
     int writes = 0, done = 0;
     Prop other;
     tweens.NewSequence()
-        .Append(tweens.To([l] { return l->alpha; }, [l, &writes](float a) { l->alpha = a; ++writes; }, 1, 1).SetTarget(*label))
+        .Append(tweens
+                    .To([l] { return l->alpha; },
+                        [l, &writes](float a) {
+                            l->alpha = a;
+                            ++writes;
+                        },
+                        1, 1)
+                    .SetTarget(*label))
         .Join(tweens.To(other.Getter(), other.Setter(), 1, 1).SetEase(Ease::Linear))
         .AppendCallback([&] { ++done; });
     Frames(tweens, 2, 0.25f);
@@ -348,7 +357,7 @@ TEST(Sequence, DrivesItsTweensOnItsOwnClock) {
     EXPECT_EQ(tweens.Count(), 1);
     Frames(tweens, 2, 0);
     EXPECT_FLOAT_EQ(x.value, 0);
-    for (int i = 0; i < 4; ++i) tweens.Advance(0, 0.25f);  // time stopped; the sequence runs on real time
+    for (int i = 0; i < 4; ++i) tweens.Advance(0, 0.25f); // time stopped; the sequence runs on real time
     EXPECT_FLOAT_EQ(x.value, 1);
     EXPECT_EQ(calls, 1);
 }
@@ -376,7 +385,7 @@ TEST(Sequence, MisuseIsRefusedWithAMessage) {
         std::function<void(TweenManager&, Prop&, Sequence&, Tween&)> misuse;
         const char* message;
         bool tweenActive;
-        float valueAfter;  ///< two frames of 0.25 s after the misuse (the tween starts after 0.25 s)
+        float valueAfter; ///< two frames of 0.25 s after the misuse (the tween starts after 0.25 s)
     };
     const Case cases[] = {
         {"kill a tween inside a sequence",
@@ -408,7 +417,8 @@ TEST(Sequence, MisuseIsRefusedWithAMessage) {
              s.Append(t);
              m.NewSequence().Append(t);
          },
-         "Sequence: Append of a tween that already plays is ignored; add a tween right after creating it, and to one sequence only", true, 0.25f},
+         "Sequence: Append of a tween that already plays is ignored; add a tween right after creating it, and to one sequence only", true,
+         0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

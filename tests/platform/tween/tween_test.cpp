@@ -1,6 +1,6 @@
+#include "TweenTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
-#include "TweenTestSupport.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -24,9 +24,9 @@ TEST(Tween, StartValueIsReadWhenItStartsNotWhenCreated) {
     struct Case {
         const char* name;
         float delay;
-        float setBeforeAdvance;  ///< written after creation, before the first Advance
-        float setDuringDelay;    ///< written after the first frame (still inside any delay)
-        float expectedAtEnd2;    ///< value one frame after the delay, halfway through
+        float setBeforeAdvance; ///< written after creation, before the first Advance
+        float setDuringDelay; ///< written after the first frame (still inside any delay)
+        float expectedAtEnd2; ///< value one frame after the delay, halfway through
     };
     for (auto c : {Case{"no delay", 0, 4, 4, 7}, Case{"changed during the delay", 0.5f, 4, 2, 6}}) {
         SCOPED_TRACE(c.name);
@@ -70,7 +70,7 @@ TEST(Tween, DelayHoldsItBackFrameByFrame) {
         float elapsed;
         bool active;
     };
-    const Frame frames[] = {{2, 0, 0, true},   {2, 1, 0, true},    {4, 2, 0.25f, true},
+    const Frame frames[] = {{2, 0, 0, true},    {2, 1, 0, true},     {4, 2, 0.25f, true},
                             {6, 3, 0.5f, true}, {8, 4, 0.75f, true}, {10, 5, 0, false}};
     for (const Frame& f : frames) {
         tweens.Advance(0.25f, 0.25f);
@@ -88,7 +88,7 @@ TEST(Tween, LoopsRestartAndYoyo) {
         const char* name;
         int loops;
         LoopType type;
-        std::vector<float> values;  ///< after each frame of 0.25 s (duration 1, linear, 0 to 10)
+        std::vector<float> values; ///< after each frame of 0.25 s (duration 1, linear, 0 to 10)
         bool activeAfter;
     };
     const Case cases[] = {
@@ -117,9 +117,9 @@ TEST(Tween, LongFramesCrossSeveralLoops) {
     TweenManager tweens;
     Prop p;
     tweens.To(p.Getter(), p.Setter(), 10, 1).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
-    tweens.Advance(2.25f, 2.25f);  // loops 1 and 2 done, a quarter into the third (forward)
+    tweens.Advance(2.25f, 2.25f); // loops 1 and 2 done, a quarter into the third (forward)
     EXPECT_FLOAT_EQ(p.value, 2.5f);
-    tweens.Advance(1.5f, 1.5f);  // three quarters into the fourth (backward)
+    tweens.Advance(1.5f, 1.5f); // three quarters into the fourth (backward)
     EXPECT_FLOAT_EQ(p.value, 2.5f);
 }
 
@@ -129,11 +129,12 @@ TEST(Tween, GameClockStopsWithTimeRealClockGoesOn) {
         bool defaultReal;
         bool setClock;
         TweenClock clock;
-        float expected;  ///< after 4 frames of 0.1 s real time at time scale 0
+        float expected; ///< after 4 frames of 0.1 s real time at time scale 0
     };
-    for (auto c : {Case{"game time by default", false, false, TweenClock::Game, 0}, Case{"real time asked", false, true, TweenClock::Real, 4},
-                   Case{"real time by the manager's default", true, false, TweenClock::Game, 4},
-                   Case{"game time asked against a real default", true, true, TweenClock::Game, 0}}) {
+    for (auto c :
+         {Case{"game time by default", false, false, TweenClock::Game, 0}, Case{"real time asked", false, true, TweenClock::Real, 4},
+          Case{"real time by the manager's default", true, false, TweenClock::Game, 4},
+          Case{"game time asked against a real default", true, true, TweenClock::Game, 0}}) {
         SCOPED_TRACE(c.name);
         TweenManager tweens;
         if (c.defaultReal) tweens.SetDefaultClock(TweenClock::Real);
@@ -178,16 +179,26 @@ TEST(Tween, VectorColourAndRotation) {
 TEST(Tween, DestroyedTargetStopsItWithoutTouchingTheObject) {
     struct Case {
         const char* name;
-        int framesBefore;  ///< frames run before the object is deleted
+        int framesBefore; ///< frames run before the object is deleted
         bool byRef;
     };
-    for (auto c : {Case{"deleted mid-tween", 2, false}, Case{"deleted before it started", 0, false}, Case{"target given as a Ref", 2, true}}) {
+    for (auto c :
+         {Case{"deleted mid-tween", 2, false}, Case{"deleted before it started", 0, false}, Case{"target given as a Ref", 2, true}}) {
         SCOPED_TRACE(c.name);
         TweenManager tweens;
         auto* widget = new Widget;
         int reads = 0, writes = 0, updates = 0, completes = 0, kills = 0;
-        Tween t = tweens.To([widget, &reads] { ++reads; return widget->alpha; },
-                            [widget, &writes](float a) { widget->alpha = a; ++writes; }, 1, 1)
+        Tween t = tweens
+                      .To(
+                          [widget, &reads] {
+                              ++reads;
+                              return widget->alpha;
+                          },
+                          [widget, &writes](float a) {
+                              widget->alpha = a;
+                              ++writes;
+                          },
+                          1, 1)
                       .OnUpdate([&] { ++updates; })
                       .OnComplete([&] { ++completes; })
                       .OnKill([&] { ++kills; });
@@ -211,9 +222,19 @@ TEST(Tween, DeletedFromAnotherTweensCallbackInTheSameAdvance) {
     TweenManager tweens;
     auto* widget = new Widget;
     int writes = 0;
-    tweens.DelayedCall(0.5f, [&] { delete widget; widget = nullptr; });
+    tweens.DelayedCall(0.5f, [&] {
+        delete widget;
+        widget = nullptr;
+    });
     Widget* w = widget;
-    tweens.To([w] { return w->alpha; }, [w, &writes](float a) { w->alpha = a; ++writes; }, 1, 1).SetTarget(*widget);
+    tweens
+        .To([w] { return w->alpha; },
+            [w, &writes](float a) {
+                w->alpha = a;
+                ++writes;
+            },
+            1, 1)
+        .SetTarget(*widget);
     Frames(tweens, 4, 0.25f);
     EXPECT_EQ(widget, nullptr);
     EXPECT_EQ(writes, 1);
@@ -244,7 +265,7 @@ TEST(Tween, KillTargetFromACallbackDuringAdvance) {
     tweens.To(first.Getter(), first.Setter(), 1, 0.5f).OnComplete([&] { tweens.KillTarget(a); });
     tweens.To(later.Getter(), later.Setter(), 1, 1).SetTarget(a);
     Frames(tweens, 4, 0.25f);
-    EXPECT_EQ(later.writes, 1);  // the second frame's kill came before its update
+    EXPECT_EQ(later.writes, 1); // the second frame's kill came before its update
     EXPECT_EQ(tweens.Count(), 0);
 }
 
@@ -255,10 +276,28 @@ TEST(Tween, OnCompleteRunsExactlyOnce) {
     };
     const Case cases[] = {
         {"natural end, then more frames", [](TweenManager& m, Tween&) { Frames(m, 8, 0.25f); }},
-        {"Complete twice", [](TweenManager& m, Tween& t) { t.Complete(); t.Complete(); Frames(m, 2, 0.25f); }},
-        {"Complete, then Kill with complete", [](TweenManager&, Tween& t) { t.Complete(); t.Kill(true); }},
-        {"natural end, then Complete", [](TweenManager& m, Tween& t) { Frames(m, 4, 0.25f); t.Complete(); }},
-        {"Kill with complete mid-way", [](TweenManager& m, Tween& t) { Frames(m, 1, 0.25f); t.Kill(true); Frames(m, 4, 0.25f); }},
+        {"Complete twice",
+         [](TweenManager& m, Tween& t) {
+             t.Complete();
+             t.Complete();
+             Frames(m, 2, 0.25f);
+         }},
+        {"Complete, then Kill with complete",
+         [](TweenManager&, Tween& t) {
+             t.Complete();
+             t.Kill(true);
+         }},
+        {"natural end, then Complete",
+         [](TweenManager& m, Tween& t) {
+             Frames(m, 4, 0.25f);
+             t.Complete();
+         }},
+        {"Kill with complete mid-way",
+         [](TweenManager& m, Tween& t) {
+             Frames(m, 1, 0.25f);
+             t.Kill(true);
+             Frames(m, 4, 0.25f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,8 +356,8 @@ TEST(Tween, CallbacksKillOthersAndCreateNewOnes) {
     });
     tb = tweens.To(b.Getter(), b.Setter(), 1, 1);
     tweens.Advance(0.25f, 0.25f);
-    EXPECT_EQ(b.writes, 0);  // killed before its turn in the same Advance
-    EXPECT_EQ(c.writes, 0);  // created during the Advance: first moves at the next one
+    EXPECT_EQ(b.writes, 0); // killed before its turn in the same Advance
+    EXPECT_EQ(c.writes, 0); // created during the Advance: first moves at the next one
     EXPECT_TRUE(tc.IsActive());
     tweens.Advance(0.25f, 0.25f);
     EXPECT_FLOAT_EQ(c.value, 0.5f);

@@ -97,7 +97,8 @@ TEST(UiContent, AuthoredSpritesAreBuiltInOrFilesAndUnknownOnesAreRefused) {
     TempDir dir;
     std::filesystem::create_directories(dir.Path() / "scenes");
     std::ofstream(dir.File("scenes.json")) << R"({"scenes": ["Bad"]})";
-    std::ofstream(dir.File("scenes/Bad.json")) << R"({"objects": [{"name": "Icon", "components": [{"type": "Image", "sprite": "sprite:Nowhere"}]}]})";
+    std::ofstream(dir.File("scenes/Bad.json"))
+        << R"({"objects": [{"name": "Icon", "components": [{"type": "Image", "sprite": "sprite:Nowhere"}]}]})";
     TestScene ts{TestSceneOptions{dir.Path().string()}};
     EnsureUi(ts);
     const auto error = ts.Load("Bad");
@@ -120,7 +121,7 @@ TEST(UiContent, SpritesLoadFromPngFiles) {
     EXPECT_EQ(dot->Width(), 2);
     EXPECT_EQ(dot->Height(), 1);
     EXPECT_EQ(std::vector<std::uint8_t>(dot->Pixels().begin(), dot->Pixels().end()), std::vector<std::uint8_t>(pixels, pixels + 8));
-    EXPECT_EQ(Sprite::Named(dir.Path().string(), "Dot", error), dot);  // loaded once, kept
+    EXPECT_EQ(Sprite::Named(dir.Path().string(), "Dot", error), dot); // loaded once, kept
 
     std::ofstream(dir.File("sprites/Broken.png")) << "not a picture";
     EXPECT_EQ(Sprite::Named(dir.Path().string(), "Broken", error), nullptr);
@@ -145,7 +146,7 @@ TEST(UiInput, FramesOfPointerInputClickThroughTheInputModule) {
     script.Append(frame(true, true, false));
     script.Append(frame(true, false, false));
     script.Append(frame(false, false, true));
-    script.Append(frame(true, true, false));  // pressed, not released: no second click
+    script.Append(frame(true, true, false)); // pressed, not released: no second click
     f.ts.GetEngine().GetModule<InputModule>()->PlayScript(script);
     f.ts.Step(5);
     EXPECT_EQ(f.Score().total, 1);
@@ -155,7 +156,7 @@ TEST(UiInput, KeyboardMovesAVisibleFocusAndSubmits) {
     Fixture f;
     UiSystem& ui = f.Ui();
     EXPECT_FALSE(ui.FocusVisible());
-    ui.PressKey(KeyCode::DownArrow);  // nothing focused: the canvas's first control
+    ui.PressKey(KeyCode::DownArrow); // nothing focused: the canvas's first control
     ASSERT_NE(ui.Selected(), nullptr);
     EXPECT_EQ(&ui.Selected()->Owner(), &f.Object("/Canvas/Play"));
     EXPECT_TRUE(ui.FocusVisible());
@@ -166,7 +167,7 @@ TEST(UiInput, KeyboardMovesAVisibleFocusAndSubmits) {
     ui.PressKey(KeyCode::LeftArrow);
     ui.PressKey(KeyCode::DownArrow);
     EXPECT_EQ(&ui.Selected()->Owner(), &f.Object("/Canvas/Quality"));
-    ui.PressKey(KeyCode::GamepadSouth);  // opens the list, focus on the chosen item
+    ui.PressKey(KeyCode::GamepadSouth); // opens the list, focus on the chosen item
     auto& quality = *f.Object("/Canvas/Quality").GetComponent<Dropdown>();
     ASSERT_TRUE(quality.IsExpanded());
     ui.PressKey(KeyCode::DownArrow);
@@ -201,7 +202,7 @@ TEST(UiInput, ArrowsLeaveAPlayCanvasAlone) {
     ui.PressKey(KeyCode::UpArrow);
     ui.PressKey(KeyCode::Return);
     EXPECT_EQ(ui.Selected(), nullptr);
-    ui.Click({640, 360});  // a click focuses it, but the keys still do not press it
+    ui.Click({640, 360}); // a click focuses it, but the keys still do not press it
     ui.PressKey(KeyCode::Return);
     EXPECT_EQ(clicks, 1);
 }
@@ -211,13 +212,13 @@ TEST(UiInput, JoystickFollowsItsPointerWhileAnotherFingerPressesAButton) {
     UiSystem& ui = f.Ui();
     auto& stick = *f.Object("/Canvas/Stick").GetComponent<OnScreenJoystick>();
     const Vec2 centre = f.Centre("/Canvas/Stick");
-    ui.PointerDown(centre + Vec2{50, 0}, 1);  // a finger at half the radius, to the right
+    ui.PointerDown(centre + Vec2{50, 0}, 1); // a finger at half the radius, to the right
     EXPECT_NEAR(stick.Direction().x, 0.5f, 1e-4);
     EXPECT_NEAR(stick.Direction().y, 0.0f, 1e-4);
-    ui.PointerMove(centre + Vec2{0, -300}, 1);  // far up the screen: full deflection forward
+    ui.PointerMove(centre + Vec2{0, -300}, 1); // far up the screen: full deflection forward
     EXPECT_NEAR(stick.Direction().x, 0.0f, 1e-4);
     EXPECT_NEAR(stick.Direction().y, 1.0f, 1e-4);
-    ui.Click(f.Centre("/Canvas/Play"), 2);      // a second finger presses a button meanwhile
+    ui.Click(f.Centre("/Canvas/Play"), 2); // a second finger presses a button meanwhile
     EXPECT_EQ(f.Score().total, 1);
     EXPECT_NEAR(stick.Direction().y, 1.0f, 1e-4);
     ui.UpdateLayout();
@@ -255,7 +256,7 @@ TEST(UiInput, FingersBeyondTheFirstBecomePointersOfTheirOwn) {
     finger(SDL_FINGERDOWN, 7, centre + Vec2{90, 0});
     f.ts.Step();
     EXPECT_NEAR(stick.Direction().x, 0.9f, 1e-4);
-    finger(SDL_FINGERDOWN, 9, play);  // a second finger taps the button meanwhile
+    finger(SDL_FINGERDOWN, 9, play); // a second finger taps the button meanwhile
     f.ts.Step();
     finger(SDL_FINGERUP, 9, play);
     f.ts.Step();
@@ -289,11 +290,12 @@ TEST(UiDebug, OverlayPassRunsHeadlessAndPressesLabelledButtons) {
     gui.PressNext("Medium");
     ts.Step();
     EXPECT_EQ(panel.pressed, 1);
-    EXPECT_EQ(gui.Trace(), (std::vector<std::string>{"BeginHorizontal 1280", "FlexibleSpace", "BeginVertical 150", "Button Low", "Button Medium",
-                                                     "Button High", "EndVertical", "FlexibleSpace", "EndHorizontal"}));
+    EXPECT_EQ(gui.Trace(),
+              (std::vector<std::string>{"BeginHorizontal 1280", "FlexibleSpace", "BeginVertical 150", "Button Low", "Button Medium",
+                                        "Button High", "EndVertical", "FlexibleSpace", "EndHorizontal"}));
     panel.pressed = -1;
     ts.Step();
-    EXPECT_EQ(panel.pressed, -1);  // a press counts once
+    EXPECT_EQ(panel.pressed, -1); // a press counts once
 }
 
 TEST(UiDebug, PerformanceOverlayMeasuresFrameRateAndMemory) {
@@ -307,7 +309,7 @@ TEST(UiDebug, PerformanceOverlayMeasuresFrameRateAndMemory) {
     EXPECT_GT(overlay.MemoryMegabytes(), 1.0f);
     monitor.SetActive(false);
     ts.Step(60, 0.05f);
-    EXPECT_NEAR(overlay.FramesPerSecond(), 50, 0.5);  // inactive: no measuring
+    EXPECT_NEAR(overlay.FramesPerSecond(), 50, 0.5); // inactive: no measuring
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST(UiLayout, AnchorsPivotAndSizePlaceRectangles) {
     TestScene ts;
     UiSystem& ui = EnsureUi(ts);
     ui.SetScreenSize({1280, 720});
-    Canvas& canvas = MakeCanvas(ts.GetScene(), "Canvas", {1920, 1080});  // two thirds of a pixel per unit
+    Canvas& canvas = MakeCanvas(ts.GetScene(), "Canvas", {1920, 1080}); // two thirds of a pixel per unit
     RectTransform& corner = MakeRect(ts.GetScene(), "Corner", &canvas.Owner(), {1, 1}, {-30, -30}, {300, 150});
     RectTransform& bar = MakeStretched(ts.GetScene(), "Bar", &canvas.Owner(), 0);
     bar.anchorMin = {0, 0};
@@ -58,7 +58,7 @@ TEST(UiLayout, AnchorsPivotAndSizePlaceRectangles) {
     bar.sizeDelta = {-60, 90};
     bar.anchoredPosition = {0, 15};
     RectTransform& inner = MakeStretched(ts.GetScene(), "Inner", &bar.Owner(), 15);
-    SceneObject& plain = ts.GetScene().CreateObject("Plain", &inner.Owner());  // no RectTransform: fills its parent
+    SceneObject& plain = ts.GetScene().CreateObject("Plain", &inner.Owner()); // no RectTransform: fills its parent
     Image& fill = plain.AddComponent<Image>();
     ui.UpdateLayout();
 
@@ -86,9 +86,10 @@ TEST(UiLayout, FilledImagesCoverTheirFillAmount) {
         int origin;
         float amount;
     };
-    for (const Case c : {Case{"horizontal half", FillMethod::Horizontal, 0, 0.5f}, Case{"vertical quarter from the top", FillMethod::Vertical, 1, 0.25f},
-                         Case{"radial half", FillMethod::Radial360, 2, 0.5f}, Case{"radial three quarters", FillMethod::Radial360, 3, 0.75f},
-                         Case{"radial eighth", FillMethod::Radial360, 1, 0.125f}, Case{"empty", FillMethod::Radial360, 0, 0}}) {
+    for (const Case c :
+         {Case{"horizontal half", FillMethod::Horizontal, 0, 0.5f}, Case{"vertical quarter from the top", FillMethod::Vertical, 1, 0.25f},
+          Case{"radial half", FillMethod::Radial360, 2, 0.5f}, Case{"radial three quarters", FillMethod::Radial360, 3, 0.75f},
+          Case{"radial eighth", FillMethod::Radial360, 1, 0.125f}, Case{"empty", FillMethod::Radial360, 0, 0}}) {
         SCOPED_TRACE(c.name);
         TestScene ts;
         UiSystem& ui = EnsureUi(ts);
@@ -110,7 +111,7 @@ TEST(UiLayout, RadialFillStartsAtItsOriginAndTurnsClockwise) {
     Image& image = MakeImage(ts.GetScene(), "Dial", &canvas.Owner(), {0, 0}, {100, 100}, {200, 200}, {1, 1, 1, 1});
     image.imageType = ImageType::Filled;
     image.fillMethod = FillMethod::Radial360;
-    image.fillOrigin = 2;  // top
+    image.fillOrigin = 2; // top
     image.fillAmount = 0.25f;
     ui.BuildDrawList();
     // A quarter from the top, clockwise on screen: the top right quadrant only.
@@ -128,12 +129,12 @@ TEST(UiText, LaysOutEnglishAndRussianWithRealGlyphs) {
         const char* name;
         const char* text;
         float width;
-        size_t lines;  ///< 0: more than one
+        size_t lines; ///< 0: more than one
     };
-    for (const Case c : {Case{"English, one line", "Graphics settings", 1000, 1}, Case{"Russian, one line", "Настройки графики", 1000, 1},
-                         Case{"Russian, wrapped at spaces", "Съешь же ещё этих мягких французских булок", 260, 0},
-                         Case{"a long word breaks where it overflows", "Достопримечательность", 120, 0},
-                         Case{"line breaks", "Coins:\n12", 1000, 2}}) {
+    for (const Case c :
+         {Case{"English, one line", "Graphics settings", 1000, 1}, Case{"Russian, one line", "Настройки графики", 1000, 1},
+          Case{"Russian, wrapped at spaces", "Съешь же ещё этих мягких французских булок", 260, 0},
+          Case{"a long word breaks where it overflows", "Достопримечательность", 120, 0}, Case{"line breaks", "Coins:\n12", 1000, 2}}) {
         SCOPED_TRACE(c.name);
         TextLayout layout;
         TextLayoutParams params;
@@ -157,7 +158,7 @@ TEST(UiText, AlignmentPlacesTheLineInItsRectangle) {
     Font& font = Font::Default();
     struct Case {
         TextAlignment alignment;
-        float expectedLeft;  // fraction of the free width
+        float expectedLeft; // fraction of the free width
     };
     for (const Case c : {Case{TextAlignment::MiddleLeft, 0}, Case{TextAlignment::MiddleCenter, 0.5f}, Case{TextAlignment::LowerRight, 1}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment));

@@ -1,10 +1,9 @@
-#include "UiTestKit.h"
 #include "UiPictureKit.h"
+#include "UiTestKit.h"
 
 #include "app/AppSetup.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderModule.h"
-#include "support/TestTypes.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Font.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/Utf8.h"
+#include "support/TestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST(UiScreenshot, OpenListAndEditedFieldDrawOnTop) {
     TestScene ts{TestSceneOptions{UiFixtureDir()}};
     EnsureUi(ts);
     ASSERT_FALSE(ts.Load("UiFixture"));
-    ui::UiSystem& ui = *ui::UiSystem::Of(ts.GetScene());  // the loaded scene's own
+    ui::UiSystem& ui = *ui::UiSystem::Of(ts.GetScene()); // the loaded scene's own
     ts.Step(2);
     const auto rect = [&](const char* object) {
         ui.UpdateLayout();
@@ -65,8 +65,8 @@ TEST(UiScreenshot, OpenListAndEditedFieldDrawOnTop) {
     ui.Click(rect("/Canvas/Name").Center());
     ui.TypeText("Алиса");
     ui.PressKey(KeyCode::LeftArrow, true);
-    ui.PressKey(KeyCode::LeftArrow, true);  // the last two letters selected
-    ui.Click(rect("/Canvas/Quality").Center());  // ends the edit, opens the list over the field
+    ui.PressKey(KeyCode::LeftArrow, true); // the last two letters selected
+    ui.Click(rect("/Canvas/Quality").Center()); // ends the edit, opens the list over the field
     ui.PressKey(KeyCode::Escape);
     ui.Click(rect("/Canvas/Name").Center());
     ui.PressKey(KeyCode::End);

@@ -43,9 +43,9 @@ TEST(UiPointer, ClickOnButtonFiresAndFadedButtonFollowsTheHiddenRule) {
         bool applyRule;
         int expectedClicks;
     };
-    for (const Case c : {Case{"shown", 1.0f, true, 1}, Case{"just above the threshold", 0.06f, true, 1},
-                         Case{"below the threshold", 0.02f, true, 0},
-                         Case{"faded out, rule not applied: alpha alone decides nothing", 0.0f, false, 1}}) {
+    for (const Case c :
+         {Case{"shown", 1.0f, true, 1}, Case{"just above the threshold", 0.06f, true, 1}, Case{"below the threshold", 0.02f, true, 0},
+          Case{"faded out, rule not applied: alpha alone decides nothing", 0.0f, false, 1}}) {
         SCOPED_TRACE(c.name);
         Screen s;
         Button& button = MakeButton(s.S(), "Play", s.root, {0.5f, 0.5f}, {0, 0}, {200, 80}, "Play");
@@ -83,10 +83,10 @@ TEST(UiPointer, ClickNeedsPressAndReleaseOnTheSameEnabledButton) {
     std::vector<std::string> clicked;
     a.onClick.AddListener([&] { clicked.push_back("A"); });
     b.onClick.AddListener([&] { clicked.push_back("B"); });
-    s.ui.Click({50, 50});                    // beside both
-    s.ui.PointerDown({100, 100});            // press on A, release on B: no click
+    s.ui.Click({50, 50}); // beside both
+    s.ui.PointerDown({100, 100}); // press on A, release on B: no click
     s.ui.PointerUp({400, 100});
-    a.interactable = false;                  // not interactable: no click
+    a.interactable = false; // not interactable: no click
     s.ui.Click({100, 100});
     a.interactable = true;
     s.ui.Click({100, 100});
@@ -99,8 +99,8 @@ TEST(UiPointer, GroupsDecideInteractionAndRaycastsOfTheirBranch) {
         bool interactable, blocks;
         const char* expected;
     };
-    for (const Case c : {Case{"normal", true, true, "front"}, Case{"not interactable", false, true, ""},
-                         Case{"passes raycasts", true, false, "back"}}) {
+    for (const Case c :
+         {Case{"normal", true, true, "front"}, Case{"not interactable", false, true, ""}, Case{"passes raycasts", true, false, "back"}}) {
         SCOPED_TRACE(c.name);
         Screen s;
         std::string clicked;
@@ -150,11 +150,11 @@ TEST(UiPointer, CanvasesSortAndADisabledCanvasTakesNothing) {
     MakeButton(s.S(), "Back", s.root, {0.5f, 0.5f}, {0, 0}, {200, 80}, "Back").onClick.AddListener([&] { ++back; });
     Canvas& popup = MakeCanvas(s.S(), "Popup", {1280, 720}, 10);
     MakeButton(s.S(), "Front", &popup.Owner(), {0.5f, 0.5f}, {0, 0}, {200, 80}, "Front").onClick.AddListener([&] { ++front; });
-    s.canvas.sortOrder = 20;  // the first canvas now draws on top and takes the click
+    s.canvas.sortOrder = 20; // the first canvas now draws on top and takes the click
     s.ui.Click({640, 360});
     s.canvas.sortOrder = 0;
     s.ui.Click({640, 360});
-    popup.SetEnabled(false);  // hidden: its button neither draws nor takes clicks
+    popup.SetEnabled(false); // hidden: its button neither draws nor takes clicks
     s.ui.Click({640, 360});
     EXPECT_EQ(back, 2);
     EXPECT_EQ(front, 1);
@@ -192,11 +192,11 @@ TEST(UiControls, ToggleFlipsOnClickAndRaisesItsChange) {
 
     s.ui.Click({640, 360});
     s.ui.Click({640, 360});
-    toggle.SetIsOn(true);   // already on: nothing
+    toggle.SetIsOn(true); // already on: nothing
     toggle.SetIsOn(false);
     EXPECT_EQ(changes, (std::vector<bool>{false, true, false}));
     s.ui.BuildDrawList();
-    EXPECT_FLOAT_EQ(check.DrawnAlpha(), 0.0f);  // the check mark shows only while on
+    EXPECT_FLOAT_EQ(check.DrawnAlpha(), 0.0f); // the check mark shows only while on
 }
 
 TEST(UiControls, SliderFollowsDragsAndKeysAndRaisesItsValue) {
@@ -211,13 +211,13 @@ TEST(UiControls, SliderFollowsDragsAndKeysAndRaisesItsValue) {
     std::vector<float> values;
     slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
 
-    s.ui.PointerDown({200, 120});  // a quarter along
-    s.ui.PointerMove({700, 120});  // dragged past the end: clamped to the maximum
+    s.ui.PointerDown({200, 120}); // a quarter along
+    s.ui.PointerMove({700, 120}); // dragged past the end: clamped to the maximum
     s.ui.PointerUp({700, 120});
     ASSERT_EQ(values.size(), 2u);
     EXPECT_NEAR(values[0], 0.25f, 1e-5);
     EXPECT_FLOAT_EQ(values[1], 1.0f);
-    s.ui.PressKey(KeyCode::LeftArrow);  // focused by the press: a tenth of the range down
+    s.ui.PressKey(KeyCode::LeftArrow); // focused by the press: a tenth of the range down
     EXPECT_NEAR(slider.Value(), 0.9f, 1e-5);
     s.ui.UpdateLayout();
     EXPECT_NEAR(fill.ScreenRect().width, 0.9f * 400, 1e-3);
@@ -238,7 +238,7 @@ TEST(UiControls, ALongLineScrollsInsideItsField) {
     s.ui.TypeText("Александр Сергеевич Пушкин");
     const auto inside = [&] {
         s.ui.BuildDrawList();
-        s.ui.BuildDrawList();  // the scroll follows the caret of the previous layout
+        s.ui.BuildDrawList(); // the scroll follows the caret of the previous layout
         const UiRect r = shown.ScreenRect();
         int glyphs = 0;
         for (const UiVertex& v : s.ui.DrawList().Vertices()) {
@@ -250,7 +250,7 @@ TEST(UiControls, ALongLineScrollsInsideItsField) {
         return glyphs;
     };
     EXPECT_GT(inside(), 0);
-    EXPECT_GT(shown.Scroll(), 0);  // the end is shown, where the caret is
+    EXPECT_GT(shown.Scroll(), 0); // the end is shown, where the caret is
     s.ui.PressKey(KeyCode::Home);
     EXPECT_GT(inside(), 0);
     EXPECT_FLOAT_EQ(shown.Scroll(), 0);
@@ -276,7 +276,7 @@ TEST(UiControls, DropdownOpensAListAndAChoiceRaisesItsIndex) {
     ASSERT_NE(high, nullptr);
     s.ui.UpdateLayout();
     const UiRect item = high->GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_NEAR(item.y, 150 + 2 * 50, 0.01);  // the list opens below, one row per option
+    EXPECT_NEAR(item.y, 150 + 2 * 50, 0.01); // the list opens below, one row per option
     s.ui.Click(item.Center());
     EXPECT_FALSE(dropdown.IsExpanded());
     EXPECT_EQ(chosen, (std::vector<int>{2}));
@@ -292,7 +292,7 @@ TEST(UiControls, DropdownOpensAListAndAChoiceRaisesItsIndex) {
     s.ui.UpdateLayout();
     s.ui.Click(dropdown.ListItem(2)->GetComponent<RectTransform>()->ScreenRect().Center());
     EXPECT_EQ(chosen, (std::vector<int>{2}));
-    dropdown.SetValue(7);  // clamped to the last option, already chosen
+    dropdown.SetValue(7); // clamped to the last option, already chosen
     EXPECT_EQ(chosen, (std::vector<int>{2}));
     dropdown.SetValue(0);
     EXPECT_EQ(chosen, (std::vector<int>{2, 0}));
@@ -319,8 +319,8 @@ TEST(UiControls, TypingIntoAnInputFieldAndSubmittingIt) {
     s.ui.PressKey(KeyCode::Home);
     s.ui.TypeText("Ё");
     s.ui.PressKey(KeyCode::End);
-    s.ui.TypeText("Иванов");  // cut at the limit of 8 code points
-    s.ui.TypeText("x");       // full: nothing more goes in
+    s.ui.TypeText("Иванов"); // cut at the limit of 8 code points
+    s.ui.TypeText("x"); // full: nothing more goes in
     EXPECT_EQ(field.text, "ЁBorisИв");
     EXPECT_EQ(changes, (std::vector<std::string>{"Bob", "Bo", "Boris", "ЁBoris", "ЁBorisИв"}));
     s.ui.PressKey(KeyCode::Return);

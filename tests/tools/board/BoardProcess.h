@@ -157,8 +157,7 @@ inline std::string ReadAll(int fd, int timeoutMs = 5000) {
 
 /// Sends `request` as raw bytes (half-closing the connection after it when `halfClose`) and
 /// gives back the whole answer; "" when nothing came.
-inline std::string RawExchange(int port, const std::string& request, bool halfClose = false,
-                               const std::string& from = "127.0.0.1") {
+inline std::string RawExchange(int port, const std::string& request, bool halfClose = false, const std::string& from = "127.0.0.1") {
     const int fd = ConnectFrom(from, port);
     if (fd < 0) return "";
     std::size_t sent = 0;

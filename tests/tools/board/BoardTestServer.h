@@ -95,8 +95,7 @@ private:
 class BoardTestServer {
 public:
     /// `clockMs`, when set, replaces the system clock (tests of time periods).
-    explicit BoardTestServer(std::shared_ptr<std::atomic<std::int64_t>> clockMs = nullptr,
-                             BoardBackend backend = BoardBackend::Sqlite)
+    explicit BoardTestServer(std::shared_ptr<std::atomic<std::int64_t>> clockMs = nullptr, BoardBackend backend = BoardBackend::Sqlite)
         : database_(backend), clockMs_(std::move(clockMs)) {}
     explicit BoardTestServer(BoardBackend backend) : BoardTestServer(nullptr, backend) {}
     ~BoardTestServer() { Stop(); }

@@ -79,7 +79,7 @@ public:
             return false;
         }
         settings_ = std::string(" -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=32MB") +
-                    (durable ? "" : " -c fsync=off -c full_page_writes=off");
+            (durable ? "" : " -c fsync=off -c full_page_writes=off");
         for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
             port_ = FreePort();
             started_ = StartServer();
@@ -102,8 +102,8 @@ public:
             }
         }
         data_ = (dir_.Path() / "data").string();
-        if (Run({bin_ + "/pg_basebackup", "-h", "127.0.0.1", "-p", std::to_string(primary.port_), "-U", "rollkey",
-                 "-D", data_, "-R", "-X", "stream", "--checkpoint=fast", "--no-sync"}) != 0) {
+        if (Run({bin_ + "/pg_basebackup", "-h", "127.0.0.1", "-p", std::to_string(primary.port_), "-U", "rollkey", "-D", data_, "-R", "-X",
+                 "stream", "--checkpoint=fast", "--no-sync"}) != 0) {
             error = "pg_basebackup from port " + std::to_string(primary.port_) + " failed";
             return false;
         }
@@ -151,15 +151,13 @@ public:
     }
 
     /// The connection address of database `name`.
-    std::string Address(const std::string& name) const {
-        return "postgresql://rollkey@127.0.0.1:" + std::to_string(port_) + "/" + name;
-    }
+    std::string Address(const std::string& name) const { return "postgresql://rollkey@127.0.0.1:" + std::to_string(port_) + "/" + name; }
 
 private:
     bool StartServer() const {
         const std::string settings = "-p " + std::to_string(port_) + " -k " + dir_.Path().string() + settings_;
-        return Run({bin_ + "/pg_ctl", "-D", data_, "-l", (dir_.Path() / "server.log").string(), "-w", "-t", "30",
-                    "-o", settings, "start"}) == 0;
+        return Run({bin_ + "/pg_ctl", "-D", data_, "-l", (dir_.Path() / "server.log").string(), "-w", "-t", "30", "-o", settings,
+                    "start"}) == 0;
     }
 
     /// Polls until the server answers a query on its maintenance database (30 s guard).
@@ -228,7 +226,7 @@ private:
     std::string bin_;
     std::string data_;
     std::string runAs_;
-    std::string settings_;  ///< the server's -c settings, shared by a replica
+    std::string settings_; ///< the server's -c settings, shared by a replica
     int port_ = 0;
     bool started_ = false;
 };

@@ -2,8 +2,8 @@
 #include "tools/board/BoardTestServer.h"
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <libpq-fe.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -27,8 +27,7 @@ const std::string kKey(64, 'd');
 TEST(BoardAbuseTest, SlowIdleAndFloodingClientsDoNotHoldUpOthers) {
     test::RaiseFileLimit(16384);
     test::TempDir dir;
-    test::BoardProcess board({"--port", "0", "--db", dir.File("board.sqlite"), "--max-connections", "6000",
-                              "--player-upload-rate", "0"});
+    test::BoardProcess board({"--port", "0", "--db", dir.File("board.sqlite"), "--max-connections", "6000", "--player-upload-rate", "0"});
     const int port = test::ListeningPort(board);
     ASSERT_GT(port, 0);
     std::string guid;
@@ -36,13 +35,15 @@ TEST(BoardAbuseTest, SlowIdleAndFloodingClientsDoNotHoldUpOthers) {
         httplib::Client client("127.0.0.1", port);
         guid = client.Get("/authorize")->body;
         for (int i = 0; i < 20; ++i) {
-            httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""}, {"username", "p" + std::to_string(i), "", ""},
-                                                    {"score", std::to_string(-1000 - i), "", ""}, {"userGuid", guid, "", ""}};
+            httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""},
+                                                    {"username", "p" + std::to_string(i), "", ""},
+                                                    {"score", std::to_string(-1000 - i), "", ""},
+                                                    {"userGuid", guid, "", ""}};
             ASSERT_EQ(client.Post("/entry/upload", form)->status, 200);
         }
     }
     const std::string fetch = "GET /get?publicKey=" + kKey + "&userGuid=" + guid +
-                              "&isInAscendingOrder=False&skip=0&take=0&username=&timePeriod=0 HTTP/1.1\r\nHost: b\r\n";
+        "&isInAscendingOrder=False&skip=0&take=0&username=&timePeriod=0 HTTP/1.1\r\nHost: b\r\n";
 
     // 1 000 slowloris clients (a header line a byte at a time) and 1 000 idle ones, 25 per
     // address from 80 addresses: under the per-address limit, so the service must carry them all.
@@ -78,14 +79,13 @@ TEST(BoardAbuseTest, SlowIdleAndFloodingClientsDoNotHoldUpOthers) {
                 if (fd < 0) continue;
                 ++floodConnections;
                 send(fd, fetch.data(), fetch.size(), MSG_NOSIGNAL);
-                while (!stop && send(fd, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
-                }
+                while (!stop && send(fd, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {}
                 close(fd);
             }
         });
     }
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the flood get going
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the flood get going
     std::vector<double> latenciesMs;
     int failures = 0;
     for (int probe = 0; probe < 50; ++probe) {
@@ -112,8 +112,8 @@ TEST(BoardAbuseTest, SlowIdleAndFloodingClientsDoNotHoldUpOthers) {
     const double p99 = latenciesMs[static_cast<std::size_t>(0.99 * static_cast<double>(latenciesMs.size() - 1))];
     std::printf("probe p50 %.2f ms, p99 %.2f ms, max %.2f ms; peak memory %.1f MiB; %d of 1000 slow clients "
                 "connected; %ld flood connections\n",
-                latenciesMs[latenciesMs.size() / 2], p99, latenciesMs.back(), static_cast<double>(peakKiB) / 1024,
-                slowAlive, floodConnections.load());
+                latenciesMs[latenciesMs.size() / 2], p99, latenciesMs.back(), static_cast<double>(peakKiB) / 1024, slowAlive,
+                floodConnections.load());
     EXPECT_EQ(failures, 0);
     EXPECT_LT(p99, 100.0);
     EXPECT_GT(peakKiB, 0);
@@ -131,11 +131,10 @@ TEST(BoardAbuseTest, SlowIdleAndFloodingClientsDoNotHoldUpOthers) {
 /// Fills a board with `count` entries under one name straight into the database (the fixture
 /// for a read test; uploads one by one would take minutes).
 void FillWithOneName(const test::TestDatabase& db, int count) {
-    const std::string sql =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
+    const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
         ") INSERT INTO players(user_guid, created_ms) SELECT substr('00000000000000000000000000000000' || i, -32), 0 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
-        ") INSERT INTO entries(public_key, user_guid, username, score, extra, date_ms) SELECT '" + kKey +
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(count) + ") INSERT INTO entries(public_key, user_guid, username, score, extra, date_ms) SELECT '" + kKey +
         "', substr('00000000000000000000000000000000' || i, -32), 'Same', -i, ' ', 1700000000000 FROM n;";
     if (db.Backend() == test::BoardBackend::Sqlite) {
         sqlite3* handle = nullptr;
@@ -157,14 +156,15 @@ class BoardNameFilterTest : public ::testing::TestWithParam<test::BoardBackend> 
 
 TEST_P(BoardNameFilterTest, AFetchByANameOfTenThousandEntriesCostsAboutWhatAnUnfilteredOneDoes) {
     test::BoardTestServer board(GetParam());
-    board.Start();  // makes the schema
+    board.Start(); // makes the schema
     FillWithOneName(board.Database(), 10000);
     httplib::Client client("127.0.0.1", board.Port());
     client.set_keep_alive(true);
     const std::string guid = client.Get("/authorize")->body;
     auto timeFetches = [&](const std::string& name) {
         const httplib::Params query = {{"publicKey", kKey}, {"userGuid", guid}, {"isInAscendingOrder", "False"},
-                                       {"skip", "0"}, {"take", "0"}, {"username", name}, {"timePeriod", "0"}};
+                                       {"skip", "0"},       {"take", "0"},      {"username", name},
+                                       {"timePeriod", "0"}};
         std::vector<double> ms;
         for (int i = 0; i < 15; ++i) {
             const auto begin = Clock::now();
@@ -186,8 +186,8 @@ TEST_P(BoardNameFilterTest, AFetchByANameOfTenThousandEntriesCostsAboutWhatAnUnf
     EXPECT_LT(filtered, 3 * unfiltered + 2.0) << "unfiltered " << unfiltered << " ms, by name " << filtered << " ms";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BoardNameFilterTest,
-                         ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BoardNameFilterTest, ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres),
+                         test::BackendName);
 
 } // namespace
 } // namespace rk

@@ -26,9 +26,9 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(database.Location().empty());
         for (auto& node : nodes) {
-            node = std::make_unique<test::BoardProcess>(std::vector<std::string>{
-                "--port", "0", "--db", database.Location(), "--db-connections", "4", "--authorize-rate", "0",
-                "--upload-rate", "0", "--player-upload-rate", "0"});
+            node = std::make_unique<test::BoardProcess>(std::vector<std::string>{"--port", "0", "--db", database.Location(),
+                                                                                 "--db-connections", "4", "--authorize-rate", "0",
+                                                                                 "--upload-rate", "0", "--player-upload-rate", "0"});
             ports.push_back(test::ListeningPort(*node));
             ASSERT_GT(ports.back(), 0) << node->Errors();
         }
@@ -38,8 +38,10 @@ protected:
     static bool UploadNewPlayer(httplib::Client& authorizer, httplib::Client& uploader, int score) {
         auto guid = authorizer.Get("/authorize");
         if (!guid || guid->status != 200) return false;
-        httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""}, {"username", "n" + std::to_string(score), "", ""},
-                                                {"score", std::to_string(score), "", ""}, {"extra", " ", "", ""},
+        httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""},
+                                                {"username", "n" + std::to_string(score), "", ""},
+                                                {"score", std::to_string(score), "", ""},
+                                                {"extra", " ", "", ""},
                                                 {"userGuid", guid->body, "", ""}};
         auto res = uploader.Post("/entry/upload", form);
         return res && res->status == 200 && res->body == "stored";

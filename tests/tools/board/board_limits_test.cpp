@@ -16,8 +16,11 @@ namespace {
 const std::string kKey(64, 'a');
 
 httplib::MultipartFormDataItems UploadForm(const std::string& guid, const std::string& name, int score) {
-    return {{"publicKey", kKey, "", ""}, {"username", name, "", ""}, {"score", std::to_string(score), "", ""},
-            {"extra", " ", "", ""}, {"userGuid", guid, "", ""}};
+    return {{"publicKey", kKey, "", ""},
+            {"username", name, "", ""},
+            {"score", std::to_string(score), "", ""},
+            {"extra", " ", "", ""},
+            {"userGuid", guid, "", ""}};
 }
 
 TEST(BoardNamesTest, NamesThatChangeHowTextIsShownAreRefused) {
@@ -113,9 +116,7 @@ TEST(BoardLimitsTest, RateLimitsAnswer429WithRetryAfter) {
         EXPECT_EQ(res->status, s.status) << res->body;
         EXPECT_NE(res->body.find(s.fragment), std::string::npos) << res->body;
     }
-    EXPECT_EQ(test::StatusOf(test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false,
-                                               "127.0.0.9")),
-              200)
+    EXPECT_EQ(test::StatusOf(test::RawExchange(board.Port(), "GET /authorize HTTP/1.1\r\nHost: b\r\n\r\n", false, "127.0.0.9")), 200)
         << "another address has its own limits";
 }
 
@@ -140,8 +141,9 @@ TEST(BoardLimitsTest, OversizedMalformedAndHalfClosedRequestsGetAnAnswer) {
     const std::vector<Case> cases = {
         {"70 headers", manyHeaders + "\r\n", false, 431, "request headers: more than 64"},
         {"a 40 KiB header", get + "X-Big: " + std::string(40 * 1024, 'b') + "\r\n\r\n", false, 431, ""},
-        {"a declared body over 16 KiB", "POST /entry/upload HTTP/1.1\r\nHost: b\r\nContent-Length: 20000\r\n"
-                                        "Content-Type: multipart/form-data; boundary=rk-boundary\r\n\r\n",
+        {"a declared body over 16 KiB",
+         "POST /entry/upload HTTP/1.1\r\nHost: b\r\nContent-Length: 20000\r\n"
+         "Content-Type: multipart/form-data; boundary=rk-boundary\r\n\r\n",
          false, 413, "larger than 16384 bytes"},
         {"a chunked body over 16 KiB", chunked, false, 413, "larger than 16384 bytes"},
         {"a request half-closed after sending", get + "\r\n", true, 200, ""},

@@ -20,10 +20,15 @@ const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef012345
 /// Loads `url` in headless Chromium and gives back the DOM it built, serialised ("" on failure).
 std::string DumpDom(const std::string& url) {
     test::TempDir profile;
-    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    std::vector<std::string> args = {"chromium",
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
                                      "--user-data-dir=" + profile.File("profile")};
-    if (geteuid() == 0) args.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
+    if (geteuid() == 0) args.push_back("--no-sandbox"); // Chromium's sandbox refuses to run as root
     args.push_back("--dump-dom");
     args.push_back(url);
     int out[2];
@@ -53,8 +58,8 @@ std::string DumpDom(const std::string& url) {
 
 /// Text of serialised DOM with its character references resolved.
 std::string Unescape(std::string text) {
-    const std::vector<std::pair<std::string, std::string>> references = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", "\u00A0"}, {"&amp;", "&"}};
+    const std::vector<std::pair<std::string, std::string>> references = {{"&lt;", "<"},  {"&gt;", ">"},        {"&quot;", "\""},
+                                                                         {"&#39;", "'"}, {"&nbsp;", "\u00A0"}, {"&amp;", "&"}};
     for (const auto& [reference, character] : references) {
         for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + character.size())) {
             text.replace(at, reference.size(), character);
@@ -72,7 +77,8 @@ struct Row {
 
 std::vector<Row> BoardRows(const std::string& dom) {
     std::vector<Row> rows;
-    const std::regex row(R"re(<tr><td class="rank">([^<]*)</td><td class="name">([^<]*)</td><td class="time">([^<]*)</td><td class="date">([^<]*)</td></tr>)re");
+    const std::regex row(
+        R"re(<tr><td class="rank">([^<]*)</td><td class="name">([^<]*)</td><td class="time">([^<]*)</td><td class="date">([^<]*)</td></tr>)re");
     for (auto it = std::sregex_iterator(dom.begin(), dom.end(), row); it != std::sregex_iterator(); ++it) {
         rows.push_back({(*it)[1], Unescape((*it)[2]), (*it)[3], (*it)[4]});
     }
@@ -80,9 +86,8 @@ std::vector<Row> BoardRows(const std::string& dom) {
 }
 
 TEST(BoardPageTest, ABrowserShowsTheBoardsAndTheirRunsWithNamesAsText) {
-    ASSERT_EQ(std::system("command -v chromium >/dev/null"), 0)
-        << "chromium is not installed: run scripts/install-deps (package chromium)";
-    auto clock = std::make_shared<std::atomic<std::int64_t>>(1'766'000'000'000);  // 2025-12-17
+    ASSERT_EQ(std::system("command -v chromium >/dev/null"), 0) << "chromium is not installed: run scripts/install-deps (package chromium)";
+    auto clock = std::make_shared<std::atomic<std::int64_t>>(1'766'000'000'000); // 2025-12-17
     test::BoardTestServer board(clock);
     board.Start();
     httplib::Client client("127.0.0.1", board.Port());
@@ -99,13 +104,16 @@ TEST(BoardPageTest, ABrowserShowsTheBoardsAndTheirRunsWithNamesAsText) {
         {"<b>bold</b> &amp;", -6000, "1:00.00"},
     };
     for (const Run& r : runs) {
-        httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""}, {"username", r.name, "", ""},
+        httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""},
+                                                {"username", r.name, "", ""},
                                                 {"score", std::to_string(r.score), "", ""},
                                                 {"userGuid", client.Get("/authorize")->body, "", ""}};
         ASSERT_EQ(client.Post("/entry/upload", form)->status, 200) << r.name;
     }
-    httplib::MultipartFormDataItems other = {{"publicKey", std::string(64, 'f'), "", ""}, {"username", "Solo", "", ""},
-                                             {"score", "-100", "", ""}, {"userGuid", client.Get("/authorize")->body, "", ""}};
+    httplib::MultipartFormDataItems other = {{"publicKey", std::string(64, 'f'), "", ""},
+                                             {"username", "Solo", "", ""},
+                                             {"score", "-100", "", ""},
+                                             {"userGuid", client.Get("/authorize")->body, "", ""}};
     ASSERT_EQ(client.Post("/entry/upload", other)->status, 200);
 
     const std::string index = DumpDom(board.BaseAddress() + "/");

@@ -61,9 +61,9 @@ protected:
     }
 
     void StartNode(const std::string& replicaAddress) {
-        node = std::make_unique<test::BoardProcess>(std::vector<std::string>{
-            "--port", "0", "--db", primary->Address(name), "--db-replica", replicaAddress, "--db-connections", "2",
-            "--authorize-rate", "0", "--upload-rate", "0", "--player-upload-rate", "0"});
+        node = std::make_unique<test::BoardProcess>(std::vector<std::string>{"--port", "0", "--db", primary->Address(name), "--db-replica",
+                                                                             replicaAddress, "--db-connections", "2", "--authorize-rate",
+                                                                             "0", "--upload-rate", "0", "--player-upload-rate", "0"});
         port = test::ListeningPort(*node);
         ASSERT_GT(port, 0) << node->Errors();
     }
@@ -76,8 +76,8 @@ protected:
 
     bool Upload(const std::string& guid, int score) {
         httplib::Client client("127.0.0.1", port);
-        httplib::MultipartFormDataItems form = {{"publicKey", kKey, "", ""}, {"username", "p", "", ""},
-                                                {"score", std::to_string(score), "", ""}, {"userGuid", guid, "", ""}};
+        httplib::MultipartFormDataItems form = {
+            {"publicKey", kKey, "", ""}, {"username", "p", "", ""}, {"score", std::to_string(score), "", ""}, {"userGuid", guid, "", ""}};
         auto res = client.Post("/entry/upload", form);
         return res && res->status == 200 && res->body == "stored";
     }
@@ -93,8 +93,8 @@ protected:
 
     /// Client connections the node holds on the replica's copy of the test's database.
     int NodeConnectionsOnReplica() {
-        const std::string n = QueryValue(replica->Address("postgres"),
-                                         "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + name + "'");
+        const std::string n =
+            QueryValue(replica->Address("postgres"), "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + name + "'");
         return n.empty() ? -1 : std::stoi(n);
     }
 

@@ -47,8 +47,7 @@ protected:
     }
 
     int Upload(const std::string& guid, const std::string& name, int score, const std::string& key = kKey) {
-        auto res = PostForm({{"publicKey", key}, {"username", name}, {"score", std::to_string(score)},
-                             {"extra", " "}, {"userGuid", guid}});
+        auto res = PostForm({{"publicKey", key}, {"username", name}, {"score", std::to_string(score)}, {"extra", " "}, {"userGuid", guid}});
         return res ? res->status : 0;
     }
 
@@ -56,9 +55,8 @@ protected:
 
     /// The board as the game asks for it, with `overrides` replacing the game's query values.
     json Board(const std::string& guid, const httplib::Params& overrides = {}, const std::string& key = kKey) {
-        httplib::Params params = {{"publicKey", key}, {"userGuid", guid}, {"isInAscendingOrder", "False"},
-                                  {"skip", "0"},      {"take", "0"},      {"username", ""},
-                                  {"timePeriod", "0"}};
+        httplib::Params params = {{"publicKey", key}, {"userGuid", guid}, {"isInAscendingOrder", "False"}, {"skip", "0"}, {"take", "0"},
+                                  {"username", ""},   {"timePeriod", "0"}};
         for (const auto& [name, value] : overrides) {
             params.erase(name);
             params.emplace(name, value);
@@ -96,8 +94,8 @@ TEST_P(BoardServerTest, UploadFieldsAreValidated) {
     struct Case {
         const char* name;
         const char* field;
-        std::optional<std::string> value;  // nullopt: the field is left out
-        int status;                         // 200, or the refusal's status
+        std::optional<std::string> value; // nullopt: the field is left out
+        int status; // 200, or the refusal's status
     };
     const std::vector<Case> cases = {
         {"key too short", "publicKey", std::string(63, 'a'), 400},
@@ -108,7 +106,13 @@ TEST_P(BoardServerTest, UploadFieldsAreValidated) {
         {"key missing", "publicKey", std::nullopt, 400},
         {"name empty", "username", std::string(), 400},
         {"name of 65 bytes", "username", std::string(65, 'n'), 400},
-        {"name of 33 Cyrillic letters", "username", [] { std::string s; for (int i = 0; i < 33; ++i) s += "Ж"; return s; }(), 400},
+        {"name of 33 Cyrillic letters", "username",
+         [] {
+             std::string s;
+             for (int i = 0; i < 33; ++i) s += "Ж";
+             return s;
+         }(),
+         400},
         {"name not UTF-8", "username", std::string("ab\xff"), 400},
         {"name overlong UTF-8", "username", std::string("\xc0\xaf"), 400},
         {"name with a surrogate", "username", std::string("\xed\xa0\x80"), 400},
@@ -134,7 +138,13 @@ TEST_P(BoardServerTest, UploadFieldsAreValidated) {
         {"largest score", "score", std::string("2147483647"), 200},
         {"smallest score", "score", std::string("-2147483648"), 200},
         {"name of 64 bytes", "username", std::string(64, 'n'), 200},
-        {"name of 32 Cyrillic letters", "username", [] { std::string s; for (int i = 0; i < 32; ++i) s += "Ж"; return s; }(), 200},
+        {"name of 32 Cyrillic letters", "username",
+         [] {
+             std::string s;
+             for (int i = 0; i < 32; ++i) s += "Ж";
+             return s;
+         }(),
+         200},
         {"extra of 256 bytes", "extra", std::string(256, 'x'), 200},
         {"extra missing", "extra", std::nullopt, 200},
     };
@@ -182,9 +192,8 @@ TEST_P(BoardServerTest, QueryParametersAreValidated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        httplib::Params params = {{"publicKey", kKey}, {"userGuid", guid}, {"isInAscendingOrder", "False"},
-                                  {"skip", "0"},      {"take", "0"},      {"username", ""},
-                                  {"timePeriod", "0"}};
+        httplib::Params params = {{"publicKey", kKey}, {"userGuid", guid}, {"isInAscendingOrder", "False"}, {"skip", "0"}, {"take", "0"},
+                                  {"username", ""},    {"timePeriod", "0"}};
         params.erase(c.param);
         params.emplace(c.param, c.value);
         auto res = Query(params);
@@ -206,12 +215,16 @@ TEST_P(BoardServerTest, MalformedRequestsAreRefusedWithAMessage) {
     };
     const std::vector<Case> cases = {
         {"body over 16 KiB",
-         [&] { return PostForm({{"publicKey", kKey}, {"username", "A"}, {"score", "1"}, {"userGuid", guid},
-                                {"extra", std::string(17 * 1024, 'x')}}); },
+         [&] {
+             return PostForm(
+                 {{"publicKey", kKey}, {"username", "A"}, {"score", "1"}, {"userGuid", guid}, {"extra", std::string(17 * 1024, 'x')}});
+         },
          413, "larger than 16384 bytes"},
         {"form not multipart",
-         [&] { return client->Post("/entry/upload", "publicKey=" + kKey + "&username=A&score=1&userGuid=" + guid,
-                                   "application/x-www-form-urlencoded"); },
+         [&] {
+             return client->Post("/entry/upload", "publicKey=" + kKey + "&username=A&score=1&userGuid=" + guid,
+                                 "application/x-www-form-urlencoded");
+         },
          400, "multipart/form-data"},
         {"unknown endpoint", [&] { return client->Get("/entries"); }, 404, "no such endpoint: GET /entries"},
         {"upload by GET", [&] { return client->Get("/entry/upload"); }, 404, "no such endpoint"},
@@ -227,9 +240,10 @@ TEST_P(BoardServerTest, MalformedRequestsAreRefusedWithAMessage) {
 }
 
 TEST_P(BoardServerTest, NamesComeBackByteForByte) {
-    const std::vector<std::string> names = {
-        "O'Brien \"the Ball\"", "Robert'); DROP TABLE entries;--", "Игрок номер один", "🎱 ball",
-        "back\\slash", "%20+&=?#", "<b>bold</b>", "  spaced  "};
+    const std::vector<std::string> names = {"O'Brien \"the Ball\"", "Robert'); DROP TABLE entries;--",
+                                            "Игрок номер один",     "🎱 ball",
+                                            "back\\slash",          "%20+&=?#",
+                                            "<b>bold</b>",          "  spaced  "};
     for (std::size_t i = 0; i < names.size(); ++i) {
         ASSERT_EQ(Upload(Authorize(), names[i], -100 - static_cast<int>(i)), 200) << names[i];
     }
@@ -294,8 +308,8 @@ TEST_P(BoardServerTest, OneEntryPerPlayerReplacedOnlyByABetterScore) {
 }
 
 TEST_P(BoardServerTest, OrderRankSkipAndTake) {
-    const std::vector<std::pair<std::string, int>> uploads = {
-        {"E", -500}, {"A", -100}, {"C", -300}, {"B", -200}, {"D", -400}, {"C2", -300}};
+    const std::vector<std::pair<std::string, int>> uploads = {{"E", -500}, {"A", -100}, {"C", -300},
+                                                              {"B", -200}, {"D", -400}, {"C2", -300}};
     std::string reader;
     for (const auto& [name, score] : uploads) {
         reader = Authorize();
@@ -335,8 +349,8 @@ TEST_P(BoardServerPeriodTest, TimePeriodCountsHoursBack) {
     client.set_tcp_nodelay(true);
     auto authorize = [&] { return client.Get("/authorize")->body; };
     auto upload = [&](const std::string& guid, const std::string& name, int score) {
-        httplib::MultipartFormDataItems items = {{"publicKey", kKey, "", ""}, {"username", name, "", ""},
-                                                 {"score", std::to_string(score), "", ""}, {"userGuid", guid, "", ""}};
+        httplib::MultipartFormDataItems items = {
+            {"publicKey", kKey, "", ""}, {"username", name, "", ""}, {"score", std::to_string(score), "", ""}, {"userGuid", guid, "", ""}};
         return client.Post("/entry/upload", items)->status;
     };
     const std::string old = authorize();
@@ -410,10 +424,10 @@ TEST_P(BoardServerTest, ConcurrentUploadsAllLand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BoardServerTest,
-                         ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres), test::BackendName);
-INSTANTIATE_TEST_SUITE_P(Backends, BoardServerPeriodTest,
-                         ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BoardServerTest, ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres),
+                         test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BoardServerPeriodTest, ::testing::Values(test::BoardBackend::Sqlite, test::BoardBackend::Postgres),
+                         test::BackendName);
 
 TEST(BoardStoreTest, AFileThatIsNotABoardIsRefusedByName) {
     test::TempDir dir;

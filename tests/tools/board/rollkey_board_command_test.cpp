@@ -31,8 +31,7 @@ TEST_F(RollkeyBoardCommandTest, PrintsItsAddressServesAndStopsOnSigterm) {
     test::BoardProcess board({"--port", "0", "--db", db});
     const std::string line = board.FirstLine();
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(rollkey-board: listening on http://127\.0\.0\.1:(\d+))")))
-        << line;
+    ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(rollkey-board: listening on http://127\.0\.0\.1:(\d+))"))) << line;
     httplib::Client client("127.0.0.1", std::stoi(match[1]));
     auto res = client.Get("/authorize");
     ASSERT_TRUE(res);
@@ -59,7 +58,9 @@ TEST_F(RollkeyBoardCommandTest, BadArgumentsAreRefusedWithAMessage) {
         {"port not a number", {"--port", "http", "--db", db}, 2, "--port: expected a number from 0 to 65535, got \"http\""},
         {"port too large", {"--port", "70000", "--db", db}, 2, "--port: expected a number"},
         {"unknown option", {"--verbose", "1", "--port", "0", "--db", db}, 2, "unknown option --verbose"},
-        {"database in a missing folder", {"--port", "0", "--db", (dir.Path() / "no/such/b.sqlite").string()}, 1,
+        {"database in a missing folder",
+         {"--port", "0", "--db", (dir.Path() / "no/such/b.sqlite").string()},
+         1,
          (dir.Path() / "no/such/b.sqlite").string() + ": cannot open"},
     };
     for (const Case& c : cases) {

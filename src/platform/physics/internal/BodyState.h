@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Math.h"
 #include "WorldObject.h"
+#include "platform/core/Math.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,18 +20,18 @@ struct Pose {
 /// The Bullet side of a Body while it is in a world.
 struct BodyState {
     std::unique_ptr<btRigidBody> rigidBody;
-    std::unique_ptr<btCompoundShape> compound;   ///< when the solid shape is not one centred collider
-    std::unique_ptr<btEmptyShape> empty;         ///< when it has no solid collider
+    std::unique_ptr<btCompoundShape> compound; ///< when the solid shape is not one centred collider
+    std::unique_ptr<btEmptyShape> empty; ///< when it has no solid collider
     WorldObject record;
-    std::vector<Collider*> colliders;            ///< every attached collider, solid or trigger
-    Pose previous;                               ///< physics pose one step before `current`
-    Pose current;                                ///< physics pose after the last step
+    std::vector<Collider*> colliders; ///< every attached collider, solid or trigger
+    Pose previous; ///< physics pose one step before `current`
+    Pose current; ///< physics pose after the last step
     btTransform currentTransform = btTransform::getIdentity(); ///< the same, as Bullet holds it
-    Pose written;                                ///< pose last written to the object
-    std::uint64_t stamp = 0;                     ///< object transform stamp after that write
-    Vec3 preStepVelocity{0, 0, 0};               ///< linear velocity before the running step
-    Vec3 kinematicVelocity{0, 0, 0};             ///< of the last code move (kinematic)
-    int listIndex = -1;                          ///< slot in the world's body list
+    Pose written; ///< pose last written to the object
+    std::uint64_t stamp = 0; ///< object transform stamp after that write
+    Vec3 preStepVelocity{0, 0, 0}; ///< linear velocity before the running step
+    Vec3 kinematicVelocity{0, 0, 0}; ///< of the last code move (kinematic)
+    int listIndex = -1; ///< slot in the world's body list
 };
 
 } // namespace rk

@@ -26,10 +26,10 @@ public:
         Collider* a = nullptr;
         Collider* b = nullptr;
         bool trigger = false;
-        bool announced = false;     ///< its begin notice has been raised
+        bool announced = false; ///< its begin notice has been raised
         Vec3 relativeVelocity{0, 0, 0}; ///< velocity of a minus that of b
         Vec3 point{0, 0, 0};
-        Vec3 normal{0, 0, 0};       ///< toward a
+        Vec3 normal{0, 0, 0}; ///< toward a
     };
 
     explicit ContactTracker(PhysicsWorld& world) : world_(world) {}
@@ -53,7 +53,7 @@ private:
         Collider* b;
         const btPersistentManifold* manifold;
         bool trigger;
-        bool aIsBody0;  ///< whether a is the manifold's first object
+        bool aIsBody0; ///< whether a is the manifold's first object
     };
     /// What a manifold gave in the last step, in the dispatcher's order: a manifold between two
     /// objects that are both at rest (asleep or static) is not touched by Bullet, so it gives
@@ -62,7 +62,7 @@ private:
         const btPersistentManifold* manifold;
         const void* body0;
         const void* body1;
-        std::int64_t found;  ///< index into found_ of that step, -1: no touching pair
+        std::int64_t found; ///< index into found_ of that step, -1: no touching pair
     };
     struct Notice {
         Pair pair;

@@ -16,11 +16,11 @@ struct WorldObject {
     enum class Kind : std::uint8_t { StaticSolid, StaticTrigger, BodySolid, BodyTrigger };
 
     Kind kind = Kind::StaticSolid;
-    Body* body = nullptr;              ///< the Body it moves with (Body kinds)
-    Collider* collider = nullptr;      ///< the one collider it stands for; nullptr for a compound
-    std::vector<Collider*> children;   ///< compound child index -> collider
+    Body* body = nullptr; ///< the Body it moves with (Body kinds)
+    Collider* collider = nullptr; ///< the one collider it stands for; nullptr for a compound
+    std::vector<Collider*> children; ///< compound child index -> collider
     int layer = 0;
-    bool dynamic = false;              ///< moves by the simulation (a non-kinematic Body)
+    bool dynamic = false; ///< moves by the simulation (a non-kinematic Body)
 
     bool IsTrigger() const { return kind == Kind::StaticTrigger || kind == Kind::BodyTrigger; }
     bool Empty() const { return !collider && children.empty(); }

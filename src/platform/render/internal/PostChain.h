@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RenderTarget.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/ImageEffects.h"
 #include "platform/render/RenderFrame.h"
-#include "RenderTarget.h"
 
 #include <array>
 #include <optional>
@@ -37,8 +37,8 @@ public:
     void ReleaseTargets();
     /// Runs the chain on `frame` (colour and depth) and leaves the finished picture in the
     /// default framebuffer, which is bound on return with a viewport of the frame's size.
-    void Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun,
-               const GraphicsSettings& graphics, RenderStats& stats);
+    void Apply(const Scene& scene, const RenderTarget& frame, const RenderView& view, const FrameSun& sun, const GraphicsSettings& graphics,
+               RenderStats& stats);
 
 private:
     /// Draws one full-screen pass of `program` into `to`.

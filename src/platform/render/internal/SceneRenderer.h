@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/render/Fog.h"
-#include "platform/render/GlProgram.h"
 #include "GpuMeshCache.h"
-#include "platform/render/RenderFrame.h"
 #include "RenderTarget.h"
-#include "platform/render/Sky.h"
 #include "SkyClouds.h"
 #include "TextureCache.h"
+#include "platform/render/Fog.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Sky.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -42,8 +42,8 @@ public:
     /// Draws `scene` as `view` sees it; `gameTime` drifts the clouds. Adds to `stats`. With
     /// `toWindow` (and no multisampling) the frame is drawn into the window's framebuffer in
     /// display colour, the offscreen targets are let go and Result() is empty.
-    void Draw(const Scene& scene, const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics,
-              double gameTime, RenderStats& stats, bool toWindow = false);
+    void Draw(const Scene& scene, const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, double gameTime,
+              RenderStats& stats, bool toWindow = false);
     /// Whether Draw with `toWindow` would draw into the window at these settings.
     bool CanDrawToWindow(const GraphicsSettings& graphics) const;
     /// The drawn frame: colour (RGBA16F) and depth textures.
@@ -60,12 +60,12 @@ private:
     struct SpriteBatch {
         int firstQuad = 0;
         int quadCount = 0;
-        int shape = 0;       ///< 0 particle, 1 ribbon
+        int shape = 0; ///< 0 particle, 1 ribbon
         bool additive = false;
     };
     struct Queued {
         MeshRenderer* renderer;
-        float distance;  ///< from the camera (ordering key)
+        float distance; ///< from the camera (ordering key)
     };
 
     void GatherLights(const RenderScene& drawables, const RenderView& view);
@@ -89,7 +89,7 @@ private:
     GlProgram* mobile_ = nullptr;
     GlProgram* sky_ = nullptr;
     GlProgram* sprite_ = nullptr;
-    int output_ = 0;  ///< the frame's index of kOutputParts
+    int output_ = 0; ///< the frame's index of kOutputParts
     SkyClouds clouds_;
     GpuMeshCache meshes_;
     TextureCache textures_;
@@ -97,7 +97,7 @@ private:
     unsigned emptyVertexArray_ = 0;
     unsigned spriteVertexArray_ = 0, spriteVertexBuffer_ = 0, spriteIndexBuffer_ = 0;
     size_t spriteQuadCapacity_ = 0;
-    int maxSamples_ = 0;  ///< the driver's multisampling limit
+    int maxSamples_ = 0; ///< the driver's multisampling limit
 
     // Per frame, kept between frames so that drawing allocates nothing in steady state.
     std::vector<SpriteVertex> spriteVertices_;

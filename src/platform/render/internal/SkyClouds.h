@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RenderTarget.h"
 #include "platform/core/Math.h"
 #include "platform/render/GlProgram.h"
-#include "RenderTarget.h"
 
 #include <optional>
 #include <string>
@@ -43,9 +43,9 @@ private:
     bool valid_ = false;
     float cover_ = -1;
     Vec2 sunXZ_{0, 0};
-    Vec2 offset_{0, 0};      ///< drift of the bands baked so far
-    Vec2 lastOffset_{0, 0};  ///< drift asked for by the previous frame
-    int nextBand_ = kBands;  ///< band of the rebake in progress; kBands: none
+    Vec2 offset_{0, 0}; ///< drift of the bands baked so far
+    Vec2 lastOffset_{0, 0}; ///< drift asked for by the previous frame
+    int nextBand_ = kBands; ///< band of the rebake in progress; kBands: none
 };
 
 } // namespace rk

@@ -45,23 +45,23 @@ enum class SlotState : std::uint8_t { Free = 0, Live = 1, Dead = 2 };
 struct TweenRecord {
     SlotState state = SlotState::Free;
     bool isSequence = false;
-    bool started = false;            ///< delay over, start values read
+    bool started = false; ///< delay over, start values read
     bool paused = false;
-    bool atStart = true;             ///< the next update includes the start point (callbacks at it run)
-    bool busy = false;               ///< inside its own update: Complete is deferred
+    bool atStart = true; ///< the next update includes the start point (callbacks at it run)
+    bool busy = false; ///< inside its own update: Complete is deferred
     bool completeRequested = false;
-    bool silenced = false;           ///< a sequence's child whose target died: skipped
+    bool silenced = false; ///< a sequence's child whose target died: skipped
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     TweenClock clock = TweenClock::Game;
-    int loops = 1;                   ///< plays; negative: endless
+    int loops = 1; ///< plays; negative: endless
     std::uint32_t generation = 1;
-    std::uint32_t parent = kNoSlot;  ///< the sequence that drives it
+    std::uint32_t parent = kNoSlot; ///< the sequence that drives it
     std::uint32_t nextFree = kNoSlot;
     double delay = 0;
-    double duration = 0;             ///< one loop; a sequence's timeline length
-    double time = 0;                 ///< seconds on its clock since it began, delay included
-    double lastTweenStart = 0;       ///< a sequence's Join point
+    double duration = 0; ///< one loop; a sequence's timeline length
+    double time = 0; ///< seconds on its clock since it began, delay included
+    double lastTweenStart = 0; ///< a sequence's Join point
     std::shared_ptr<Anchor> target;
     std::function<void()> onComplete;
     std::function<void()> onKill;
