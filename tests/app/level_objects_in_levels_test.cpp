@@ -19,15 +19,6 @@
 namespace rk::test {
 namespace {
 
-std::vector<std::string> ShippedLevels() {
-    std::ifstream list(ShippedContentDir() + "/scenes.json");
-    const nlohmann::json scenes = nlohmann::json::parse(list)["scenes"];
-    std::vector<std::string> levels;
-    for (const auto& scene : scenes)
-        if (std::regex_match(scene.get<std::string>(), std::regex(R"(Level\d+)"))) levels.push_back(scene.get<std::string>());
-    return levels;
-}
-
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream file(path);
     return nlohmann::json::parse(file);

@@ -20,17 +20,6 @@
 namespace rk::test {
 namespace {
 
-/// The level scenes of the shipped scene list ("Level0", "Level1", ...), in its order.
-std::vector<std::string> ShippedLevels() {
-    std::ifstream list(ShippedContentDir() + "/scenes.json");
-    std::vector<std::string> levels;
-    const std::regex level(R"(Level\d+)");
-    const nlohmann::json scenes = nlohmann::json::parse(list)["scenes"];
-    for (const auto& scene : scenes)
-        if (std::regex_match(scene.get<std::string>(), level)) levels.push_back(scene.get<std::string>());
-    return levels;
-}
-
 std::string RecordingOf(const std::string& level) { return ShippedContentDir() + "/recordings/" + level + ".jsonl"; }
 
 // Every shipped level comes with a recording that wins it (assets/recordings/<Scene>.jsonl);

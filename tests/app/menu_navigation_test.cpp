@@ -255,11 +255,12 @@ TEST(MenuNavigation, ALoadThatCannotHappenSaysSoOnScreen) {
         const char* name;
         std::function<void(GameDriver&)> ask;
         const char* shown;
-        const char* logged;
+        std::string logged;
     };
+    const std::string last = ShippedLevels().back();
     const Message messages[] = {
         {"N on the last level", [](GameDriver& g) { g.Press(KeyCode::N); }, "/Rig/Messages/NoNext/Text/En",
-         "cannot load: there is no scene after Level1"},
+         "cannot load: there is no scene after " + last},
         {"a scene the list does not have", [](GameDriver& g) { g.At<LevelController>("/Rig/Level").LoadScene(std::string("Level9")); },
          "/Rig/Messages/CannotLoad/Text/En", "cannot load: no scene named \"Level9\" in the scene list"},
     };
@@ -268,12 +269,12 @@ TEST(MenuNavigation, ALoadThatCannotHappenSaysSoOnScreen) {
         LogCapture log;
         GameDriver game;
         game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
-        game.Start("Level1");
+        game.Start(last);
         game.Idle(3);
         EXPECT_LT(game.At<ui::Text>(m.shown).color.a, 0.05f);
         m.ask(game);
         game.Idle(60);
-        EXPECT_EQ(game.SceneName(), "Level1");
+        EXPECT_EQ(game.SceneName(), last);
         EXPECT_TRUE(log.Has(m.logged));
         EXPECT_GT(game.At<ui::Text>(m.shown).color.a, 0.9f);
         game.Idle(240);

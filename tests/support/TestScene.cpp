@@ -10,12 +10,24 @@
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <random>
+#include <regex>
 
 namespace rk::test {
 
 std::string FixtureContentDir() { return std::string(RK_SOURCE_DIR) + "/tests/fixtures/content"; }
 std::string ShippedContentDir() { return std::string(RK_SOURCE_DIR) + "/assets"; }
+
+std::vector<std::string> ShippedLevels() {
+    std::ifstream list(ShippedContentDir() + "/scenes.json");
+    std::vector<std::string> levels;
+    const std::regex level(R"(Level\d+)");
+    const nlohmann::json scenes = nlohmann::json::parse(list)["scenes"];
+    for (const auto& scene : scenes)
+        if (std::regex_match(scene.get<std::string>(), level)) levels.push_back(scene.get<std::string>());
+    return levels;
+}
 
 TestScene::TestScene(TestSceneOptions options) : types_(std::make_unique<TypeRegistry>()) {
     RegisterAllTypes(*types_);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rk::test {
 
@@ -18,6 +19,8 @@ namespace rk::test {
 std::string FixtureContentDir();
 /// The shipped content folder (assets/).
 std::string ShippedContentDir();
+/// The level scenes of the shipped scene list ("Level0", "Level1", ...), in its order.
+std::vector<std::string> ShippedLevels();
 
 struct TestSceneOptions {
     std::string assetsDir = FixtureContentDir();
