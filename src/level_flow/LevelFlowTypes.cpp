@@ -1,5 +1,6 @@
 #include "level_flow/LevelFlowTypes.h"
 
+#include "level_flow/BestRunKeeper.h"
 #include "level_flow/Key.h"
 #include "level_flow/LevelCollider.h"
 #include "level_flow/LevelCompletedText.h"
@@ -11,6 +12,7 @@
 #include "level_flow/StaticObjectSaver.h"
 #include "level_flow/StatickObjectList.h"
 #include "level_flow/UIController.h"
+#include "level_flow/WatchBestRunButton.h"
 #include "level_flow/WinController.h"
 #include "level_flow/WinControllerUI.h"
 #include "platform/data/TypeRegistry.h"
@@ -30,6 +32,8 @@ void RegisterLevelFlowTypes(TypeRegistry& registry) {
     registry.Component<InutpLevelController>();
     registry.Component<SceneLoadingUI>();
     registry.Component<LoadLevelMobileButton>();
+    registry.Component<BestRunKeeper>();
+    registry.Component<WatchBestRunButton>();
     registry.Component<WinController>();
     registry.Component<WinControllerUI>();
     registry.Component<LevelCompletedText>();

@@ -79,6 +79,8 @@ inline std::string MarketBallMaterialKey(std::string_view itemName) { return Joi
 inline std::string LevelUnlockKey(std::string_view assetName) { return Join(assetName, "Unlock"); }
 /// bool: the level whose data asset is named `assetName` is completed.
 inline std::string LevelCompleteKey(std::string_view assetName) { return Join(assetName, "Complete"); }
+/// The run time of the level's best kept run (Timer units, hundredths of a second).
+inline std::string BestRunKey(std::string_view levelName) { return Join(levelName, "BestRun"); }
 /// int: the one-time action of the saved scene object at `index` of its list was done (1);
 /// the index is written in decimal, so the first object gives "StatickObject0".
 inline std::string StatickObjectKey(int index) { return Join("StatickObject", std::to_string(index)); }

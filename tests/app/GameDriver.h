@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,6 +153,20 @@ public:
         const size_t frames = input.ScriptFrameCount();
         for (size_t i = 0; i < frames; ++i) scene_->GetEngine().RunFrame(input.ScriptFrameDuration(i));
     }
+
+    /// Runs the frames of the script the input plays (a kept run being watched), each for the
+    /// duration it was recorded with; the number of frames run.
+    size_t RunScriptToItsEnd() {
+        InputModule& input = *scene_->GetEngine().GetModule<InputModule>();
+        size_t frames = 0;
+        while (const std::optional<float> dt = input.NextScriptFrameDuration()) {
+            scene_->GetEngine().RunFrame(*dt);
+            ++frames;
+        }
+        return frames;
+    }
+    /// The data folder of this game.
+    std::filesystem::path DataDir() const { return data_.Path(); }
 
 private:
     TempDir data_;

@@ -42,6 +42,9 @@ public:
     /// Engine side: brackets one physics step.
     void BeginPhysicsStep() { inPhysicsStep_ = true; }
     void EndPhysicsStep();
+    /// Starts the physics clock afresh at the current game time: the next step is due one
+    /// fixed step from now, whatever part of a step earlier frames had left over.
+    void RestartPhysicsClock() { physicsTime_ = gameTime_; }
 
 private:
     float deltaTime_ = 0;

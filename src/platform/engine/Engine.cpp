@@ -61,7 +61,29 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(scene);
     old.reset();
+    // The old scene wrote what it had to in its unload; the new one reads from its creation on.
+    if (playerStore_) prefs_ = std::move(playerStore_);
+    if (nextSceneStore_) {
+        playerStore_ = std::move(prefs_);
+        prefs_ = std::move(nextSceneStore_);
+    }
+    // Every scene starts from the same random sequence, a running clock and a fresh physics
+    // step, however it was reached: a run recorded from a level's first frame then replays
+    // exactly, whether the level was loaded from the map, reloaded or started on its own.
+    random_.Seed(config_.seed);
+    time_.SetTimeScale(1);
+    time_.RestartPhysicsClock();
     scene_->AttachAll(std::move(roots));
+}
+
+std::string Engine::StoreSnapshot() const { return prefs_->Snapshot(); }
+
+std::optional<std::string> Engine::PlayNextSceneOnStore(std::string_view snapshot) {
+    std::string error;
+    std::unique_ptr<PrefsStore> store = PrefsStore::InMemoryFrom(snapshot, error);
+    if (!store) return error;
+    nextSceneStore_ = std::move(store);
+    return std::nullopt;
 }
 
 Scene& Engine::NewEmptyScene(std::string name) {

@@ -56,6 +56,8 @@ public:
     void OfferAds(AdsService* ads) override { provided_.ads = ads; }
     void SetGameHeld(bool held) override { gameHeld_ = held; }
     bool GameHeld() const override { return gameHeld_; }
+    std::string StoreSnapshot() const override;
+    std::optional<std::string> PlayNextSceneOnStore(std::string_view snapshot) override;
     Services& GetServices() override { return *this; }
     const TypeRegistry& Types() const { return types_; }
 
@@ -96,6 +98,8 @@ private:
     Time time_;
     Random random_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<PrefsStore> nextSceneStore_; ///< the store the next scene plays on, when asked
+    std::unique_ptr<PrefsStore> playerStore_; ///< the player's store, set aside while a scene plays on another
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<SceneLoader> scenes_;

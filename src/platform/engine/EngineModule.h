@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace rk {
 
@@ -59,6 +61,13 @@ public:
     virtual void SetGameHeld(bool held) = 0;
     /// True while the game is held (see SetGameHeld).
     virtual bool GameHeld() const = 0;
+
+    /// Every value of the preference store, as text that PlayNextSceneOnStore takes back.
+    virtual std::string StoreSnapshot() const = 0;
+    /// The next scene that loads plays on a store of its own, in memory, holding `snapshot`
+    /// (what StoreSnapshot gave); the scene after it is back on the player's store. Nothing
+    /// that scene writes reaches the player's data. The message when `snapshot` is not one.
+    virtual std::optional<std::string> PlayNextSceneOnStore(std::string_view snapshot) = 0;
 };
 
 /// A service that joins the engine's frame (input, window and renderer, audio, network).

@@ -39,6 +39,36 @@ public:
     bool GetActionDown(InputAction action) const { return Bindings().Any(action, state_.down); }
     /// The bindings in force: the player's, or while a recording plays the ones it was made with.
     virtual const InputBindings& Bindings() const { return bindings_; }
+
+    // A level's kept runs. Each run of a level is recorded from its first frame, with the
+    // store's values at that moment, so that it can be watched again exactly as it was played;
+    // a won run is kept in the data folder as the level's last run, and as its best when it is.
+    // An input without a data folder (tests in memory, tools) keeps nothing.
+
+    /// Records the frames from the next one on as a run of `level` (a plain level name). Does
+    /// nothing while a kept run is being watched.
+    virtual void BeginRun(std::string_view level) { (void)level; }
+    /// Ends the run being recorded with this frame (which is still part of it): kept as its
+    /// level's last run when `won`, and as its best too when `best`; dropped otherwise.
+    virtual void EndRun(bool won, bool best) {
+        (void)won;
+        (void)best;
+    }
+    /// True when a best run of `level` is kept.
+    virtual bool HasBestRun(std::string_view level) const {
+        (void)level;
+        return false;
+    }
+    /// Plays the best run of `level` from the first frame of the next scene that loads (the
+    /// caller loads the level), that scene playing on the store's values of the run's start, so
+    /// nothing it does reaches the player's data; false, with a logged line, when there is no
+    /// best run or it cannot be read.
+    virtual bool WatchBestRun(std::string_view level) {
+        (void)level;
+        return false;
+    }
+    /// True while a kept run is being watched.
+    virtual bool WatchingRun() const { return false; }
     /// The player's bindings.
     const InputBindings& PlayerBindings() const { return bindings_; }
     /// Replaces the player's bindings from the next frame's axes on (action checks at once).

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 namespace rk {
 
 InputModule::InputModule(bool readDevices) {
@@ -16,7 +18,9 @@ InputModule::InputModule(bool readDevices) {
         Log::Error("input: SDL's event and game controller subsystems did not start: " + devices_->StartError());
 }
 
-InputModule::~InputModule() = default;
+InputModule::~InputModule() {
+    if (runRecorder_.IsOpen()) FinishRun();
+}
 
 std::optional<std::string> InputModule::LoadScript(const std::string& path) {
     InputScript script;
@@ -28,6 +32,7 @@ std::optional<std::string> InputModule::LoadScript(const std::string& path) {
 void InputModule::PlayScript(InputScript script) {
     script_ = std::move(script);
     scriptNext_ = 0;
+    watching_ = false;
 }
 
 std::optional<float> InputModule::NextScriptFrameDuration() const {
@@ -58,6 +63,7 @@ void InputModule::LatchIdle() {
 }
 
 void InputModule::OnAttach(ModuleHost& host) {
+    host_ = &host;
     SetPlayerBindings(InputBindings::Load(host.GetServices().Prefs()));
     host.OfferInput(*this);
 }
@@ -73,6 +79,11 @@ void InputModule::BeginFrame(ModuleHost& host) {
         }
         devices_->Refresh();
     }
+    if (runArmed_) {
+        runArmed_ = false;
+        runLive_ = runRecorder_.IsOpen();
+    }
+    if (watching_ && !ScriptPlaying()) watching_ = false;
     scriptFrame_ = ScriptPlaying();
     if (scriptFrame_) {
         state_ = script_.Frame(scriptNext_++).state;
@@ -103,8 +114,95 @@ void InputModule::KeepPointerOnly() {
 }
 
 void InputModule::EndFrame(ModuleHost& host) {
+    if (runLive_ && runRecorder_.IsOpen()) {
+        // A run that cannot be written is only not kept: the player plays on.
+        if (auto error = runRecorder_.Write(host.GetTime().UnscaledDeltaTime(), state_)) Log::Error(*error);
+    }
+    if (runEnd_) FinishRun();
     if (!recorder_.IsOpen()) return;
     if (auto error = recorder_.Write(host.GetTime().UnscaledDeltaTime(), state_)) Log::Error(*error);
+}
+
+std::string InputModule::RunFile(std::string_view level, std::string_view which) const {
+    if (!host_ || host_->Config().dataDir.empty()) return {};
+    return (std::filesystem::path(host_->Config().dataDir) / "runs" / (std::string(level) + "." + std::string(which) + ".jsonl")).string();
+}
+
+void InputModule::BeginRun(std::string_view level) {
+    if (runRecorder_.IsOpen()) {
+        if (!runEnd_) runEnd_ = RunEnd{};
+        FinishRun();
+    }
+    if (watching_ || level.empty() || level.find_first_of("/\\.") != std::string_view::npos) return;
+    const std::string file = RunFile(level, "run");
+    if (file.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (auto error = runRecorder_.Open(file, Bindings(), host_->StoreSnapshot())) {
+        Log::Error("input: this run will not be kept: " + *error);
+        return;
+    }
+    runLevel_ = std::string(level);
+    runArmed_ = true;
+}
+
+void InputModule::EndRun(bool won, bool best) {
+    if (runRecorder_.IsOpen() && !runEnd_) runEnd_ = RunEnd{won, best};
+}
+
+void InputModule::FinishRun() {
+    const RunEnd end = runEnd_.value_or(RunEnd{});
+    runEnd_.reset();
+    runRecorder_.Close();
+    runArmed_ = runLive_ = false;
+    const std::string run = RunFile(runLevel_, "run");
+    std::error_code ec;
+    if (end.won) {
+        // Renames replace the kept files whole: a crash leaves the old one or the new one.
+        if (end.best) {
+            const std::string bestFile = RunFile(runLevel_, "best");
+            std::filesystem::copy_file(run, bestFile + ".new", std::filesystem::copy_options::overwrite_existing, ec);
+            if (!ec) std::filesystem::rename(bestFile + ".new", bestFile, ec);
+            if (ec) Log::Error("input: the best run of " + runLevel_ + " could not be kept in " + bestFile + ": " + ec.message());
+        }
+        std::filesystem::rename(run, RunFile(runLevel_, "last"), ec);
+        if (ec) Log::Error("input: the last run of " + runLevel_ + " could not be kept: " + ec.message());
+    } else {
+        std::filesystem::remove(run, ec);
+    }
+    runLevel_.clear();
+}
+
+bool InputModule::HasBestRun(std::string_view level) const {
+    const std::string file = RunFile(level, "best");
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+bool InputModule::WatchBestRun(std::string_view level) {
+    if (!HasBestRun(level)) return false;
+    InputScript run;
+    if (auto error = InputScript::Load(RunFile(level, "best"), run)) {
+        Log::Error("input: the best run of " + std::string(level) + " cannot be watched: " + *error);
+        return false;
+    }
+    if (run.StoreSnapshot()) {
+        if (auto error = host_->PlayNextSceneOnStore(*run.StoreSnapshot())) {
+            Log::Error("input: the best run of " + std::string(level) + " cannot be watched: " + *error);
+            return false;
+        }
+    }
+    EndRun(false, false);
+    toWatch_ = std::move(run);
+    return true;
+}
+
+void InputModule::OnSceneCreated(Scene& scene) {
+    (void)scene;
+    if (!toWatch_) return;
+    PlayScript(std::move(*toWatch_));
+    toWatch_.reset();
+    watching_ = true;
 }
 
 void InputModule::OnPointerModeChanged() {

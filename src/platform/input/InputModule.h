@@ -73,11 +73,25 @@ public:
     /// The player's bindings, or while a recording plays the ones it was made with.
     const InputBindings& Bindings() const override;
 
+    /// Kept runs live in "<data folder>/runs/": "<level>.last.jsonl" and "<level>.best.jsonl",
+    /// recordings whose header holds the store's values at the run's start.
+    void BeginRun(std::string_view level) override;
+    void EndRun(bool won, bool best) override;
+    bool HasBestRun(std::string_view level) const override;
+    bool WatchBestRun(std::string_view level) override;
+    bool WatchingRun() const override { return watching_ && ScriptPlaying(); }
+    /// A run asked to be watched starts with the scene created next (its first frame).
+    void OnSceneCreated(Scene& scene) override;
+    /// The file a kept run of `level` is in ("" without a data folder); `which` is "last" or "best".
+    std::string RunFile(std::string_view level, std::string_view which) const;
+
 protected:
     void OnPointerModeChanged() override;
 
 private:
     void LatchIdle();
+    /// Closes the run being recorded and keeps or drops it as EndRun asked (drops it when not asked).
+    void FinishRun();
     void KeepPointerOnly();
 
     std::unique_ptr<SdlInput> devices_;
@@ -86,6 +100,19 @@ private:
     bool scriptFrame_ = false; ///< this frame's state came from the script
     InputRecorder recorder_;
     Event<const SDL_Event&> events_;
+
+    ModuleHost* host_ = nullptr;
+    InputRecorder runRecorder_; ///< the level run being recorded, into RunFile(runLevel_, "run")
+    std::string runLevel_;
+    bool runArmed_ = false; ///< the run's first frame is the next one to begin
+    bool runLive_ = false; ///< this frame belongs to the run
+    bool watching_ = false; ///< the script playing is a kept run
+    struct RunEnd {
+        bool won = false;
+        bool best = false;
+    };
+    std::optional<RunEnd> runEnd_; ///< how the run ends, once the frame it ended in is written
+    std::optional<InputScript> toWatch_; ///< a kept run waiting for the next scene
 };
 
 } // namespace rk

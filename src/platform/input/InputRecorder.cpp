@@ -99,7 +99,7 @@ void AppendString(std::string& out, const std::string& text) {
 
 InputRecorder::~InputRecorder() { Close(); }
 
-std::optional<std::string> InputRecorder::Open(const std::string& path, const InputBindings& bindings) {
+std::optional<std::string> InputRecorder::Open(const std::string& path, const InputBindings& bindings, std::string_view storeSnapshot) {
     Close();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return path + ": cannot create the input recording: " + std::strerror(errno);
@@ -115,6 +115,10 @@ std::optional<std::string> InputRecorder::Open(const std::string& path, const In
             header += (a ? ",\"" : "\"") + std::string(ActionName(action)) + "\":\"" + bindings.Encode(action) + "\"";
         }
         header += "}";
+    }
+    if (!storeSnapshot.empty()) {
+        header += ",\"store\":";
+        header += storeSnapshot;
     }
     header += "}\n";
     if (std::fwrite(header.data(), 1, header.size(), file_) != header.size() || std::fflush(file_) != 0) {

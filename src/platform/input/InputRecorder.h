@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rk {
 
@@ -20,8 +21,10 @@ public:
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     /// Creates (or truncates) `path` and writes the header line, which keeps the `bindings` the
-    /// run is played with when they are not the defaults; the message on failure.
-    std::optional<std::string> Open(const std::string& path, const InputBindings& bindings = InputBindings::Defaults());
+    /// run is played with when they are not the defaults, and the store's values when given (a
+    /// PrefsStore::Snapshot text); the message on failure.
+    std::optional<std::string> Open(const std::string& path, const InputBindings& bindings = InputBindings::Defaults(),
+                                    std::string_view storeSnapshot = {});
     /// Appends one frame of `dt` real seconds. On a failed write the file is closed and the
     /// message naming it and the system's reason is returned; later calls do nothing.
     std::optional<std::string> Write(float dt, const InputState& state);

@@ -98,7 +98,8 @@ Json ParseJson(std::string_view text, const std::string& where) {
     return j;
 }
 
-void ParseRecording(std::string_view text, const std::string& file, std::vector<InputFrame>& frames, InputBindings& bindings) {
+void ParseRecording(std::string_view text, const std::string& file, std::vector<InputFrame>& frames, InputBindings& bindings,
+                    std::optional<std::string>& store) {
     size_t lineNo = 0;
     size_t pos = 0;
     bool header = true;
@@ -115,7 +116,7 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
         if (!j.is_object()) Fail(where + "expected one JSON object per line, got " + Shown(j));
         if (header) {
             header = false;
-            CheckFields(j, {"format", "version", "bindings"}, where);
+            CheckFields(j, {"format", "version", "bindings", "store"}, where);
             if (!j.contains("version") || j["version"] != 1)
                 Fail(where + "unsupported recording version " + (j.contains("version") ? Shown(j["version"]) : "(none)") +
                      ": this build reads version 1");
@@ -130,6 +131,10 @@ void ParseRecording(std::string_view text, const std::string& file, std::vector<
                         Fail(where + "\"bindings\"." + name +
                              ": expected four key names (keyboard, keyboard, gamepad, gamepad) joined by commas, got " + Shown(value));
                 }
+            }
+            if (j.contains("store")) {
+                if (!j["store"].is_object()) Fail(where + "\"store\" must be an object of saved values, got " + Shown(j["store"]));
+                store = j["store"].dump();
             }
             continue;
         }
@@ -245,6 +250,7 @@ void ParseSpans(const Json& doc, const std::string& file, std::vector<InputFrame
 std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& fileName, InputScript& out) {
     std::vector<InputFrame> frames;
     std::optional<InputBindings> bindings;
+    std::optional<std::string> store;
     try {
         // A recording's first line is a complete object; a hand-written script is one document
         // that usually spans many lines. Read the first line alone to tell them apart.
@@ -255,7 +261,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
         Json first;
         const bool firstParses = !ParseJsonText(firstLine, first);
         if (firstParses && first.is_object() && first.contains("format") && first["format"] == kRecordingFormat) {
-            ParseRecording(text, fileName, frames, bindings.emplace());
+            ParseRecording(text, fileName, frames, bindings.emplace(), store);
         } else {
             const Json doc = ParseJson(text, fileName + ": ");
             if (!doc.is_object() || !doc.contains("format"))
@@ -272,6 +278,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     }
     out.frames_ = std::move(frames);
     out.bindings_ = std::move(bindings);
+    out.store_ = std::move(store);
     return std::nullopt;
 }
 

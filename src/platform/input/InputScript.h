@@ -28,6 +28,8 @@ struct InputFrame {
 ///     {"format": "rollkey-recording", "version": 1, "bindings": {"Jump": "J,None,GamepadSouth,None", ...}}
 /// A recording replays with its bindings (the defaults when it names none), whatever the
 /// player's are, so that its keys do what they did; a hand-written script plays with the player's.
+/// A kept run of a level also holds the store's values at its start, "store": {...} (see
+/// PrefsStore::Snapshot), which it is watched with.
 /// and each further line is one frame, in order:
 ///     {"dt": 0.01666666753590107, "keys": ["W", "Space"], "down": ["Space"], "up": ["A"],
 ///      "axes": {"Horizontal": 0.5, "Vertical": 1}, "pointer": [640, 360], "move": [3, -1],
@@ -76,10 +78,13 @@ public:
     void Append(InputFrame frame) { frames_.push_back(std::move(frame)); }
     /// The bindings a recording was made with; nothing for a script that plays with the player's.
     const std::optional<InputBindings>& Bindings() const { return bindings_; }
+    /// The store's values a kept run started with (PrefsStore::Snapshot text); nothing otherwise.
+    const std::optional<std::string>& StoreSnapshot() const { return store_; }
 
 private:
     std::vector<InputFrame> frames_;
     std::optional<InputBindings> bindings_;
+    std::optional<std::string> store_;
 };
 
 } // namespace rk

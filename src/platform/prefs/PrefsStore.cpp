@@ -2,14 +2,17 @@
 
 #include "platform/core/Log.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -248,6 +251,34 @@ void FinishInterruptedMoves(const std::string& file) {
     }
 }
 
+/// Adds every well-formed row of the store's table in `db` to `out` (rows of another shape are
+/// skipped, as reads skip them).
+void ReadRows(sqlite3* db, std::map<std::string, Unsaved, std::less<>>& out) {
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            Unsaved v;
+            v.kind = static_cast<Kind>(sqlite3_column_int(all, 1));
+            const int type = sqlite3_column_type(all, 2);
+            if (v.kind == Kind::Int && type == SQLITE_INTEGER) {
+                const sqlite3_int64 i = sqlite3_column_int64(all, 2);
+                if (i < INT_MIN || i > INT_MAX) continue;
+                v.i = static_cast<int>(i);
+            } else if (v.kind == Kind::Float && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+                v.f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(sqlite3_column_double(all, 2));
+            } else if (v.kind == Kind::Text && type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+                v.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all, 2)));
+            } else {
+                continue;
+            }
+            if (key) out.insert_or_assign(key, std::move(v));
+        }
+    }
+    sqlite3_finalize(all);
+}
+
 } // namespace
 
 struct PrefsStore::Impl {
@@ -350,30 +381,7 @@ struct PrefsStore::Impl {
         uri += "?immutable=1";
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         if (sqlite3_open_v2(uri.c_str(), &reader, flags, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* all = nullptr;
-            if (sqlite3_prepare_v2(reader, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(all) == SQLITE_ROW) {
-                    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-                    Unsaved v;
-                    v.kind = static_cast<Kind>(sqlite3_column_int(all, 1));
-                    const int type = sqlite3_column_type(all, 2);
-                    if (v.kind == Kind::Int && type == SQLITE_INTEGER) {
-                        const sqlite3_int64 i = sqlite3_column_int64(all, 2);
-                        if (i < INT_MIN || i > INT_MAX) continue;
-                        v.i = static_cast<int>(i);
-                    } else if (v.kind == Kind::Float && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-                        v.f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                  : static_cast<float>(sqlite3_column_double(all, 2));
-                    } else if (v.kind == Kind::Text && type == SQLITE_TEXT) {
-                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
-                        v.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all, 2)));
-                    } else {
-                        continue;
-                    }
-                    if (key) snapshot.emplace(key, std::move(v));
-                }
-            }
-            sqlite3_finalize(all);
+            ReadRows(reader, snapshot);
         }
         sqlite3_close(reader);
     }
@@ -624,5 +632,51 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 const std::string& PrefsStore::Path() const { return impl_->path; }
+
+std::string PrefsStore::Snapshot() const {
+    std::map<std::string, Unsaved, std::less<>> values;
+    if (impl_->db) ReadRows(impl_->db, values);
+    else
+        for (const auto& [key, v] : impl_->snapshot) values.insert_or_assign(key, v);
+    for (const auto& [key, v] : impl_->unsaved) values.insert_or_assign(key, v);
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, v] : values) {
+        // Floats go as their bits, so infinities and NaNs come back exactly.
+        if (v.kind == Kind::Int) out[key] = {{"i", v.i}};
+        else if (v.kind == Kind::Float) out[key] = {{"f", std::bit_cast<std::uint32_t>(v.f)}};
+        else out[key] = {{"s", v.s}};
+    }
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::InMemoryFrom(std::string_view snapshot, std::string& error) {
+    const nlohmann::json values = nlohmann::json::parse(snapshot, nullptr, false);
+    if (!values.is_object()) {
+        error = "the saved values are not an object of keys";
+        return nullptr;
+    }
+    std::unique_ptr<PrefsStore> store = InMemory();
+    for (const auto& [key, value] : values.items()) {
+        if (value.is_object() && value.size() == 1) {
+            if (const auto i = value.find("i");
+                i != value.end() && i->is_number_integer() && i->get<std::int64_t>() >= INT_MIN && i->get<std::int64_t>() <= INT_MAX) {
+                store->SetInt(key, i->get<int>());
+                continue;
+            }
+            if (const auto f = value.find("f");
+                f != value.end() && f->is_number_unsigned() && f->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
+                store->SetFloat(key, std::bit_cast<float>(f->get<std::uint32_t>()));
+                continue;
+            }
+            if (const auto s = value.find("s"); s != value.end() && s->is_string()) {
+                store->SetString(key, s->get<std::string>());
+                continue;
+            }
+        }
+        error = "the saved value of \"" + key + "\" is not {\"i\": integer}, {\"f\": float bits} or {\"s\": text}";
+        return nullptr;
+    }
+    return store;
+}
 
 } // namespace rk

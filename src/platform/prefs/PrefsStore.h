@@ -70,6 +70,13 @@ public:
     /// The file behind the store, as an absolute path ("" for a store in memory).
     const std::string& Path() const;
 
+    /// Every value the store holds, as JSON text (an object of keys, each {"i": integer},
+    /// {"f": the float's bits} or {"s": text}); what InMemoryFrom takes back.
+    std::string Snapshot() const;
+    /// A store in memory holding the values of `snapshot` exactly; nullptr, with `error` saying
+    /// what is wrong, when the text is not a snapshot.
+    static std::unique_ptr<PrefsStore> InMemoryFrom(std::string_view snapshot, std::string& error);
+
 private:
     struct Impl;
     explicit PrefsStore(std::unique_ptr<Impl> impl);

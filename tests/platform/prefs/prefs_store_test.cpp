@@ -306,3 +306,58 @@ TEST_F(PrefsStoreTest, WriteBlockedByAnotherProgramIsKeptAndSavedByTheNextWrite)
 
 } // namespace
 } // namespace rk
+
+namespace rk {
+namespace {
+
+// A snapshot of a file store comes back as a store in memory with every value exactly as it
+// was (each type, extreme and odd floats, any text), and writes to the copy leave the file alone.
+TEST_F(PrefsStoreTest, ASnapshotComesBackExactlyInMemory) {
+    auto store = PrefsStore::Open(File());
+    store->SetInt("min", INT_MIN);
+    store->SetInt("max", INT_MAX);
+    store->SetFloat("inf", -std::numeric_limits<float>::infinity());
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    store->SetFloat("negative zero", -0.0f);
+    static constexpr char kText[] = "\"quoted\" \\ \xD0\x9F\xD1\x80\xD0\xB8 \0 end";
+    store->SetString("text", std::string(kText, sizeof kText - 1));
+    std::string error;
+    auto copy = PrefsStore::InMemoryFrom(store->Snapshot(), error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->Path(), "");
+    EXPECT_EQ(copy->GetInt("min"), INT_MIN);
+    EXPECT_EQ(copy->GetInt("max"), INT_MAX);
+    EXPECT_EQ(copy->GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(copy->GetFloat("nan")));
+    EXPECT_EQ(copy->GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(std::signbit(copy->GetFloat("negative zero")));
+    EXPECT_EQ(copy->GetString("text"), store->GetString("text"));
+    copy->SetInt("min", 1);
+    EXPECT_EQ(store->GetInt("min"), INT_MIN);
+}
+
+TEST(PrefsSnapshot, TextThatIsNoSnapshotIsRefusedSayingWhy) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"", "not an object"},
+        {"[1]", "not an object"},
+        {R"({"a": 1})", "\"a\""},
+        {R"({"a": {"i": 1.5}})", "\"a\""},
+        {R"({"a": {"i": 4294967296}})", "\"a\""},
+        {R"({"a": {"f": -1}})", "\"a\""},
+        {R"({"a": {"s": 3}})", "\"a\""},
+        {R"({"a": {"i": 1, "s": "x"}})", "\"a\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(PrefsStore::InMemoryFrom(c.text, error), nullptr);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace rk
