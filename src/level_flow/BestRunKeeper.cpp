@@ -3,6 +3,7 @@
 #include "leaderboard/Timer.h"
 #include "level_flow/WinController.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Services.h"
 #include "platform/data/TypeDescription.h"
 #include "platform/input/Input.h"
@@ -11,7 +12,7 @@
 
 namespace rk {
 
-void BestRunKeeper::Describe(TypeBuilder<BestRunKeeper>& t) { (void)t; }
+void BestRunKeeper::Describe(TypeBuilder<BestRunKeeper>& t) { t.Field("replayLabel", &BestRunKeeper::replayLabel); }
 
 void BestRunKeeper::OnCreate() {
     win_ = Ref<WinController>(GetScene().Find<WinController>());
@@ -20,11 +21,12 @@ void BestRunKeeper::OnCreate() {
 }
 
 void BestRunKeeper::OnFrame() {
+    Input& input = GetServices().GetInput();
+    if (SceneObject* label = replayLabel.Get(); label && label->ActiveSelf() != input.WatchingRun()) label->SetActive(input.WatchingRun());
     if (ended_) return;
     const WinController* win = win_.Get();
     if (!win || !win->IsCompleted()) return;
     ended_ = true;
-    Input& input = GetServices().GetInput();
     if (input.WatchingRun()) return;
     const std::string level = GetScene().Name();
     const SaveSystem save = SaveSystem::Of(*this);

@@ -16,9 +16,11 @@ class TypeBuilder;
 /// recorded again.
 class BestRunKeeper : public Component {
 public:
+    Ref<SceneObject> replayLabel; ///< authored: shown while a kept run of this level is being watched
+
     /// Starts recording this scene's run (its name names the level).
     void OnCreate() override;
-    /// Keeps the run in the frame the level is completed.
+    /// Shows the replay label while a kept run plays; keeps the run in the frame the level is completed.
     void OnFrame() override;
     /// Drops a run the level was left without finishing.
     void OnDestroy() override;

@@ -13,14 +13,15 @@
 namespace rk {
 
 void WatchBestRunButton::Describe(TypeBuilder<WatchBestRunButton>& t) {
-    t.Field("levelData", &WatchBestRunButton::levelData).Field("button", &WatchBestRunButton::button).Method("Watch", &WatchBestRunButton::Watch);
+    t.Field("levelData", &WatchBestRunButton::levelData)
+        .Field("button", &WatchBestRunButton::button)
+        .Method("Watch", &WatchBestRunButton::Watch);
 }
 
 void WatchBestRunButton::OnCreate() {
     ui::Button* b = button.Get();
     if (!b) return;
-    const bool shown =
-        levelData && levelData->Completed(SaveSystem::Of(*this)) && GetServices().GetInput().HasBestRun(levelData->Name());
+    const bool shown = levelData && levelData->Completed(SaveSystem::Of(*this)) && GetServices().GetInput().HasBestRun(levelData->Name());
     b->Owner().SetActive(shown);
     if (shown) b->onClick.AddListener(this, &WatchBestRunButton::Watch);
 }

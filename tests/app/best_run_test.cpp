@@ -61,6 +61,7 @@ TEST(BestRun, AWonRunIsKeptAndWatchedAsItWasPlayed) {
         const std::string shipped = ShippedContentDir() + "/recordings/" + level + ".jsonl";
         const Vec3 ballAtTheWin = PlayAndWin(game, shipped);
         const int time = RunTime(game);
+        EXPECT_FALSE(game.Shown("/Rig/Hud/Replay"));
         const int coins = game.Prefs().GetInt(SaveKeys::kCoins);
         const int hearts = game.Prefs().GetInt(SaveKeys::kHeards);
         EXPECT_EQ(game.Prefs().GetInt(SaveKeys::BestRunKey(level)), time);
@@ -84,7 +85,10 @@ TEST(BestRun, AWonRunIsKeptAndWatchedAsItWasPlayed) {
         game.Idle(17);
         ASSERT_TRUE(game.Test().GetEngine().GetModule<InputModule>()->WatchBestRun(level));
         LoadFromHere(game, level);
-        EXPECT_EQ(game.RunScriptToItsEnd(), kept.FrameCount());
+        InputModule& input = *game.Test().GetEngine().GetModule<InputModule>();
+        game.Test().GetEngine().RunFrame(input.NextScriptFrameDuration().value_or(0));
+        EXPECT_TRUE(game.Shown("/Rig/Hud/Replay"));
+        EXPECT_EQ(game.RunScriptToItsEnd() + 1, kept.FrameCount());
         EXPECT_TRUE(LevelCompleted(game.Active()));
         EXPECT_EQ(RunTime(game), time);
         EXPECT_TRUE(game.Object("/Ball")->Position() == ballAtTheWin);
