@@ -131,6 +131,11 @@ void RenderModule::Render(ModuleHost& host) {
     } else {
         backgroundFrames_ = 0;
     }
+    // Before a screenshot of a late frame only its last frames are drawn, to fill what fills
+    // over frames (the sky's cloud map, programs compiled on first use); nobody sees the rest,
+    // and on a software rasteriser they would cost most of the run.
+    constexpr std::uint64_t kScreenshotWarmFrames = 30;
+    if (!screenshotPath_.empty() && !screenshotDone_ && host.GetTime().FrameCount() + kScreenshotWarmFrames < screenshotFrame_) return;
     vsyncInForce_ = window_->ApplyVSync(graphics_.VSyncCount());
     if (framesDrawn_ % 120 == 0) graphics_.SetScreenRefreshRate(window_->RefreshRate());
     ++framesDrawn_;
