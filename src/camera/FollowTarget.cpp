@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/TypeDescription.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsCodecs.h"
 #include "save/SaveKeys.h"
 #include "save/SaveSystem.h"
@@ -67,19 +68,49 @@ void FollowTarget::OnLateFrame() {
     if (settings) roll = std::clamp(roll, -settings->MaxRoll(), settings->MaxRoll());
 
     const float speed = settings ? settings->Speed() : 0.75f;
-    const float rate = std::clamp(speed * speedBoost_ * GetTime().DeltaTime(), 0.0f, 1.0f);
+    // A cut lands on the goal and faces the look target in this frame.
+    const bool cut = cutPending_;
+    const float rate = cut ? 1.0f : std::clamp(speed * speedBoost_ * GetTime().DeltaTime(), 0.0f, 1.0f);
+    cutPending_ = false;
     SceneObject& camera = Owner();
-    const Vec3 p = camera.Position();
+    // The glide runs on the unobstructed place; a camera moved by someone else since the last
+    // update (a camera zone's marker) glides on from where it was put.
+    const bool movedElsewhere = !hasPlace_ || glm::length(camera.Position() - shownPlace_) > 1e-4f;
+    const Vec3 p = movedElsewhere ? camera.Position() : freePlace_;
     const Vec3 goal = targetMove->Position() + currentOffest;
     const Vec3 q = p + (goal - p) * rate;
-    camera.SetPosition(q);
+    freePlace_ = q;
+    shownPlace_ = PulledIn(q, cut || movedElsewhere ? 1.0f : rate);
+    hasPlace_ = true;
+    camera.SetPosition(shownPlace_);
 
     // The look target is always set in levels; without one (or standing on it) the camera
-    // keeps facing where it faces and only the roll changes.
+    // keeps facing where it faces and only the roll changes. It faces it as seen from the
+    // unobstructed place, which lies on the same line through the look target as the pulled-in
+    // one: the pull-in never turns the camera, nor the steering that follows its orientation.
     const Quat current = camera.Rotation();
     const Vec3 look = targetLook ? targetLook->Position() - q : current * kForward;
     const Quat desired = LookRotation(look, kUp, current) * QuatFromEuler({0, 0, roll});
     camera.SetRotation(Nlerp(current, desired, rate));
+}
+
+Vec3 FollowTarget::PulledIn(Vec3 place, float easeOut) {
+    if (!settings || !(settings->PullInRadius() > 0)) return place;
+    const SceneObject* from = targetLook ? targetLook.Get() : targetMove.Get();
+    const Vec3 origin = from->Position();
+    const Vec3 ray = place - origin;
+    const float full = glm::length(ray);
+    if (full < 1e-4f) return place;
+    // Out again only at the follow rate, from where the last pull-in left the camera.
+    float reach = pulled_ ? pulledDistance_ + (full - pulledDistance_) * easeOut : full;
+    reach = std::min(reach, full);
+    RaycastHit hit;
+    if (Physics::SphereCast(GetScene(), origin, settings->PullInRadius(), ray, reach, settings->PullInLayers(),
+                            QueryTriggerInteraction::Ignore, &hit, from->GetComponent<Body>()))
+        reach = hit.distance;
+    pulled_ = reach < full - 1e-4f;
+    pulledDistance_ = reach;
+    return origin + ray * (reach / full);
 }
 
 } // namespace rk

@@ -11,7 +11,10 @@ class Body;
 /// The level camera's controller: after every frame's updates it glides toward its follow
 /// target plus an offset, turns toward its look target and rolls with the follow body's speed
 /// along world z (unless the player turned the camera's roll off, SaveKeys::kCameraRollOff;
-/// the roll then stays 0). It removes itself once the follow target is gone, leaving the camera in place.
+/// the roll then stays 0). A solid collider between the look target and the camera's place pulls
+/// the camera in front of it along that line (CameraSettings::PullInRadius), without turning it;
+/// it then eases back out at the follow rate.
+/// It removes itself once the follow target is gone, leaving the camera in place.
 class FollowTarget : public Component {
 public:
     Ref<SceneObject> targetMove; ///< where the camera heads (plus the offset)
@@ -30,6 +33,11 @@ public:
     void SetTargetLook(SceneObject* target);
     void SetOffest(Vec3 newOffets) { currentOffest = newOffets; }
 
+    /// Places the camera at its follow target plus the offset, facing the look target, at the
+    /// next update instead of gliding there: for a ball sent back to its start from far away.
+    void Cut() { cutPending_ = true; }
+    bool CutPending() const { return cutPending_; }
+
     float SpeedBoost() const { return speedBoost_; }
     void SetSpeedBoost(float boost) { speedBoost_ = boost; }
     Vec3 Offest() const { return currentOffest; }
@@ -39,7 +47,18 @@ public:
     static void Describe(TypeBuilder<FollowTarget>& t);
 
 private:
+    /// `place` moved toward the look target to just in front of the first solid collider
+    /// between them (unchanged when nothing is in the way or the pull-in is off); after a
+    /// pull-in the camera goes back out by `easeOut` of the remaining way per update.
+    Vec3 PulledIn(Vec3 place, float easeOut);
+
     float speedBoost_ = 1;
+    bool cutPending_ = false;
+    bool hasPlace_ = false; ///< the places below were set by the last update
+    Vec3 freePlace_{0, 0, 0}; ///< where the glide has the camera, obstacles aside
+    Vec3 shownPlace_{0, 0, 0}; ///< where the last update put the camera
+    bool pulled_ = false; ///< the last update pulled the camera in
+    float pulledDistance_ = 0; ///< the camera's distance from the look target then
 };
 
 /// The rotation whose forward axis is `forward` and whose up axis leans toward `up`; the

@@ -1,6 +1,7 @@
 #include "level_flow/WinController.h"
 
 #include "ball/BallUserControl.h"
+#include "camera/FollowTarget.h"
 #include "leaderboard/LeaderbordUI.h"
 #include "leaderboard/ScoreManager.h"
 #include "level_flow/Key.h"
@@ -58,6 +59,8 @@ void WinController::ResetBall() {
     }
     // The trail would otherwise draw a streak from the fall to the start.
     if (TrailRenderer* trail = ball.GetComponentInChildren<TrailRenderer>()) trail->Clear();
+    // Nor does the camera glide back across the course: it cuts to its place behind the ball.
+    if (FollowTarget* camera = GetScene().Find<FollowTarget>()) camera->Cut();
 }
 
 void WinController::Complete() {

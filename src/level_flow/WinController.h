@@ -15,7 +15,8 @@ template <class T>
 class TypeBuilder;
 
 /// Runs one level scene's outcome: sends the ball back to where it started, at rest and
-/// without its trail, whenever it falls into a dead zone, and completes the level when the
+/// without its trail and with the follow camera cut to its place behind it, whenever it falls
+/// into a dead zone, and completes the level when the
 /// key is reached (submits the run time, saves the completion, takes the ball's control, stops
 /// it, hides the play interface, then flashes the win text and opens the leaderboard view,
 /// whose Close shows the win buttons).

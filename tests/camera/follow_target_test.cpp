@@ -144,5 +144,67 @@ TEST(FollowTarget, ADestroyedFollowTargetLeavesTheCameraInPlace) {
     EXPECT_EQ(rig.camera->Position(), stopped);
 }
 
+// The camera's place is (0, 3, -10) behind the ball at the origin; a wall 1 unit thick whose
+// near face is at z = -4.5 crosses the line between them.
+TEST(FollowTarget, ASolidWallBetweenTheBallAndTheCameraPullsTheCameraInFrontOfIt) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        const char* layer;
+        const char* settings;
+        float z; // where the camera ends, on the line from the ball to its place
+    };
+    for (auto c : {Case{"a solid wall", false, "Default", "TestCamera", -4.5f + 0.3f},
+                   Case{"a solid wall on a blocking layer", false, "Ground", "TestCameraGroundOnly", -4.5f + 0.3f},
+                   Case{"a wall on a layer that does not block", false, "Default", "TestCameraGroundOnly", -10},
+                   Case{"a trigger", true, "Default", "TestCamera", -10}}) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({0, 0, 0});
+        rig.follow->settings = &dynamic_cast<CameraSettings&>(rig.physics.Test().GetEngine().Content().Asset(c.settings));
+        if (c.trigger) rig.physics.TriggerBox({0, 0, -5}, {10, 10, 1}, c.layer);
+        else rig.physics.Floor(5, {10, 10, 1}, {0, 0, -5}, c.layer);
+        rig.follow->SetOffest({0, 3, -10});
+        rig.follow->SetSpeedBoost(100);
+        rig.physics.Step();
+        const Vec3 p = rig.camera->Position();
+        EXPECT_NEAR(p.x, 0, 1e-3);
+        EXPECT_NEAR(p.z, c.z, 2e-3);
+        EXPECT_NEAR(p.y, -0.3f * c.z, 2e-3); // still on the line through the ball
+        EXPECT_NEAR(glm::dot(rig.camera->Forward(), glm::normalize(-p)), 1, 1e-4);
+    }
+}
+
+// Pulled in, the camera turns exactly as an unobstructed one would (the steering follows its
+// orientation); once the wall is gone it glides back out at the follow rate, never past its place.
+TEST(FollowTarget, APulledInCameraKeepsItsTurnAndEasesBackOut) {
+    CameraRig clear({0, 0, 0}, {1, 0, 2});
+    CameraRig walled({0, 0, 0}, {1, 0, 2});
+    SceneObject& wall = walled.physics.Floor(5, {10, 10, 1}, {0, 0, -5});
+    for (CameraRig* rig : {&clear, &walled}) {
+        rig->camera->SetPosition({0, 3, -10});
+        rig->follow->SetOffest({0, 3, -10});
+        rig->follow->SetSpeedBoost(2);
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        clear.physics.Step();
+        walled.physics.Step();
+        ASSERT_LT(walled.camera->Position().z, -4.5f + 0.3f + 1e-3f) << frame;
+        EXPECT_GT(walled.camera->Position().z, -4.5f) << frame; // in front of the wall
+        EXPECT_NEAR(glm::dot(walled.camera->Rotation(), clear.camera->Rotation()), 1, 1e-6) << frame;
+    }
+    walled.physics.GetScene().Destroy(wall);
+    walled.ball->GetComponent<Body>()->SetVelocity({0, 0, 0});
+    walled.physics.Step();
+    float last = glm::length(walled.camera->Position() - walled.ball->Position());
+    for (int frame = 0; frame < 300; ++frame) {
+        walled.physics.Step();
+        const float distance = glm::length(walled.camera->Position() - walled.ball->Position());
+        EXPECT_GE(distance, last - 1e-4f) << frame;
+        EXPECT_LT(distance - last, 0.5f) << frame; // eases, does not jump
+        last = distance;
+    }
+    EXPECT_NEAR(last, glm::length(Vec3{0, 3, -10}), 0.1f);
+}
+
 } // namespace
 } // namespace rk::test

@@ -10,6 +10,12 @@ bool Physics::Raycast(const Scene& scene, Vec3 origin, Vec3 direction, float max
     return world && world->Raycast(origin, direction, maxDistance, mask, triggers, hit);
 }
 
+bool Physics::SphereCast(const Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                         QueryTriggerInteraction triggers, RaycastHit* hit, const Body* ignore) {
+    PhysicsWorld* world = PhysicsWorld::Of(scene);
+    return world && world->SphereCast(origin, radius, direction, maxDistance, mask, triggers, hit, ignore);
+}
+
 size_t Physics::OverlapSphere(const Scene& scene, Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
                               QueryTriggerInteraction triggers) {
     PhysicsWorld* world = PhysicsWorld::Of(scene);

@@ -9,6 +9,7 @@
 
 namespace rk {
 
+class Body;
 class Collider;
 class Scene;
 
@@ -19,6 +20,10 @@ public:
     /// The nearest collider on the ray within `maxDistance` whose layer is in `mask`.
     static bool Raycast(const Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, RaycastHit* hit = nullptr);
+    /// The first collider met by a sphere swept along the ray (colliders moved by `ignore` pass).
+    static bool SphereCast(const Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, RaycastHit* hit = nullptr,
+                           const Body* ignore = nullptr);
     /// Appends every collider overlapping the sphere to `out`, once each; returns the count added.
     static size_t OverlapSphere(const Scene& scene, Vec3 center, float radius, std::vector<Collider*>& out,
                                 LayerMask mask = LayerMask::All(), QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

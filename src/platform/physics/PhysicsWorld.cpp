@@ -727,6 +727,24 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
 };
 
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, LayerMask m, bool t, const Body* i)
+        : ClosestConvexResultCallback(from, to), mask(m), triggers(t), ignore(i) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!QueryAccepts(object, mask, triggers)) return false;
+        return !ignore || static_cast<const WorldObject*>(object->getUserPointer())->body != ignore;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitFraction < m_closestHitFraction) child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    LayerMask mask;
+    bool triggers;
+    const Body* ignore;
+    int child = -1;
+};
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject& q, LayerMask m, bool t, std::vector<Collider*>& o, size_t s)
         : query(q), mask(m), triggers(t), out(o), start(s) {}
@@ -767,6 +785,29 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     if (!callback.hasHit()) return false;
     if (hit) {
         const auto* record = static_cast<const WorldObject*>(callback.m_collisionObject->getUserPointer());
+        hit->point = ToVec3(callback.m_hitPointWorld);
+        hit->normal = ToVec3(callback.m_hitNormalWorld.normalized());
+        hit->distance = callback.m_closestHitFraction * reach;
+        hit->collider = record->ColliderAt(callback.child);
+        hit->body = record->body;
+    }
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                              QueryTriggerInteraction triggers, RaycastHit* hit, const Body* ignore) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0) || !(radius > 0) || mask.bits == 0) return false;
+    const float reach = std::min(maxDistance, 1e6f);
+    const btVector3 from = rk::ToBt(origin);
+    const btVector3 to = rk::ToBt(origin + direction / length * reach);
+    btSphereShape sphere(radius);
+    SweepCallback callback(from, to, mask, HitsTriggers(triggers, queriesHitTriggers_), ignore);
+    const btQuaternion still = btQuaternion::getIdentity();
+    bullet_->world->convexSweepTest(&sphere, btTransform(still, from), btTransform(still, to), callback);
+    if (!callback.hasHit()) return false;
+    if (hit) {
+        const auto* record = static_cast<const WorldObject*>(callback.m_hitCollisionObject->getUserPointer());
         hit->point = ToVec3(callback.m_hitPointWorld);
         hit->normal = ToVec3(callback.m_hitNormalWorld.normalized());
         hit->distance = callback.m_closestHitFraction * reach;

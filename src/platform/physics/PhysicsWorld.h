@@ -70,6 +70,14 @@ public:
     /// take effect at the next step.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, RaycastHit* hit = nullptr);
+    /// The first collider met by a sphere of `radius` swept from `origin` along `direction`
+    /// within `maxDistance`, by the same layer and trigger rules as Raycast; colliders moved by
+    /// `ignore` (when given) are passed through. `hit->distance` is how far the sphere's centre
+    /// travelled before touching; `hit->point` is the touching point. Colliders the sphere
+    /// already overlaps at `origin` may be missed.
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, RaycastHit* hit = nullptr,
+                    const Body* ignore = nullptr);
     /// Appends to `out` every collider (once) that overlaps the sphere, layers in `mask`,
     /// triggers by `triggers`; returns how many were appended.
     size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = LayerMask::All(),

@@ -55,6 +55,31 @@ Rgba ProceduralTexture::Sample(Vec2 uv) const {
     }
     case TexturePattern::Stripes:
         return Fract(u) < lineWidth ? colorB : colorA;
+    case TexturePattern::Planks: {
+        // Each board has its own shade and one end joint at its own place along v; a fine
+        // grain runs along it. The gaps and joints take colorB.
+        const int board = static_cast<int>(std::floor(u));
+        const float across = Fract(u);
+        const float joint = LatticeValue(board, 0, n, seed);
+        const float along = Fract(uv.y - joint);
+        const float half = lineWidth * 0.5f;
+        const float jointHalf = half / static_cast<float>(n);
+        if (across < half || across > 1 - half || along < jointHalf || along > 1 - jointHalf) return colorB;
+        const float shade = LatticeValue(board, 1, n, seed + 1);
+        const float grain = ValueNoise(across * 3, Fract(uv.y) * 24, 24, seed + board);
+        return Mix(colorA, colorB, 0.08f + 0.22f * shade + 0.18f * grain);
+    }
+    case TexturePattern::Tread: {
+        // One raised bar per cell, turned +45 or -45 degrees like its neighbours' opposite; its
+        // lit top takes colorB, its flank shades back to colorA.
+        const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
+        const float x = Fract(u) - 0.5f, y = Fract(v) - 0.5f;
+        const float turn = ((i + j) & 1) ? 1.0f : -1.0f;
+        const float a = (x + turn * y) * 0.70710678f, b = (turn * x - y) * 0.70710678f;
+        const float d = std::sqrt((a / 0.36f) * (a / 0.36f) + (b / 0.09f) * (b / 0.09f));
+        if (d >= 1) return colorA;
+        return Mix(colorA, colorB, std::clamp((1 - d) * 2.5f, 0.0f, 1.0f));
+    }
     case TexturePattern::Noise: {
         // Three octaves, each tiling at the repeat's edge.
         float value = 0, amplitude = 0.5f, total = 0;

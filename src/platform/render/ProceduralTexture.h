@@ -17,10 +17,13 @@ class TypeBuilder;
 struct ProceduralTexture {
     TexturePattern pattern = TexturePattern::None; ///< None: no texture (plain colour)
     Rgba colorA{1, 1, 1, 1}; ///< base colour of the pattern
-    Rgba colorB{0.5f, 0.5f, 0.5f, 1}; ///< second colour (squares, lines, stripes, noise peaks)
-    int cells = 8; ///< squares, grid cells or stripes per repeat; noise frequency
-    float lineWidth = 0.08f; ///< Grid and Stripes: share of a cell covered by colorB
-    int seed = 1; ///< Noise: which noise field
+    Rgba colorB{0.5f, 0.5f, 0.5f, 1}; ///< second colour (squares, lines, stripes, noise peaks, gaps, studs)
+    /// Squares, grid cells or stripes per repeat; noise frequency; Planks: boards side by side
+    /// (across u, each running along v with one staggered end joint per repeat); Tread: studs
+    /// per row and column (raised bars turned alternately either way, as on a metal floor plate).
+    int cells = 8;
+    float lineWidth = 0.08f; ///< Grid, Stripes and Planks: share of a cell (a board) covered by colorB
+    int seed = 1; ///< Noise and Planks: which noise field (the boards' grain and shades)
 
     /// The colour at texture coordinate `uv` (any value; the pattern repeats every unit).
     Rgba Sample(Vec2 uv) const;

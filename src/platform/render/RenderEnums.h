@@ -19,12 +19,11 @@ inline constexpr EnumEntry<LightType> kLightTypeNames[] = {{"Directional", Light
 constexpr std::span<const EnumEntry<LightType>> EnumEntries(LightType) { return kLightTypeNames; }
 
 /// The pattern of a procedural texture.
-enum class TexturePattern : int { None = 0, Checker = 1, Grid = 2, Stripes = 3, Noise = 4 };
-inline constexpr EnumEntry<TexturePattern> kTexturePatternNames[] = {{"None", TexturePattern::None},
-                                                                     {"Checker", TexturePattern::Checker},
-                                                                     {"Grid", TexturePattern::Grid},
-                                                                     {"Stripes", TexturePattern::Stripes},
-                                                                     {"Noise", TexturePattern::Noise}};
+enum class TexturePattern : int { None = 0, Checker = 1, Grid = 2, Stripes = 3, Noise = 4, Planks = 5, Tread = 6 };
+inline constexpr EnumEntry<TexturePattern> kTexturePatternNames[] = {{"None", TexturePattern::None},   {"Checker", TexturePattern::Checker},
+                                                                     {"Grid", TexturePattern::Grid},   {"Stripes", TexturePattern::Stripes},
+                                                                     {"Noise", TexturePattern::Noise}, {"Planks", TexturePattern::Planks},
+                                                                     {"Tread", TexturePattern::Tread}};
 constexpr std::span<const EnumEntry<TexturePattern>> EnumEntries(TexturePattern) { return kTexturePatternNames; }
 
 /// Where new particles start and which way they fly: Sphere from the centre in every

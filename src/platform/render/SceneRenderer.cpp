@@ -155,6 +155,7 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
     p.Set("uSkyHorizon", sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
     p.Set("uSkyGround", sky.groundColor.r, sky.groundColor.g, sky.groundColor.b);
     p.Set("uAmbient", sky.ambientIntensity);
+    p.Set("uSkyLightSaturation", sky.lightSaturation);
     p.Set("uFogColor", fogColor_.x, fogColor_.y, fogColor_.z);
     p.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
 }

@@ -14,6 +14,7 @@ uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform float uAmbient;
+uniform float uSkyLightSaturation;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;     // start, end, strongest share (0: no fog)
 
@@ -23,8 +24,13 @@ vec3 SkyColor(vec3 dir) {
     return y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, y) : mix(uSkyHorizon, uSkyGround, sqrt(-y));
 }
 
-// The light the whole sky gives a surface facing `n`.
-vec3 SkyLight(vec3 n) { return SkyColor(n) * uAmbient * 0.45; }
+// The light the whole sky gives a surface facing `n`: the half of the sky it faces takes in the
+// bright horizon band too, and scattered light is paler than the sky's own hue.
+vec3 SkyLight(vec3 n) {
+    vec3 c = mix(uSkyHorizon, SkyColor(n), 0.6);
+    vec3 grey = vec3(dot(c, vec3(0.299, 0.587, 0.114)));
+    return mix(grey, c, uSkyLightSaturation) * uAmbient * 0.45;
+}
 
 float FogAmount(float distance) {
     float t = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);

@@ -13,7 +13,8 @@ void Sky::Describe(TypeBuilder<Sky>& t) {
         .Field("cloudCover", &Sky::cloudCover)
         .Field("cloudSpeed", &Sky::cloudSpeed)
         .Field("cloudColor", &Sky::cloudColor)
-        .Field("ambientIntensity", &Sky::ambientIntensity);
+        .Field("ambientIntensity", &Sky::ambientIntensity)
+        .Field("lightSaturation", &Sky::lightSaturation);
 }
 
 } // namespace rk

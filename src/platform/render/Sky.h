@@ -10,8 +10,8 @@ class TypeBuilder;
 
 /// The scene's sky: a gradient from the horizon to the zenith (and down to the ground colour
 /// below the horizon), a sun disc with a soft glow where the main light comes from, and soft
-/// drifting clouds. It also lights the scene: surfaces facing up take the zenith colour as
-/// ambient light, surfaces facing down the ground colour. A scene without a Sky is drawn with
+/// drifting clouds. It also lights the scene: surfaces facing up take mostly the zenith colour
+/// as ambient light, surfaces facing down the ground colour, both paled by `lightSaturation`. A scene without a Sky is drawn with
 /// these defaults, so every level has one; the first active, enabled Sky wins.
 class Sky : public Component {
 public:
@@ -24,6 +24,9 @@ public:
     float cloudSpeed = 0.02f; ///< drift of the clouds, sky units per second of game time
     Rgba cloudColor{1, 1, 1, 1};
     float ambientIntensity = 1.0f; ///< strength of the sky's light on surfaces
+    /// How much of the sky's hue its light on surfaces keeps (0 neutral grey, 1 the sky's own
+    /// colours): what colours the side of things the sun does not reach.
+    float lightSaturation = 0.4f;
 
     static void Describe(TypeBuilder<Sky>& t);
 };

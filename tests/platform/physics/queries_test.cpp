@@ -140,6 +140,52 @@ TEST(Raycast, CylinderCollidesAsTheCylinderMeshIsDrawn) {
     }
 }
 
+// A sphere of radius 0.5 swept down from (0, 5, 0): it stops where it first touches, half a
+// metre above the surface; the ledge is 1 m wide, so a sphere passing 0.8 m beside its centre
+// still touches its edge where a ray would miss it.
+TEST(SphereCast, StopsWhereTheSphereFirstTouches) {
+    PhysicsScene s;
+    s.Floor(0, {10, 1, 10}, {0, 0, 0}, "Ground");
+    SceneObject& ledge = s.Floor(2, {1, 0.2f, 1}, {0, 0, 0}, "Default");
+    ledge.SetName("Ledge");
+    SceneObject& ball = s.Ball({0, 3.5f, 0});
+    ball.GetComponent<Body>()->SetUseGravity(false);
+    s.TriggerBox({0, 4, 0}, {4, 0.2f, 4});
+    s.Step();
+    const LayerMask all = LayerMask::All();
+    const Body* skipBall = ball.GetComponent<Body>();
+    struct Case {
+        const char* name;
+        float x;
+        LayerMask mask;
+        const Body* ignore;
+        QueryTriggerInteraction triggers;
+        const char* hitObject; ///< nullptr: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"the ball in the way", 0, all, nullptr, QueryTriggerInteraction::Ignore, "Ball", 0.5f},
+        {"the trigger counted", 0, all, skipBall, QueryTriggerInteraction::Collide, "Trigger", 0.4f},
+        {"past the ball and the trigger: the ledge", 0, all, skipBall, QueryTriggerInteraction::Ignore, "Ledge", 2.5f},
+        {"beside the ledge's centre: its edge", 0.8f, all, skipBall, QueryTriggerInteraction::Ignore, "Ledge",
+         2.6f}, // 0.4 m above the edge
+        {"ground only", 0, s.World().MaskOf({"Ground"}), nullptr, QueryTriggerInteraction::Ignore, "Floor", 4.5f},
+        {"empty mask", 0, LayerMask{}, nullptr, QueryTriggerInteraction::Ignore, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = Physics::SphereCast(s.GetScene(), {c.x, 5, 0}, 0.5f, {0, -1, 0}, 10, c.mask, c.triggers, &hit, c.ignore);
+        ASSERT_EQ(found, c.hitObject != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->Owner().Name(), c.hitObject);
+        EXPECT_NEAR(hit.distance, c.distance, 0.03f);
+    }
+    EXPECT_FALSE(
+        Physics::SphereCast(s.GetScene(), {0, 5, 0}, 0.5f, {0, -1, 0}, 2.4f, all, QueryTriggerInteraction::Ignore, nullptr, skipBall))
+        << "too short to reach the ledge";
+}
+
 TEST(OverlapSphere, ListsEachOverlappingColliderOnce) {
     PhysicsScene s;
     s.Floor(0, {10, 1, 10});

@@ -74,6 +74,28 @@ TEST(ProceduralTextureTest, PatternsTileAndUseTheirColours) {
     EXPECT_GT(hi - lo, 0.2f) << "noise varies";
     EXPECT_NEAR(noise.Sample({0.0001f, 0.3f}).r, noise.Sample({0.9999f, 0.3f}).r, 0.02f) << "and tiles seamlessly";
 
+    ProceduralTexture planks{TexturePattern::Planks, a, b, 4, 0.1f, 2};
+    EXPECT_EQ(planks.Sample({0.001f, 0.5f}), b) << "the gap between two boards";
+    EXPECT_EQ(planks.Sample({0.249f, 0.5f}), b);
+    int joints = 0; // runs of the gap colour along the middle of a board, round the repeat
+    for (int i = 0; i < 400; ++i)
+        joints += planks.Sample({0.125f, static_cast<float>(i) / 400.0f}) == b &&
+            planks.Sample({0.125f, static_cast<float>(i - 1) / 400.0f}) != b;
+    EXPECT_EQ(joints, 1) << "one end joint along each board";
+    const Rgba wood = planks.Sample({0.125f + 0.25f * 2, 0.3f});
+    EXPECT_GT(wood.r, 0.4f) << "a board mostly takes colorA";
+    EXPECT_LT(wood.r, 1.0f) << "with its own shade and grain";
+    EXPECT_NEAR(planks.Sample({0.6f, 0.0001f}).r, planks.Sample({0.6f, 0.9999f}).r, 0.05f) << "and tiles seamlessly";
+
+    ProceduralTexture tread{TexturePattern::Tread, a, b, 4};
+    EXPECT_EQ(tread.Sample({0.125f, 0.125f}), b) << "the top of a stud";
+    EXPECT_EQ(tread.Sample({0.01f, 0.01f}), a) << "the plate between studs";
+    // Neighbouring studs lean opposite ways: a point up one stud's bar is off the next one's.
+    const float along = 0.2f * 0.25f;
+    EXPECT_NE(tread.Sample({0.125f + along, 0.125f - along}), a);
+    EXPECT_EQ(tread.Sample({0.375f + along, 0.125f - along}), a);
+    EXPECT_NE(tread.Sample({0.375f + along, 0.125f + along}), a);
+
     std::vector<std::uint8_t> pixels;
     checker.Generate(16, pixels);
     ASSERT_EQ(pixels.size(), 16u * 16u * 4u);
