@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace rk {
 
@@ -14,7 +16,6 @@ struct HttpClient::Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool overCap = false;
-    std::string startError; ///< set when the request could not even be set up
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -23,9 +24,12 @@ struct HttpClient::Transfer {
     }
 };
 
-namespace {
+struct HttpClient::Ended {
+    Transfer* transfer = nullptr;
+    HttpResponse response;
+};
 
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+namespace {
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -36,17 +40,148 @@ std::string CapMessage(std::size_t maxBytes) { return "answer larger than " + st
 
 } // namespace
 
+/// The multi handle and the thread that drives it. Requests cross to the thread through Start(),
+/// answers come back through TakeEnded(); the multi handle is used by that thread alone (and by
+/// the owner once Stop() has joined it). A request's easy handle and Transfer belong to the
+/// thread from Start() until its answer is posted.
+class HttpClient::Network {
+public:
+    Network() : multi_(curl_multi_init()) {}
+    ~Network() {
+        Stop();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
+
+    bool Ready() const { return multi_ != nullptr; }
+
+    /// Hands `transfer` to the network thread (started by the first request).
+    void Start(Transfer* transfer) {
+        {
+            std::lock_guard lock(mutex_);
+            toStart_.push_back(transfer);
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    /// Queues the answer of a request for the owner's next TakeEnded(); from either thread.
+    void Post(Transfer* transfer, HttpResponse response) {
+        {
+            std::lock_guard lock(mutex_);
+            ended_.push_back(Ended{transfer, std::move(response)});
+        }
+        endedChanged_.notify_all();
+    }
+
+    /// Swaps the posted answers into `into` (empty on entry) unless there are none or the
+    /// network thread holds the lock this instant; never waits.
+    bool TakeEnded(std::vector<Ended>& into) {
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock() || ended_.empty()) return false;
+        ended_.swap(into);
+        return true;
+    }
+
+    void WaitForEnded(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        endedChanged_.wait_for(lock, limit, [this] { return !ended_.empty(); });
+    }
+
+    /// Ends the network thread; the transfers it runs stay where they are.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        if (thread_.joinable()) {
+            curl_multi_wakeup(multi_);
+            thread_.join();
+        }
+    }
+
+    /// Takes `easy` out of the multi handle; only once Stop() has returned.
+    void Remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
+
+private:
+    /// Longest sleep of an idle network thread between looks at its queue; a new request or
+    /// Stop() wakes it at once, and a transfer's own timers wake it earlier.
+    static constexpr int kIdleWaitMs = 1000;
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            starting_.swap(toStart_);
+            lock.unlock();
+            for (Transfer* transfer : starting_) {
+                if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+                    HttpResponse response;
+                    response.error = "cannot start an HTTP request";
+                    response.errorKind = -1;
+                    Post(transfer, std::move(response));
+                }
+            }
+            starting_.clear();
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            PostFinished();
+            curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+            lock.lock();
+        }
+    }
+
+    void PostFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            Transfer* done = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &done);
+            curl_multi_remove_handle(multi_, easy); // ends `message`'s life
+            Post(done, Answer(*done, result));
+        }
+    }
+
+    static HttpResponse Answer(Transfer& done, CURLcode result) {
+        HttpResponse response;
+        if (result == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(done.easy, CURLINFO_RESPONSE_CODE, &status);
+            response.status = static_cast<int>(status);
+            response.body = std::move(done.body);
+        } else if (done.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = CapMessage(done.maxBytes);
+            response.errorKind = CURLE_FILESIZE_EXCEEDED;
+        } else {
+            response.error = done.errorText[0] ? done.errorText : curl_easy_strerror(result);
+            response.errorKind = static_cast<int>(result);
+        }
+        return response;
+    }
+
+    CURLM* multi_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable endedChanged_;
+    std::vector<Transfer*> toStart_; ///< guarded by mutex_
+    std::vector<Ended> ended_; ///< guarded by mutex_
+    bool stopping_ = false; ///< guarded by mutex_
+    std::vector<Transfer*> starting_; ///< the network thread's own
+    std::thread thread_;
+};
+
 HttpClient::HttpClient() {
     InitCurlOnce();
-    multi_ = curl_multi_init();
+    network_ = std::make_unique<Network>();
 }
 
 HttpClient::~HttpClient() {
+    network_->Stop();
     for (auto& transfer : transfers_) {
-        if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+        if (transfer->easy) network_->Remove(transfer->easy);
     }
     transfers_.clear();
-    curl_multi_cleanup(Multi(multi_));
 }
 
 void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
@@ -81,12 +216,16 @@ void HttpClient::PostMultipart(const std::string& url, const std::vector<HttpFor
 void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& url) {
     if (!transfer->easy) transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
-    if (!easy || !multi_) {
-        transfer->startError = "cannot set up an HTTP request (out of memory)";
-        transfers_.push_back(std::move(transfer));
+    Transfer* started = transfer.get();
+    transfers_.push_back(std::move(transfer));
+    if (!easy || !network_->Ready()) {
+        HttpResponse response;
+        response.error = "cannot set up an HTTP request (out of memory)";
+        response.errorKind = -1;
+        network_->Post(started, std::move(response));
         return;
     }
-    transfer->maxBytes = maxResponseBytes_;
+    started->maxBytes = maxResponseBytes_;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -95,12 +234,12 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "rollkey");
     if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
-    // Reading and parsing the certificate authorities takes tens of milliseconds; doing it for
-    // every request would stall the frame that starts one. Keep them for a day.
+    // Reading and parsing the system's certificate authorities takes tens of milliseconds of the
+    // network thread; the multi handle keeps them for a day instead of redoing it per connection.
     curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 86400L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, started->errorText);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, started);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, started);
     curl_easy_setopt(
         easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
             auto* t = static_cast<Transfer*>(user);
@@ -112,59 +251,20 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
             t->body.append(data, bytes);
             return bytes;
         });
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        transfer->startError = "cannot start an HTTP request";
-    }
-    transfers_.push_back(std::move(transfer));
+    network_->Start(started);
 }
 
 void HttpClient::Pump() {
-    if (transfers_.empty()) return;
-    int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
-
+    if (transfers_.empty() || !network_->TakeEnded(arrived_)) return;
     std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> ended;
-    auto take = [&](Transfer* done, HttpResponse response) {
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t.get() == done; });
-        if (it == transfers_.end()) return;
-        ended.emplace_back(std::move(*it), std::move(response));
+    ended.reserve(arrived_.size());
+    for (Ended& arrival : arrived_) {
+        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t.get() == arrival.transfer; });
+        if (it == transfers_.end()) continue;
+        ended.emplace_back(std::move(*it), std::move(arrival.response));
         transfers_.erase(it);
-    };
-
-    for (auto& transfer : transfers_) {
-        if (!transfer->startError.empty()) {
-            HttpResponse response;
-            response.error = transfer->startError;
-            response.errorKind = -1;
-            ended.emplace_back(nullptr, std::move(response));
-            ended.back().first.swap(transfer);
-        }
     }
-    std::erase_if(transfers_, [](const auto& t) { return !t; });
-
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* done = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
-        const CURLcode result = message->data.result;
-        HttpResponse response;
-        if (result == CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
-            response.status = static_cast<int>(status);
-            response.body = std::move(done->body);
-        } else if (done->overCap || result == CURLE_FILESIZE_EXCEEDED) {
-            response.error = CapMessage(done->maxBytes);
-            response.errorKind = CURLE_FILESIZE_EXCEEDED;
-        } else {
-            response.error = done->errorText[0] ? done->errorText : curl_easy_strerror(result);
-            response.errorKind = static_cast<int>(result);
-        }
-        curl_multi_remove_handle(Multi(multi_), message->easy_handle);
-        take(done, std::move(response));
-    }
-
+    arrived_.clear();
     for (auto& [transfer, response] : ended) {
         if (transfer->callback) transfer->callback(response);
     }
@@ -172,7 +272,7 @@ void HttpClient::Pump() {
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     if (transfers_.empty()) return;
-    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(limit.count()), nullptr);
+    network_->WaitForEnded(limit);
 }
 
 std::string HttpClient::Escape(std::string_view text) {
