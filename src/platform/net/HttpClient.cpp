@@ -7,6 +7,11 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace rk {
 
 struct HttpClient::Transfer {
@@ -18,9 +23,14 @@ struct HttpClient::Transfer {
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    ~Transfer() {
+    ~Transfer() { Release(); }
+
+    /// Frees the transfer library's handles of the request.
+    void Release() {
         if (easy) curl_easy_cleanup(easy);
         if (form) curl_mime_free(form);
+        easy = nullptr;
+        form = nullptr;
     }
 };
 
@@ -38,12 +48,34 @@ void InitCurlOnce() {
 
 std::string CapMessage(std::size_t maxBytes) { return "answer larger than " + std::to_string(maxBytes) + " bytes"; }
 
+/// Makes `easy` trust the certificate authorities of `caFile` ("" = the system's bundle) alone.
+void TrustCertificateFile(CURL* easy, const std::string& caFile) {
+    char* systemBundle = nullptr;
+    if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    else curl_easy_getinfo(easy, CURLINFO_CAINFO, &systemBundle);
+    // Reading and parsing the system's certificate authorities takes some 20 ms; the multi
+    // handle keeps them for a day instead of redoing that for every new connection, but only
+    // when they come from a single file and no directory of them is searched besides.
+    if (!caFile.empty() || systemBundle) curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 86400L);
+}
+
+/// Makes the calling thread one that does not preempt others when it wakes up. A request handed
+/// to the network thread wakes it; as an ordinary thread it would often take the frame thread's
+/// core there and then, and the frame would wait for the handshake after all.
+void RunAsBatch() {
+#ifdef __linux__
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
+
 } // namespace
 
 /// The multi handle and the thread that drives it. Requests cross to the thread through Start(),
 /// answers come back through TakeEnded(); the multi handle is used by that thread alone (and by
-/// the owner once Stop() has joined it). A request's easy handle and Transfer belong to the
-/// thread from Start() until its answer is posted.
+/// the owner once Stop() has joined it). A request's Transfer belongs to the thread from Start()
+/// until its answer is posted; its easy handle is freed there, before the answer goes.
 class HttpClient::Network {
 public:
     Network() : multi_(curl_multi_init()) {}
@@ -110,6 +142,7 @@ private:
     static constexpr int kIdleWaitMs = 1000;
 
     void Run() {
+        RunAsBatch();
         std::unique_lock lock(mutex_);
         while (!stopping_) {
             starting_.swap(toStart_);
@@ -140,7 +173,9 @@ private:
             Transfer* done = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &done);
             curl_multi_remove_handle(multi_, easy); // ends `message`'s life
-            Post(done, Answer(*done, result));
+            HttpResponse response = Answer(*done, result);
+            done->Release(); // here, not in the frame: cleaning a handle up can take milliseconds
+            Post(done, std::move(response));
         }
     }
 
@@ -233,10 +268,7 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "rollkey");
-    if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
-    // Reading and parsing the system's certificate authorities takes tens of milliseconds of the
-    // network thread; the multi handle keeps them for a day instead of redoing it per connection.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 86400L);
+    TrustCertificateFile(easy, caFile_);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, started->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, started);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, started);

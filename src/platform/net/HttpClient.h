@@ -52,7 +52,8 @@ public:
     /// Timeouts of requests made from now on: to get connected, and for the whole request.
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
     /// Certificate authorities trusted by requests made from now on, as a PEM file, in place
-    /// of the system's ("" = the system's). For a service with a certificate of its own.
+    /// of the system's ("" = the system's). For a service with a certificate of its own. The
+    /// file is read by the first request that connects and kept for a day.
     void SetCaFile(std::string path) { caFile_ = std::move(path); }
     /// Largest answer body accepted for requests made from now on; a larger one fails the request.
     void SetMaxResponseBytes(std::size_t bytes);
