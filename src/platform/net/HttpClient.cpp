@@ -75,10 +75,14 @@ void RunAsBatch() {
 /// The multi handle and the thread that drives it. Requests cross to the thread through Start(),
 /// answers come back through TakeEnded(); the multi handle is used by that thread alone (and by
 /// the owner once Stop() has joined it). A request's Transfer belongs to the thread from Start()
-/// until its answer is posted; its easy handle is freed there, before the answer goes.
+/// until its answer is posted; its easy handle is freed there, before the answer goes. The
+/// owner's side never waits on the thread: the thread may be descheduled while it holds the
+/// lock, so the owner only tries it and hands over on a later call when it is taken.
 class HttpClient::Network {
 public:
-    Network() : multi_(curl_multi_init()) {}
+    Network() : multi_(curl_multi_init()) {
+        if (multi_) thread_ = std::thread([this] { Run(); });
+    }
     ~Network() {
         Stop();
         if (multi_) curl_multi_cleanup(multi_);
@@ -88,14 +92,18 @@ public:
 
     bool Ready() const { return multi_ != nullptr; }
 
-    /// Hands `transfer` to the network thread (started by the first request).
-    void Start(Transfer* transfer) {
+    /// Hands `transfers` to the network thread and empties it; unless `wait`, only when the
+    /// lock is free this instant (returns false otherwise, `transfers` untouched).
+    bool Start(std::vector<Transfer*>& transfers, bool wait) {
         {
-            std::lock_guard lock(mutex_);
-            toStart_.push_back(transfer);
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            std::unique_lock lock(mutex_, std::defer_lock);
+            if (wait) lock.lock();
+            else if (!lock.try_lock()) return false;
+            toStart_.insert(toStart_.end(), transfers.begin(), transfers.end());
         }
+        transfers.clear();
         curl_multi_wakeup(multi_);
+        return true;
     }
 
     /// Queues the answer of a request for the owner's next TakeEnded(); from either thread.
@@ -139,7 +147,7 @@ public:
 private:
     /// Longest sleep of an idle network thread between looks at its queue; a new request or
     /// Stop() wakes it at once, and a transfer's own timers wake it earlier.
-    static constexpr int kIdleWaitMs = 1000;
+    static constexpr int kIdleWaitMs = 10000;
 
     void Run() {
         RunAsBatch();
@@ -283,11 +291,14 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
             t->body.append(data, bytes);
             return bytes;
         });
-    network_->Start(started);
+    unstarted_.push_back(started);
+    network_->Start(unstarted_, false);
 }
 
 void HttpClient::Pump() {
-    if (transfers_.empty() || !network_->TakeEnded(arrived_)) return;
+    if (transfers_.empty()) return;
+    if (!unstarted_.empty()) network_->Start(unstarted_, false);
+    if (!network_->TakeEnded(arrived_)) return;
     std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> ended;
     ended.reserve(arrived_.size());
     for (Ended& arrival : arrived_) {
@@ -304,6 +315,7 @@ void HttpClient::Pump() {
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     if (transfers_.empty()) return;
+    if (!unstarted_.empty()) network_->Start(unstarted_, true);
     network_->WaitForEnded(limit);
 }
 

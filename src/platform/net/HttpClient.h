@@ -28,7 +28,7 @@ struct HttpFormField {
 
 /// HTTP(S) requests that run while the frame loop goes on. The transfers themselves (name
 /// resolution, connecting, the TLS handshake and its certificate checks, reading the answer) run
-/// on a network thread of the client's own, started with the first request; each frame's Pump()
+/// on a network thread of the client's own, started with the client; each frame's Pump()
 /// only takes the answers that arrived and calls their callbacks, on the calling thread, so a
 /// frame never waits on the network or pays for its cryptography. Certificates are verified;
 /// redirects are not followed; only http and https URLs are accepted. Not thread-safe: use it
@@ -90,6 +90,7 @@ private:
     std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
     std::string caFile_;
     std::vector<std::unique_ptr<Transfer>> transfers_; ///< started and not yet called back
+    std::vector<Transfer*> unstarted_; ///< made, and not yet handed to the network thread
     std::vector<Ended> arrived_; ///< Pump()'s hand-over buffer, kept to reuse its storage
 };
 
