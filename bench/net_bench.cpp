@@ -1,7 +1,10 @@
 // Time spent inside the HTTP client per frame while https requests run against a TLS server on
 // loopback (a self-signed certificate made for the run): the client must never hold a frame up.
 // The goal is no Pump() (and no Get()) over 2 ms. Reported: the longest single Pump() call, the
-// longest Get() call, the frames over the goal and the mean Pump(), over many whole requests
+// longest Get() call, the calls over the goal, the most CPU time the calling thread spent in one
+// call and the calls in which it gave the processor up of its own accord (0: the rest of a long
+// call's wall time is the machine's load taking the processor away) and the mean Pump(), over
+// many whole requests
 // (connect, handshake, answer), each on a fresh connection (the server closes it, as after
 // minutes of quiet) or on one connection kept alive, to "localhost" (resolved) or to 127.0.0.1.
 // BM_HttpsSystemCas times requests of clients that trust the system's certificate authorities
@@ -26,6 +29,9 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+#include <time.h>
+
 namespace {
 
 constexpr double kGoalMs = 2.0;
@@ -34,6 +40,22 @@ constexpr auto kRestOfFrame = std::chrono::microseconds(500);
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+/// What the calling thread has used so far: a call's wall time less its CPU time is time the
+/// thread spent off the processor, either taken off by the scheduler (a loaded machine) or
+/// waiting of its own accord (a lock, a blocking call), which the voluntary switches count.
+struct ThreadUse {
+    double cpuMs = 0;
+    long waits = 0;
+
+    static ThreadUse Now() {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6, usage.ru_nvcsw};
+    }
+};
 
 /// An https server on a loopback port with a certificate of its own, serving /authorize on
 /// connections it keeps open (or closes after each answer, with `fresh`).
@@ -80,6 +102,8 @@ private:
 struct FrameCost {
     double longestGet = 0;
     double longestPump = 0;
+    double longestCpu = 0; ///< the most CPU time of the calling thread in one Get() or Pump()
+    long callsThatWaited = 0; ///< calls in which the calling thread gave the processor up itself
     double pumpTotal = 0;
     long pumps = 0;
     long overGoal = 0;
@@ -89,30 +113,37 @@ struct FrameCost {
     void Request(rk::HttpClient& http, const std::string& url, int expectedStatus) {
         bool done = false;
         const auto startAt = std::chrono::steady_clock::now();
+        const ThreadUse startUse = ThreadUse::Now();
         http.Get(url, [&](const rk::HttpResponse& r) {
             done = true;
             failures += r.status != expectedStatus;
         });
-        Note(longestGet, MsSince(startAt));
+        Note(longestGet, MsSince(startAt), startUse);
         while (!done) {
             const auto before = std::chrono::steady_clock::now();
+            const ThreadUse beforeUse = ThreadUse::Now();
             http.Pump();
             const double ms = MsSince(before);
-            Note(longestPump, ms);
+            Note(longestPump, ms, beforeUse);
             pumpTotal += ms;
             ++pumps;
             std::this_thread::sleep_for(kRestOfFrame);
         }
     }
 
-    void Note(double& longest, double ms) {
+    void Note(double& longest, double ms, ThreadUse before) {
+        const ThreadUse after = ThreadUse::Now();
         longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, after.cpuMs - before.cpuMs);
+        callsThatWaited += after.waits != before.waits;
         overGoal += ms > kGoalMs;
     }
 
     void Report(benchmark::State& state) const {
         state.counters["longest_pump_ms"] = longestPump;
         state.counters["longest_get_ms"] = longestGet;
+        state.counters["longest_cpu_ms"] = longestCpu;
+        state.counters["calls_that_waited"] = static_cast<double>(callsThatWaited);
         state.counters["calls_over_2ms"] = static_cast<double>(overGoal);
         state.counters["mean_pump_ms"] = pumps ? pumpTotal / static_cast<double>(pumps) : 0;
         state.counters["failures"] = static_cast<double>(failures);
