@@ -106,6 +106,7 @@ struct FrameCost {
     long callsThatWaited = 0; ///< calls in which the calling thread gave the processor up itself
     double pumpTotal = 0;
     long pumps = 0;
+    long calls = 0; ///< Get() and Pump() calls
     long overGoal = 0;
     long failures = 0;
 
@@ -133,6 +134,7 @@ struct FrameCost {
 
     void Note(double& longest, double ms, ThreadUse before) {
         const ThreadUse after = ThreadUse::Now();
+        ++calls;
         longest = std::max(longest, ms);
         longestCpu = std::max(longestCpu, after.cpuMs - before.cpuMs);
         callsThatWaited += after.waits != before.waits;
@@ -144,6 +146,7 @@ struct FrameCost {
         state.counters["longest_get_ms"] = longestGet;
         state.counters["longest_cpu_ms"] = longestCpu;
         state.counters["calls_that_waited"] = static_cast<double>(callsThatWaited);
+        state.counters["calls"] = static_cast<double>(calls);
         state.counters["calls_over_2ms"] = static_cast<double>(overGoal);
         state.counters["mean_pump_ms"] = pumps ? pumpTotal / static_cast<double>(pumps) : 0;
         state.counters["failures"] = static_cast<double>(failures);
