@@ -1,12 +1,12 @@
 // Time spent inside the HTTP client per frame while https requests run against a TLS server on
 // loopback (a self-signed certificate made for the run): the client must never hold a frame up.
-// The goal is no Pump() (and no Get()) over 2 ms. Reported: the longest single Pump() call, the
-// longest Get() call, the calls over the goal, the most CPU time the calling thread spent in one
-// call and the calls in which it gave the processor up of its own accord (0: the rest of a long
-// call's wall time is the machine's load taking the processor away) and the mean Pump(), over
-// many whole requests
-// (connect, handshake, answer), each on a fresh connection (the server closes it, as after
-// minutes of quiet) or on one connection kept alive, to "localhost" (resolved) or to 127.0.0.1.
+// The goal is no Pump() (and no Get()) over 2 ms. BM_HttpsRequestFrameCost makes many whole
+// requests (connect, handshake, answer), each on a fresh connection (the server closes it, as
+// after minutes of quiet) or all on one kept alive, to "localhost" (resolved) or to 127.0.0.1,
+// and reports the longest Pump() and Get() calls, the calls over the goal, the most processor
+// time the calling thread spent in one call, the calls in which it gave the processor up of its
+// own accord (0: the rest of a long call's wall time is the loaded machine taking the processor
+// away) and the mean Pump().
 // BM_HttpsSystemCas times requests of clients that trust the system's certificate authorities
 // (they fail, the certificate being self-signed): each the first of a new client, which reads and
 // parses the system's bundle, or all from one client, which reads it once (the time per request
