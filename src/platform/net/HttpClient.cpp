@@ -3,7 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace rk {
 
@@ -14,18 +21,25 @@ struct HttpClient::Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool overCap = false;
-    std::string startError; ///< set when the request could not even be set up
     char errorText[CURL_ERROR_SIZE] = {};
 
-    ~Transfer() {
+    ~Transfer() { Release(); }
+
+    /// Frees the transfer library's handles of the request.
+    void Release() {
         if (easy) curl_easy_cleanup(easy);
         if (form) curl_mime_free(form);
+        easy = nullptr;
+        form = nullptr;
     }
 };
 
-namespace {
+struct HttpClient::Ended {
+    Transfer* transfer = nullptr;
+    HttpResponse response;
+};
 
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+namespace {
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -34,19 +48,183 @@ void InitCurlOnce() {
 
 std::string CapMessage(std::size_t maxBytes) { return "answer larger than " + std::to_string(maxBytes) + " bytes"; }
 
+/// Makes `easy` trust the certificate authorities of `caFile` ("" = the system's bundle) alone.
+void TrustCertificateFile(CURL* easy, const std::string& caFile) {
+    char* systemBundle = nullptr;
+    if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    else curl_easy_getinfo(easy, CURLINFO_CAINFO, &systemBundle);
+    // Reading and parsing the system's certificate authorities takes some 20 ms; the multi
+    // handle keeps them for a day instead of redoing that for every new connection, but only
+    // when they come from a single file and no directory of them is searched besides.
+    if (!caFile.empty() || systemBundle) curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 86400L);
+}
+
+/// Makes the calling thread one that does not preempt others when it wakes up. A request handed
+/// to the network thread wakes it; as an ordinary thread it would often take the frame thread's
+/// core there and then, and the frame would wait for the handshake after all.
+void RunAsBatch() {
+#ifdef __linux__
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
+
 } // namespace
+
+/// The multi handle and the thread that drives it. Requests cross to the thread through Start(),
+/// answers come back through TakeEnded(); the multi handle is used by that thread alone (and by
+/// the owner once Stop() has joined it). A request's Transfer belongs to the thread from Start()
+/// until its answer is posted; its easy handle is freed there, before the answer goes. The
+/// owner's side never waits on the thread: the thread may be descheduled while it holds the
+/// lock, so the owner only tries it and hands over on a later call when it is taken.
+class HttpClient::Network {
+public:
+    Network() : multi_(curl_multi_init()) {
+        if (multi_) thread_ = std::thread([this] { Run(); });
+    }
+    ~Network() {
+        Stop();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
+
+    bool Ready() const { return multi_ != nullptr; }
+
+    /// Hands `transfers` to the network thread and empties it; unless `wait`, only when the
+    /// lock is free this instant (returns false otherwise, `transfers` untouched).
+    bool Start(std::vector<Transfer*>& transfers, bool wait) {
+        {
+            std::unique_lock lock(mutex_, std::defer_lock);
+            if (wait) lock.lock();
+            else if (!lock.try_lock()) return false;
+            toStart_.insert(toStart_.end(), transfers.begin(), transfers.end());
+        }
+        transfers.clear();
+        curl_multi_wakeup(multi_);
+        return true;
+    }
+
+    /// Queues the answer of a request for the owner's next TakeEnded(); from either thread.
+    void Post(Transfer* transfer, HttpResponse response) {
+        {
+            std::lock_guard lock(mutex_);
+            ended_.push_back(Ended{transfer, std::move(response)});
+        }
+        endedChanged_.notify_all();
+    }
+
+    /// Swaps the posted answers into `into` (empty on entry) unless there are none or the
+    /// network thread holds the lock this instant; never waits.
+    bool TakeEnded(std::vector<Ended>& into) {
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock() || ended_.empty()) return false;
+        ended_.swap(into);
+        return true;
+    }
+
+    void WaitForEnded(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        endedChanged_.wait_for(lock, limit, [this] { return !ended_.empty(); });
+    }
+
+    /// Ends the network thread; the transfers it runs stay where they are.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        if (thread_.joinable()) {
+            curl_multi_wakeup(multi_);
+            thread_.join();
+        }
+    }
+
+    /// Takes `easy` out of the multi handle; only once Stop() has returned.
+    void Remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
+
+private:
+    /// Longest sleep of an idle network thread between looks at its queue; a new request or
+    /// Stop() wakes it at once, and a transfer's own timers wake it earlier.
+    static constexpr int kIdleWaitMs = 10000;
+
+    void Run() {
+        RunAsBatch();
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            starting_.swap(toStart_);
+            lock.unlock();
+            for (Transfer* transfer : starting_) {
+                if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+                    HttpResponse response;
+                    response.error = "cannot start an HTTP request";
+                    response.errorKind = -1;
+                    Post(transfer, std::move(response));
+                }
+            }
+            starting_.clear();
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            PostFinished();
+            curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+            lock.lock();
+        }
+    }
+
+    void PostFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            Transfer* done = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &done);
+            curl_multi_remove_handle(multi_, easy); // ends `message`'s life
+            HttpResponse response = Answer(*done, result);
+            done->Release(); // here, not in the frame: cleaning a handle up can take milliseconds
+            Post(done, std::move(response));
+        }
+    }
+
+    static HttpResponse Answer(Transfer& done, CURLcode result) {
+        HttpResponse response;
+        if (result == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(done.easy, CURLINFO_RESPONSE_CODE, &status);
+            response.status = static_cast<int>(status);
+            response.body = std::move(done.body);
+        } else if (done.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = CapMessage(done.maxBytes);
+            response.errorKind = CURLE_FILESIZE_EXCEEDED;
+        } else {
+            response.error = done.errorText[0] ? done.errorText : curl_easy_strerror(result);
+            response.errorKind = static_cast<int>(result);
+        }
+        return response;
+    }
+
+    CURLM* multi_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable endedChanged_;
+    std::vector<Transfer*> toStart_; ///< guarded by mutex_
+    std::vector<Ended> ended_; ///< guarded by mutex_
+    bool stopping_ = false; ///< guarded by mutex_
+    std::vector<Transfer*> starting_; ///< the network thread's own
+    std::thread thread_;
+};
 
 HttpClient::HttpClient() {
     InitCurlOnce();
-    multi_ = curl_multi_init();
+    network_ = std::make_unique<Network>();
 }
 
 HttpClient::~HttpClient() {
+    network_->Stop();
     for (auto& transfer : transfers_) {
-        if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+        if (transfer->easy) network_->Remove(transfer->easy);
     }
     transfers_.clear();
-    curl_multi_cleanup(Multi(multi_));
 }
 
 void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
@@ -81,12 +259,16 @@ void HttpClient::PostMultipart(const std::string& url, const std::vector<HttpFor
 void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& url) {
     if (!transfer->easy) transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
-    if (!easy || !multi_) {
-        transfer->startError = "cannot set up an HTTP request (out of memory)";
-        transfers_.push_back(std::move(transfer));
+    Transfer* started = transfer.get();
+    transfers_.push_back(std::move(transfer));
+    if (!easy || !network_->Ready()) {
+        HttpResponse response;
+        response.error = "cannot set up an HTTP request (out of memory)";
+        response.errorKind = -1;
+        network_->Post(started, std::move(response));
         return;
     }
-    transfer->maxBytes = maxResponseBytes_;
+    started->maxBytes = maxResponseBytes_;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -94,13 +276,10 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "rollkey");
-    if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
-    // Reading and parsing the certificate authorities takes tens of milliseconds; doing it for
-    // every request would stall the frame that starts one. Keep them for a day.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 86400L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    TrustCertificateFile(easy, caFile_);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, started->errorText);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, started);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, started);
     curl_easy_setopt(
         easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
             auto* t = static_cast<Transfer*>(user);
@@ -112,59 +291,23 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
             t->body.append(data, bytes);
             return bytes;
         });
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        transfer->startError = "cannot start an HTTP request";
-    }
-    transfers_.push_back(std::move(transfer));
+    unstarted_.push_back(started);
+    network_->Start(unstarted_, false);
 }
 
 void HttpClient::Pump() {
     if (transfers_.empty()) return;
-    int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
-
+    if (!unstarted_.empty()) network_->Start(unstarted_, false);
+    if (!network_->TakeEnded(arrived_)) return;
     std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> ended;
-    auto take = [&](Transfer* done, HttpResponse response) {
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t.get() == done; });
-        if (it == transfers_.end()) return;
-        ended.emplace_back(std::move(*it), std::move(response));
+    ended.reserve(arrived_.size());
+    for (Ended& arrival : arrived_) {
+        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t.get() == arrival.transfer; });
+        if (it == transfers_.end()) continue;
+        ended.emplace_back(std::move(*it), std::move(arrival.response));
         transfers_.erase(it);
-    };
-
-    for (auto& transfer : transfers_) {
-        if (!transfer->startError.empty()) {
-            HttpResponse response;
-            response.error = transfer->startError;
-            response.errorKind = -1;
-            ended.emplace_back(nullptr, std::move(response));
-            ended.back().first.swap(transfer);
-        }
     }
-    std::erase_if(transfers_, [](const auto& t) { return !t; });
-
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* done = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
-        const CURLcode result = message->data.result;
-        HttpResponse response;
-        if (result == CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
-            response.status = static_cast<int>(status);
-            response.body = std::move(done->body);
-        } else if (done->overCap || result == CURLE_FILESIZE_EXCEEDED) {
-            response.error = CapMessage(done->maxBytes);
-            response.errorKind = CURLE_FILESIZE_EXCEEDED;
-        } else {
-            response.error = done->errorText[0] ? done->errorText : curl_easy_strerror(result);
-            response.errorKind = static_cast<int>(result);
-        }
-        curl_multi_remove_handle(Multi(multi_), message->easy_handle);
-        take(done, std::move(response));
-    }
-
+    arrived_.clear();
     for (auto& [transfer, response] : ended) {
         if (transfer->callback) transfer->callback(response);
     }
@@ -172,7 +315,8 @@ void HttpClient::Pump() {
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     if (transfers_.empty()) return;
-    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(limit.count()), nullptr);
+    if (!unstarted_.empty()) network_->Start(unstarted_, true);
+    network_->WaitForEnded(limit);
 }
 
 std::string HttpClient::Escape(std::string_view text) {

@@ -3,7 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace rk {
@@ -59,13 +61,18 @@ protected:
 
 TEST_F(HttpClientTest, AnswersArriveThroughPump) {
     std::optional<HttpResponse> got;
-    http.Get(server.BaseAddress() + "/hello", [&](const HttpResponse& r) { got = r; });
+    std::thread::id calledOn;
+    http.Get(server.BaseAddress() + "/hello", [&](const HttpResponse& r) {
+        got = r;
+        calledOn = std::this_thread::get_id();
+    });
     EXPECT_FALSE(got) << "never called back inside the call that made the request";
     EXPECT_EQ(http.ActiveCount(), 1u);
     test::PumpUntil(http, [&] { return got.has_value(); });
     EXPECT_EQ(got->status, 200);
     EXPECT_EQ(got->body, "hello there");
     EXPECT_EQ(got->error, "");
+    EXPECT_EQ(calledOn, std::this_thread::get_id()) << "called back on the thread that pumps";
     EXPECT_EQ(http.ActiveCount(), 0u);
 
     const HttpResponse missing = Get("/missing");
@@ -127,6 +134,71 @@ TEST_F(HttpClientTest, AbandonedRequestsAreNeverCalledBack) {
         shortLived.Pump();
     }
     EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, AClientGoesAwayWithRequestsUnderway) {
+    for (int pumps : {0, 1, 3}) {
+        SCOPED_TRACE(pumps);
+        bool called = false;
+        {
+            HttpClient shortLived;
+            for (const char* path : {"/silent", "/hello", "/big"}) {
+                shortLived.Get(server.BaseAddress() + path, [&](const HttpResponse&) { called = true; });
+            }
+            for (int i = 0; i < pumps; ++i) {
+                shortLived.WaitForActivity(std::chrono::milliseconds(50));
+                shortLived.Pump();
+            }
+            called = false; // what answered during those pumps was called back; nothing more may be
+        }
+        EXPECT_FALSE(called);
+    }
+}
+
+HttpResponse Request(HttpClient& http, const std::string& url) {
+    std::optional<HttpResponse> got;
+    http.Get(url, [&](const HttpResponse& r) { got = r; });
+    test::PumpUntil(http, [&] { return got.has_value(); });
+    return got.value_or(HttpResponse{});
+}
+
+TEST(HttpClientHttpsTest, CertificatesAreCheckedAgainstTheTrustedFileReadOnce) {
+    test::TestHttpsServer server;
+    if (!server.Ready()) GTEST_SKIP() << "the openssl tool cannot make a certificate";
+    server.server->Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Connection", "close"); // every request connects anew
+        res.set_content("hello over tls", "text/plain");
+    });
+    server.Start();
+    test::TempDir dir;
+    const std::string trusted = dir.File("trusted.pem");
+    const std::string otherCert = dir.File("other.pem");
+    ASSERT_TRUE(test::MakeSelfSignedCertificate(otherCert, dir.File("other-key.pem")));
+    std::filesystem::copy_file(server.CertFile(), trusted);
+
+    HttpClient http;
+    http.SetCaFile(trusted);
+    for (bool byName : {true, false}) {
+        const HttpResponse r = Request(http, server.BaseAddress(byName) + "/hello");
+        EXPECT_EQ(r.status, 200) << r.error;
+        EXPECT_EQ(r.body, "hello over tls");
+    }
+    std::filesystem::copy_file(otherCert, trusted, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Request(http, server.BaseAddress(true) + "/hello").status, 200) << "the trusted file was read once";
+
+    struct Case {
+        const char* name;
+        std::string caFile;
+    };
+    for (const Case& c : {Case{"another authority", trusted}, Case{"the system's authorities", ""}}) {
+        SCOPED_TRACE(c.name);
+        HttpClient other;
+        other.SetCaFile(c.caFile);
+        const HttpResponse r = Request(other, server.BaseAddress(true) + "/hello");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.body, "");
+        EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+    }
 }
 
 TEST(HttpClientEscapeTest, QueryValuesArePercentEncoded) {

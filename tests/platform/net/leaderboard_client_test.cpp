@@ -52,10 +52,11 @@ TEST(LeaderboardClientTest, IdentifierIsRetriedEveryFiveSecondsUntilTheServiceIs
         SCOPED_TRACE(wait);
         client.Pump(wait - 0.1);
         EXPECT_EQ(http.ActiveCount(), 0u) << "no new attempt before the wait has passed";
+        // The service comes up before the third retry: a request connects as soon as it starts.
+        if (wait == 20.0) board.Start(port);
         client.Pump(0.2);
         EXPECT_EQ(http.ActiveCount(), 1u);
         if (wait < 20.0) test::PumpUntilIdle(http);
-        else board.Start(port);
     }
     int failureLines = 0;
     for (const auto& line : log.Lines()) failureLines += line.text.find("getting a player identifier failed") != std::string::npos;
