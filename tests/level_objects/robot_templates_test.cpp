@@ -51,7 +51,8 @@ public:
     /// The player's ball rolling along +x from `fromX` at `speed`.
     Body& RollBall(float fromX, float speed) {
         char json[400];
-        std::snprintf(json, sizeof json, R"([ { "name": "Ball", "tag": "Player", "layer": "Player", "position": [%g, 0.5, 0], "components": [
+        std::snprintf(json, sizeof json,
+                      R"([ { "name": "Ball", "tag": "Player", "layer": "Player", "position": [%g, 0.5, 0], "components": [
             { "type": "Body" }, { "type": "SphereCollider" }, { "type": "Ball", "raycastMask": ["Ground"] } ] } ])",
                       fromX);
         Load(json);
