@@ -126,9 +126,23 @@ TEST(ShippedRobots, ADroppedCoinFallsRestsAndPaysWhenTheBallRollsIntoIt) {
     ASSERT_TRUE(yard.Until([&] { return yard.CountRoots("RobotCoin") == 0; }, 2));
     EXPECT_EQ(wallet.Coins(), before + 1);
     yard.Step(2);
-    EXPECT_EQ(yard.CountRoots("CoinPickup"), 1) << "the sparkle and its +1 are left where it was taken";
+    EXPECT_EQ(yard.CountRoots("CoinSparkle"), 1) << "a sparkle is left where it was taken";
     yard.Advance(1);
     EXPECT_EQ(wallet.Coins(), before + 1) << "it pays once";
+}
+
+// A coin that falls off the course is cleared by the kill volume with no pay and no pickup
+// notice: what it leaves behind is only the sparkle, never the "+1" of a coin taken.
+TEST(ShippedRobots, ADroppedCoinLostOverTheEdgeLeavesNoPickupNotice) {
+    ShippedYard yard;
+    yard.Load(R"([ { "template": "KillVolume", "name": "Abyss", "position": [30, -14, 0] } ])");
+    const Wallet& wallet = *yard.Object("/Purse").GetComponent<Wallet>();
+    const int before = wallet.Coins();
+    yard.Spawn("RobotCoin", {30, 1, 0});
+    ASSERT_TRUE(yard.Until([&] { return yard.CountRoots("RobotCoin") == 0; }, 6));
+    yard.Step(2);
+    EXPECT_EQ(wallet.Coins(), before);
+    EXPECT_EQ(yard.CountRoots("CoinPickup"), 0);
 }
 
 } // namespace
