@@ -35,7 +35,9 @@ void ZonePositionSetter::OnTriggerExit(Collider& other) {
     if (!IsBall(other) || !cameraController) return;
     FollowTarget& camera = *cameraController;
     camera.SetTargetMove(lastTarget.Get());
-    if (setOffest) camera.SetOffest(camera.Owner().Position() - other.Owner().Position());
+    // The offset kept is the unobstructed one: a camera pulled in before a wall at this moment
+    // must not keep following that close once the wall is behind.
+    if (setOffest) camera.SetOffest(camera.UnobstructedPosition() - other.Owner().Position());
     else camera.SetOffest(lastOffest);
     camera.SetSpeedBoost(1);
 }

@@ -94,6 +94,11 @@ void FollowTarget::OnLateFrame() {
     camera.SetRotation(Nlerp(current, desired, rate));
 }
 
+Vec3 FollowTarget::UnobstructedPosition() const {
+    const bool shownByThis = hasPlace_ && glm::length(Owner().Position() - shownPlace_) <= 1e-4f;
+    return shownByThis ? freePlace_ : Owner().Position();
+}
+
 Vec3 FollowTarget::PulledIn(Vec3 place, float easeOut) {
     if (!settings || !(settings->PullInRadius() > 0)) return place;
     const SceneObject* from = targetLook ? targetLook.Get() : targetMove.Get();

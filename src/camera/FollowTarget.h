@@ -41,6 +41,9 @@ public:
     float SpeedBoost() const { return speedBoost_; }
     void SetSpeedBoost(float boost) { speedBoost_ = boost; }
     Vec3 Offest() const { return currentOffest; }
+    /// Where the camera would stand with nothing in the way: its glide's place while a pull-in
+    /// moved it in front of something, its own place otherwise.
+    Vec3 UnobstructedPosition() const;
     SceneObject* TargetMove() const { return targetMove.Get(); }
     SceneObject* TargetLook() const { return targetLook.Get(); }
 

@@ -69,6 +69,23 @@ TEST(CameraZones, PositionZoneSendsTheCameraToItsMarkerAndGivesItBack) {
     }
 }
 
+// Leaving a zone that keeps the camera's place relative to the ball keeps the place it would
+// have with nothing in the way: a camera pulled in before a wall at that moment does not go on
+// following that close (nor steering differently) once the wall is behind.
+TEST(CameraZones, LeavingAZoneKeepsTheUnobstructedPlaceOfAPulledInCamera) {
+    ZoneRig clear, walled;
+    walled.physics.Floor(5, {10, 12, 1}, {0, 5, -5}); // between the zone and the camera behind it
+    for (ZoneRig* rig : {&clear, &walled}) {
+        rig->PositionZone("A", {0, 0, 0}, true);
+        rig->physics.Step();
+        rig->MoveTo(*rig->ball, {0, 0, 0});
+    }
+    ASSERT_GT(walled.follow->Owner().Position().z, -5.0f); // pulled in before the wall
+    ASSERT_LT(clear.follow->Owner().Position().z, -5.0f);
+    for (ZoneRig* rig : {&clear, &walled}) rig->MoveTo(*rig->ball, {0, 0, 20});
+    EXPECT_NEAR(glm::length(walled.follow->Offest() - clear.follow->Offest()), 0, 1e-4f);
+}
+
 TEST(CameraZones, OverlappingZonesRestoreWhatEachSaved) {
     ZoneRig rig;
     auto& a = rig.PositionZone("A", {0, 0, 0});
