@@ -432,6 +432,7 @@ void PhysicsWorld::AttachToBody(Body& body, Collider& collider) {
         st.object->setWorldTransform(body.state_->rigidBody->getWorldTransform() * st.localToBody);
         st.object->setInterpolationWorldTransform(st.object->getWorldTransform());
         bullet_->world->addCollisionObject(st.object.get());
+        ++body.state_->ownObjects;
     } else {
         BuildBodyShape(body);
     }
@@ -444,6 +445,7 @@ void PhysicsWorld::DetachFromBody(Body& body, Collider& collider) {
     if (st.object) {
         bullet_->world->removeCollisionObject(st.object.get());
         st.object.reset();
+        --body.state_->ownObjects;
     } else if (st.shape) {
         BuildBodyShape(body);
     }
@@ -563,8 +565,10 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
         rebuildBodies_.push_back(&body);
         return;
     }
-    for (Collider* c : st.colliders)
-        if (c->state_->object && c->Owner().Layer() != c->state_->record.layer) rebuildColliders_.push_back(c);
+    if (st.ownObjects > 0) {
+        for (Collider* c : st.colliders)
+            if (c->state_->object && c->Owner().Layer() != c->state_->record.layer) rebuildColliders_.push_back(c);
+    }
     const std::uint64_t stamp = ChainStamp(owner);
     if (body.isKinematic) {
         if (stamp == st.stamp) {
