@@ -48,7 +48,7 @@ public:
 
         SceneObject& ball = scene_.CreateObject("Ball");
         ball.SetLayer(2);
-        ball.SetPosition({0, 0.5f, 0});
+        ball.SetPosition({0, 0.5f, -30});
         Body& body = ball.AddComponent<Body>();
         body.SetSleepingAllowed(false);
         body.SetDetection(CollisionDetection::Continuous);
@@ -87,12 +87,15 @@ public:
         const float t = static_cast<float>(steps_++) * Time::kFixedDeltaTime;
         platforms_[0]->SetPosition({-10 + 3 * std::sin(t), 0.25f, -20});
         platforms_[1]->SetPosition({10, 0.25f + std::sin(t), -20});
-        ball_->AddTorque({0, 0, -std::sin(0.5f * t)}); // rolls to and fro, stays on the floor
+        // Rolls to and fro about where it started (its spin swings around zero), clear of the
+        // boxes and platforms, and stays on the floor.
+        ball_->AddTorque({0, 0, -std::cos(0.5f * t)});
         world_->PhysicsStep(Time::kFixedDeltaTime);
     }
 
     PhysicsWorld& World() { return *world_; }
     Body& Ball() { return *ball_; }
+    float BallHeight() const { return ball_->Position().y; }
     int SleepingBoxes() const {
         return static_cast<int>(std::count_if(boxes_.begin(), boxes_.end(), [](const Body* b) { return b->IsSleeping(); }));
     }
@@ -115,7 +118,7 @@ public:
         world_.setForceUpdateAllAabbs(false);
         world_.setApplySpeculativeContactRestitution(true);
         Add(Shape(new btBoxShape(btVector3(100, 0.5f, 100))), 0, {0, -0.5f, 0});
-        ball_ = Add(Shape(new btSphereShape(0.5f)), 1, {0, 0.5f, 0});
+        ball_ = Add(Shape(new btSphereShape(0.5f)), 1, {0, 0.5f, -30});
         ball_->forceActivationState(DISABLE_DEACTIVATION);
         ball_->setCcdMotionThreshold(0.25f);
         ball_->setCcdSweptSphereRadius(0.45f);
@@ -140,6 +143,7 @@ public:
         }
         for (int i = 0; i < 200; ++i) Step();
     }
+    float BallHeight() const { return ball_->getWorldTransform().getOrigin().y(); }
     int SleepingBoxes() const {
         return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) {
             return b->getInvMass() > 0 && b->getActivationState() == ISLAND_SLEEPING;
@@ -153,7 +157,7 @@ public:
         const float t = static_cast<float>(steps_++) * Time::kFixedDeltaTime;
         Place(*platforms_[0], {-10 + 3 * std::sin(t), 0.25f, -20});
         Place(*platforms_[1], {10, 0.25f + std::sin(t), -20});
-        ball_->applyTorque(btVector3(0, 0, -std::sin(0.5f * t)));
+        ball_->applyTorque(btVector3(0, 0, -std::cos(0.5f * t)));
         world_.stepSimulation(Time::kFixedDeltaTime, 0, Time::kFixedDeltaTime);
     }
 
@@ -218,6 +222,9 @@ void BM_StepAgainstBareBullet(benchmark::State& state) {
     state.counters["ratio"] = b > 0 ? a / b : 0;
     state.counters["asleep"] = level.SleepingBoxes();
     state.counters["bare_asleep"] = bare.SleepingBoxes();
+    // Both balls still on the floor: the twins did the same work to the end.
+    state.counters["ball_y"] = level.BallHeight();
+    state.counters["bare_ball_y"] = bare.BallHeight();
 }
 BENCHMARK(BM_StepAgainstBareBullet)
     ->ArgNames({"boxes", "sleeping"})

@@ -18,7 +18,7 @@ exec 3>&-
 for _ in $(seq 50); do [ -s "$work/disp" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/disp") SDL_AUDIODRIVER=dummy
 texec=$(date +%s.%N)
-SWAPLOG=$work/swap LD_PRELOAD=$work/swaplog.so "$bin" --scene 0 --frames 100000000 --data-dir "$work/data" >"$work/out" 2>&1 & pid=$!
+SWAPLOG=$work/swap LD_PRELOAD=$work/swaplog.so "$bin" --scene Level0 --frames 100000000 --data-dir "$work/data" >"$work/out" 2>&1 & pid=$!
 : >"$work/rss"
 end=$(( $(date +%s) + secs ))
 while [ "$(date +%s)" -lt "$end" ] && kill -0 $pid 2>/dev/null; do

@@ -58,9 +58,23 @@ void BulletDynamics::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
+void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto resting = [](const btCollisionObject* trigger, const btCollisionObject* other) {
+            const auto* record = static_cast<const WorldObject*>(trigger->getUserPointer());
+            return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed && !other->isActive();
+        };
+        if (resting(o0, o1) || resting(o1, o0)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix) : dispatcher(&configuration), filter(matrix) {
     world = std::make_unique<BulletDynamics>(&dispatcher, &broadphase, &solver, &configuration);
     world->getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(RestingTriggerNearCallback);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->setForceUpdateAllAabbs(false);
     world->setApplySpeculativeContactRestitution(true);

@@ -70,11 +70,20 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
         found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1, firstIsA ? c1 : c0,
                           manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
     }
+    lastSeen_.swap(seen_);
+    // The same pairs in the same order as last step, and the live set as that step left it:
+    // nothing began or ended.
+    const bool unchanged = live_.size() == lastDistinct_ && found_.size() == lastFound_.size() &&
+        std::equal(found_.begin(), found_.end(), lastFound_.begin(), [](const Found& x, const Found& y) { return x.key == y.key; });
+    if (unchanged) {
+        lastFound_.swap(found_);
+        return;
+    }
     // Kept unsorted, in the manifolds' order, for the next step's look-ups.
     lastFound_ = found_;
-    lastSeen_.swap(seen_);
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
     found_.erase(std::unique(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key == y.key; }), found_.end());
+    lastDistinct_ = found_.size();
 
     merged_.clear();
     notices_.clear();

@@ -432,6 +432,7 @@ void PhysicsWorld::AttachToBody(Body& body, Collider& collider) {
         st.object->setWorldTransform(body.state_->rigidBody->getWorldTransform() * st.localToBody);
         st.object->setInterpolationWorldTransform(st.object->getWorldTransform());
         bullet_->world->addCollisionObject(st.object.get());
+        ++body.state_->ownObjects;
     } else {
         BuildBodyShape(body);
     }
@@ -444,6 +445,7 @@ void PhysicsWorld::DetachFromBody(Body& body, Collider& collider) {
     if (st.object) {
         bullet_->world->removeCollisionObject(st.object.get());
         st.object.reset();
+        --body.state_->ownObjects;
     } else if (st.shape) {
         BuildBodyShape(body);
     }
@@ -479,7 +481,10 @@ void PhysicsWorld::CreateStatic(Collider& collider) {
     st.object->setRestitution(collider.bounciness);
     st.object->setUserPointer(&st.record);
     if (auto* rb = btRigidBody::upcast(st.object.get())) bullet_->world->addRigidBody(rb);
-    else bullet_->world->addCollisionObject(st.object.get());
+    else {
+        bullet_->world->addCollisionObject(st.object.get());
+        Placed(collider);
+    }
     st.listIndex = static_cast<int>(statics_.size());
     statics_.push_back(&collider);
 }
@@ -491,6 +496,7 @@ void PhysicsWorld::DestroyStatic(Collider& collider) {
         else bullet_->world->removeCollisionObject(st.object.get());
         st.object.reset();
     }
+    if (st.record.placed) std::erase(placedTriggers_, &collider);
     if (st.listIndex >= 0) {
         Collider* last = statics_.back();
         statics_[static_cast<size_t>(st.listIndex)] = last;
@@ -563,8 +569,10 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
         rebuildBodies_.push_back(&body);
         return;
     }
-    for (Collider* c : st.colliders)
-        if (c->state_->object && c->Owner().Layer() != c->state_->record.layer) rebuildColliders_.push_back(c);
+    if (st.ownObjects > 0) {
+        for (Collider* c : st.colliders)
+            if (c->state_->object && c->Owner().Layer() != c->state_->record.layer) rebuildColliders_.push_back(c);
+    }
     const std::uint64_t stamp = ChainStamp(owner);
     if (body.isKinematic) {
         if (stamp == st.stamp) {
@@ -610,6 +618,7 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
     if (collider.isTrigger) {
         object.setWorldTransform(ToBt(target));
         object.setInterpolationWorldTransform(object.getWorldTransform());
+        Placed(collider);
     } else {
         if (!st.kinematic) {
             // First move by code: from now on a kinematic object, so that Bullet moves what
@@ -626,6 +635,12 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
     }
     st.pose = target;
     bullet_->world->updateSingleAabb(&object);
+}
+
+void PhysicsWorld::Placed(Collider& trigger) {
+    ColliderState& st = *trigger.state_;
+    if (!st.record.placed) placedTriggers_.push_back(&trigger);
+    st.record.placed = true;
 }
 
 void PhysicsWorld::RebuildPending() {
@@ -676,6 +691,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
         if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
     }
     bullet_->world->stepSimulation(dt, 0, dt);
+    for (Collider* c : placedTriggers_) c->state_->record.placed = false;
+    placedTriggers_.clear();
     WriteBack();
     contacts_->Update(bullet_->dispatcher, *bullet_->world);
 }

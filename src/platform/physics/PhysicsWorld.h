@@ -120,6 +120,7 @@ private:
     void SyncBody(Body& body, float dt);
     void ApplyCodeMove(Body& body);
     void SyncStatic(Collider& collider, float dt);
+    void Placed(Collider& trigger);
     void WriteBack();
     void RebuildPending();
     Vec3 VelocityOf(const Collider& collider, bool beforeStep) const;
@@ -139,6 +140,7 @@ private:
     std::vector<Collider*> statics_;
     std::vector<Body*> rebuildBodies_;
     std::vector<Collider*> rebuildColliders_;
+    std::vector<Collider*> placedTriggers_; ///< static triggers placed since the last step
     size_t colliderCount_ = 0;
     std::uint32_t nextId_ = 0;
     float lastDt_ = 0.02f;

@@ -187,6 +187,54 @@ TEST(Notices, SleepingBodyStaysInsideItsTriggerAndOnItsFloor) {
     EXPECT_EQ(zoneLog.Sequence(), "enter:Box");
 }
 
+TEST(Notices, StaticTriggersPlacedAroundOrOffASleepingBodyAreNoticed) {
+    // Where the trigger starts (before the box falls asleep) and where code puts it after.
+    struct Case {
+        const char* name;
+        bool madeFirst; ///< made before the box sleeps (else made afterwards, at `from`)
+        Vec3 from;
+        Vec3 to;
+        const char* sequence;
+        bool back = false; ///< then put back where it started
+    };
+    // Just off: 0.05 apart, close enough that the two stay a pair in Bullet's broadphase.
+    const Vec3 around{0, 0.5f, 0}, away{6, 0.5f, 0}, justOff{1.55f, 0.5f, 0};
+    const Case cases[] = {
+        {"left alone around it", true, around, around, "enter:Box"},
+        {"made around it", false, around, around, "enter:Box"},
+        {"moved onto it", true, away, around, "enter:Box"},
+        {"moved off it", true, around, away, "enter:Box exit:Box"},
+        {"moved just off it", true, around, justOff, "enter:Box exit:Box"},
+        {"moved off and back", true, around, away, "enter:Box exit:Box enter:Box", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.Floor(0);
+        SceneObject& box = s.Create("Box");
+        box.SetPosition({0, 0.5f, 0});
+        Body& body = box.AddComponent<Body>();
+        box.AddComponent<BoxCollider>();
+        SceneObject* zone = c.madeFirst ? &s.TriggerBox(c.from, {2, 1, 2}) : nullptr;
+        NoticeRecorder* log = zone ? &zone->AddComponent<NoticeRecorder>() : nullptr;
+        s.Advance(6);
+        ASSERT_TRUE(body.IsSleeping());
+        if (!zone) {
+            zone = &s.TriggerBox(c.from, {2, 1, 2});
+            log = &zone->AddComponent<NoticeRecorder>();
+        }
+        s.Step(5);
+        zone->SetPosition(c.to);
+        s.Step(5);
+        if (c.back) {
+            zone->SetPosition(c.from);
+            s.Step(5);
+        }
+        EXPECT_EQ(log->Sequence(), c.sequence);
+        EXPECT_TRUE(body.IsSleeping());
+    }
+}
+
 TEST(Notices, EachColliderOfABodyHasItsOwnPairs) {
     PhysicsScene s;
     auto& floorLog = s.Floor(0).AddComponent<NoticeRecorder>();

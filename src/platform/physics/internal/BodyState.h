@@ -24,6 +24,7 @@ struct BodyState {
     std::unique_ptr<btEmptyShape> empty; ///< when it has no solid collider
     WorldObject record;
     std::vector<Collider*> colliders; ///< every attached collider, solid or trigger
+    int ownObjects = 0; ///< attached colliders with their own Bullet object (triggers)
     Pose previous; ///< physics pose one step before `current`
     Pose current; ///< physics pose after the last step
     btTransform currentTransform = btTransform::getIdentity(); ///< the same, as Bullet holds it

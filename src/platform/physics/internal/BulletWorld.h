@@ -38,6 +38,12 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 };
 
+/// Bullet's pair test, except that a static trigger left where it was and an asleep body are
+/// not tested again: neither moved since Bullet last tested them, so their contacts stay as
+/// they were (Bullet tests a pair again only while one of its objects is awake, and a static
+/// trigger counts as awake).
+void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 /// Every Bullet object one PhysicsWorld owns, in construction order.
 struct BulletParts {
     explicit BulletParts(const std::array<std::uint32_t, 32>& matrix);

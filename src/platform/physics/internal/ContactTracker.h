@@ -77,6 +77,7 @@ private:
     std::vector<Found> lastFound_;
     std::vector<Seen> seen_;
     std::vector<Seen> lastSeen_;
+    size_t lastDistinct_ = static_cast<size_t>(-1); ///< distinct pairs of the last step's diff
     std::vector<Pair> merged_;
     std::vector<Notice> notices_;
 };
