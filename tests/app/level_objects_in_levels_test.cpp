@@ -92,5 +92,26 @@ TEST(LevelObjectsInLevels, EveryLevelObjectClassAppearsInALevel) {
     for (const std::string& name : classes) EXPECT_TRUE(used.contains(name)) << name << " appears in no level";
 }
 
+// A coin pays once for good only when its name is in the saved list of one-time objects (the
+// list's order gives the saved keys, so it only grows at its end): every coin every level places
+// is listed there, once.
+TEST(LevelObjectsInLevels, EveryCoinOfEveryLevelIsListedOnceAmongTheOneTimeObjects) {
+    const nlohmann::json listed = ReadJson(ShippedContentDir() + "/data/CoinsTaken.json")["staticObjects"];
+    std::set<std::string> names;
+    for (const auto& name : listed) EXPECT_TRUE(names.insert(name.get<std::string>()).second) << name << " is listed twice";
+    for (const std::string& level : ShippedLevels()) {
+        std::vector<nlohmann::json> open{ReadJson(ShippedContentDir() + "/scenes/" + level + ".json")};
+        while (!open.empty()) {
+            const nlohmann::json o = std::move(open.back());
+            open.pop_back();
+            if (o.is_object() && o.value("template", "") == "Coin") {
+                EXPECT_TRUE(names.contains(o.value("name", "Coin"))) << level << ": " << o.value("name", "Coin") << " is not in CoinsTaken";
+            }
+            if (o.is_structured())
+                for (const auto& child : o) open.push_back(child);
+        }
+    }
+}
+
 } // namespace
 } // namespace rk::test
