@@ -57,7 +57,7 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     LiveBoard board;
     board.Start();
     board.Store().Upload(kLevel0Board, board.Store().IssueUserGuid(), "Bea", -500, " ");
-    board.Store().Upload(kLevel0Board, board.Store().IssueUserGuid(), "Cid", -1520, " ");
+    board.Store().Upload(kLevel0Board, board.Store().IssueUserGuid(), "Cid", -9000, " ");
     GameDriver game(board.BaseAddress());
 
     // Start-up: the progress bar, then the main menu asking for a name over the other canvases.
@@ -113,14 +113,14 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     // The coins taken stay taken: a reload brings none back, and the same run pays nothing.
     const int coins = game.Prefs().GetInt(SaveKeys::kCoins);
     EXPECT_GT(coins, 0);
-    EXPECT_EQ(CoinsLeft(game, 8), 8 - coins);
+    EXPECT_EQ(CoinsLeft(game, 16), 16 - coins);
     game.Click("/Rig/Win/Close");
     EXPECT_TRUE(game.Shown("/Rig/Win/Buttons/Next"));
     game.Press(KeyCode::R);
     game.Idle(2);
     EXPECT_EQ(game.SceneName(), "Level0");
     EXPECT_FALSE(LevelCompleted(game.Active()));
-    EXPECT_EQ(CoinsLeft(game, 8), 8 - coins);
+    EXPECT_EQ(CoinsLeft(game, 16), 16 - coins);
     game.PlayRecording(ShippedContentDir() + "/recordings/Level0.jsonl");
     EXPECT_TRUE(LevelCompleted(game.Active()));
     EXPECT_EQ(game.Prefs().GetInt(SaveKeys::kCoins), coins);
