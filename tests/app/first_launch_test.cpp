@@ -26,6 +26,24 @@ std::string SpriteOf(GameDriver& game, const std::string& path) {
     return sprite ? sprite->Name() : "";
 }
 
+// Steers the ball with W, A, S and D straight at the pad at `pad`, as a player would, until the
+// Play button shows.
+bool RollOnto(GameDriver& game, const std::string& pad) {
+    const Vec3 target = game.Object(pad)->Position();
+    auto key = [](KeyCode k) { return static_cast<size_t>(k); };
+    for (int i = 0; i < 1200 && !game.Shown("/Hud/Play"); ++i) {
+        const Vec3 to = target - game.Object("/Ball")->Position();
+        InputState s;
+        if (to.z > 0.5f) s.held.set(key(KeyCode::W));
+        if (to.z < -0.5f) s.held.set(key(KeyCode::S));
+        if (to.x > 0.5f) s.held.set(key(KeyCode::D));
+        if (to.x < -0.5f) s.held.set(key(KeyCode::A));
+        game.Frame(s);
+    }
+    game.Frame();
+    return game.Shown("/Hud/Play");
+}
+
 int CoinsLeft(GameDriver& game, int coins) {
     int left = 0;
     for (int i = 1; i <= coins; ++i)
@@ -39,7 +57,7 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     LiveBoard board;
     board.Start();
     board.Store().Upload(kLevel0Board, board.Store().IssueUserGuid(), "Bea", -500, " ");
-    board.Store().Upload(kLevel0Board, board.Store().IssueUserGuid(), "Cid", -1520, " ");
+    board.Store().Upload(kLevel0Board, board.Store().IssueUserGuid(), "Cid", -9000, " ");
     GameDriver game(board.BaseAddress());
 
     // Start-up: the progress bar, then the main menu asking for a name over the other canvases.
@@ -64,10 +82,12 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     game.Press(KeyCode::Return);
     ASSERT_TRUE(game.UntilScene("LevelMap"));
     game.Idle(2);
-    EXPECT_FALSE(game.Shown("/Barriers/Barrier0/Cage"));
-    EXPECT_TRUE(game.Shown("/Barriers/Barrier1/Cage"));
-    EXPECT_EQ(SpriteOf(game, "/Hud/Levels/Row0/Icon"), "Play");
-    EXPECT_EQ(SpriteOf(game, "/Hud/Levels/Row1/Icon"), "Lock");
+    const size_t levels = ShippedLevels().size();
+    for (size_t i = 0; i < levels; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(game.Shown("/Barriers/Barrier" + std::to_string(i) + "/Cage"), i > 0);
+        EXPECT_EQ(SpriteOf(game, "/Hud/Levels/Row" + std::to_string(i) + "/Icon"), i == 0 ? "Play" : "Lock");
+    }
 
     // Roll onto the first pad and press Enter.
     ASSERT_TRUE(game.HoldUntil(KeyCode::W, [&] { return game.Shown("/Hud/Play"); }));
@@ -93,14 +113,14 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     // The coins taken stay taken: a reload brings none back, and the same run pays nothing.
     const int coins = game.Prefs().GetInt(SaveKeys::kCoins);
     EXPECT_GT(coins, 0);
-    EXPECT_EQ(CoinsLeft(game, 8), 8 - coins);
+    EXPECT_EQ(CoinsLeft(game, 16), 16 - coins);
     game.Click("/Rig/Win/Close");
     EXPECT_TRUE(game.Shown("/Rig/Win/Buttons/Next"));
     game.Press(KeyCode::R);
     game.Idle(2);
     EXPECT_EQ(game.SceneName(), "Level0");
     EXPECT_FALSE(LevelCompleted(game.Active()));
-    EXPECT_EQ(CoinsLeft(game, 8), 8 - coins);
+    EXPECT_EQ(CoinsLeft(game, 16), 16 - coins);
     game.PlayRecording(ShippedContentDir() + "/recordings/Level0.jsonl");
     EXPECT_TRUE(LevelCompleted(game.Active()));
     EXPECT_EQ(game.Prefs().GetInt(SaveKeys::kCoins), coins);
@@ -111,9 +131,11 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     game.Click("/Rig/Pause/Panel/Map");
     ASSERT_TRUE(game.UntilScene("LevelMap"));
     game.Idle(2);
-    EXPECT_FALSE(game.Shown("/Barriers/Barrier1/Cage"));
-    EXPECT_EQ(SpriteOf(game, "/Hud/Levels/Row0/Icon"), "Star");
-    EXPECT_EQ(SpriteOf(game, "/Hud/Levels/Row1/Icon"), "Play");
+    for (size_t i = 0; i < levels; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(game.Shown("/Barriers/Barrier" + std::to_string(i) + "/Cage"), i > 1);
+        EXPECT_EQ(SpriteOf(game, "/Hud/Levels/Row" + std::to_string(i) + "/Icon"), i == 0 ? "Star" : i == 1 ? "Play" : "Lock");
+    }
 
     // The market: its tutorial on the first visit, a purchase, and the look put on.
     game.Click("/Hud/Market");
@@ -149,7 +171,7 @@ TEST(FirstLaunch, FromTheStartUpSceneToANewLookInTheSecondLevel) {
     game.Idle(2);
 
     // The second level, reached by its pad, and the ball wears the look bought.
-    ASSERT_TRUE(game.HoldUntil(KeyCode::A, [&] { return game.Shown("/Hud/Play"); }));
+    ASSERT_TRUE(RollOnto(game, "/Pads/Pad1"));
     game.Press(KeyCode::Return);
     ASSERT_TRUE(game.UntilScene("Level1"));
     game.Idle(1);
