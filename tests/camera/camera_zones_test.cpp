@@ -40,6 +40,13 @@ struct ZoneRig {
         z->setOffest = setOffest;
         return static_cast<ZonePositionSetter&>(zone.AddComponent(std::move(z), ComponentTypeOf<ZonePositionSetter>()));
     }
+    /// A look zone on the same trigger as `zone`, facing a marker of its own.
+    ZoneTargetSetter& AddLookZone(Component& zone) {
+        SceneObject& marker = physics.Create(zone.Owner().Name() + " look");
+        auto z = std::make_unique<ZoneTargetSetter>();
+        z->cameraTarget = Ref<SceneObject>(&marker);
+        return static_cast<ZoneTargetSetter&>(zone.Owner().AddComponent(std::move(z), ComponentTypeOf<ZoneTargetSetter>()));
+    }
     void MoveTo(SceneObject& o, Vec3 at) {
         o.SetPosition(at);
         physics.Step(2);
@@ -99,28 +106,34 @@ TEST(CameraZones, OverlappingZonesRestoreWhatEachSaved) {
     EXPECT_EQ(rig.follow->TargetMove(), a.cameraPosition.Get());
 }
 
-// Two zones that touch: one teleport crosses from one into the other within a physics step, so
-// the zone left must give the camera back before the zone entered takes it, or the entered zone
-// would save the other's marker and the leaving zone would then hand the camera to the ball.
+// Two zones that touch, each both a position and a look zone: one teleport crosses from one into
+// the other within a physics step, so the zone left must give the camera back before the zone
+// entered takes it, or the entered zone would save the other's markers and the leaving zone would
+// then hand the camera to the ball.
 TEST(CameraZones, CrossingIntoATouchingZoneInOneStepHandsOverAndBack) {
     ZoneRig rig;
     auto& a = rig.PositionZone("A", {0, 0, 0}); // x from -2 to 2
     auto& b = rig.PositionZone("B", {4, 0, 0}); // x from 2 to 6
+    auto& aLook = rig.AddLookZone(a);
+    auto& bLook = rig.AddLookZone(b);
     rig.physics.Step();
     struct Case {
         const char* name;
         Vec3 to;
         SceneObject* expectedTarget;
+        SceneObject* expectedLook;
         float expectedBoost;
         Vec3 expectedOffset;
     };
-    for (const Case& c : {Case{"into A", {-1, 0, 0}, a.cameraPosition.Get(), 2, {0, 0, 0}},
-                          Case{"A to B in one step", {3, 0, 0}, b.cameraPosition.Get(), 2, {0, 0, 0}},
-                          Case{"B back to A in one step", {-1, 0, 0}, a.cameraPosition.Get(), 2, {0, 0, 0}},
-                          Case{"out of both", {0, 0, 20}, rig.ball, 1, {0, 3, -4}}}) {
+    for (const Case& c : {Case{"into A", {-1, 0, 0}, a.cameraPosition.Get(), aLook.cameraTarget.Get(), 2, {0, 0, 0}},
+                          Case{"A to B in one step", {3, 0, 0}, b.cameraPosition.Get(), bLook.cameraTarget.Get(), 2, {0, 0, 0}},
+                          Case{"B back to A in one step", {-1, 0, 0}, a.cameraPosition.Get(), aLook.cameraTarget.Get(), 2, {0, 0, 0}},
+                          Case{"A to B again", {3, 0, 0}, b.cameraPosition.Get(), bLook.cameraTarget.Get(), 2, {0, 0, 0}},
+                          Case{"out of both", {0, 0, 20}, rig.ball, rig.ball, 1, {0, 3, -4}}}) {
         SCOPED_TRACE(c.name);
         rig.MoveTo(*rig.ball, c.to);
         EXPECT_EQ(rig.follow->TargetMove(), c.expectedTarget);
+        EXPECT_EQ(rig.follow->TargetLook(), c.expectedLook);
         EXPECT_EQ(rig.follow->SpeedBoost(), c.expectedBoost);
         EXPECT_EQ(rig.follow->Offest(), c.expectedOffset);
     }
