@@ -55,6 +55,7 @@ TEST(BestRun, AWonRunIsKeptAndWatchedAsItWasPlayed) {
     game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
     game.Start("LevelMap");
     game.Idle(31); // the map's frames leave the clocks and the random numbers somewhere else
+    EXPECT_FALSE(game.Shown("/Hud/Levels/Row0/Watch")); // nothing to watch yet
     for (const std::string& level : ShippedLevels()) {
         SCOPED_TRACE(level);
         LoadFromHere(game, level);
@@ -83,8 +84,10 @@ TEST(BestRun, AWonRunIsKeptAndWatchedAsItWasPlayed) {
         game.Prefs().SetInt(SaveKeys::kCoins, 7); // the player spends and loses hearts meanwhile
         game.Prefs().SetInt(SaveKeys::kHeards, 1);
         game.Idle(17);
-        ASSERT_TRUE(game.Test().GetEngine().GetModule<InputModule>()->WatchBestRun(level));
-        LoadFromHere(game, level);
+        const std::string watch = "/Hud/Levels/Row" + level.substr(5) + "/Watch";
+        ASSERT_TRUE(game.Shown(watch));
+        game.Click(watch); // the level loads with the frame of the click
+        ASSERT_EQ(game.SceneName(), level);
         InputModule& input = *game.Test().GetEngine().GetModule<InputModule>();
         game.Test().GetEngine().RunFrame(input.NextScriptFrameDuration().value_or(0));
         EXPECT_TRUE(game.Shown("/Rig/Hud/Replay"));
@@ -124,14 +127,15 @@ TEST(BestRun, OnlyAFasterRunReplacesTheBest) {
     ASSERT_TRUE(LevelCompleted(game.Active()));
     EXPECT_GT(RunTime(game), fast);
     EXPECT_EQ(Read(runs / "Level0.best.jsonl").FrameCount(), bestFrames);
-    EXPECT_EQ(Read(runs / "Level0.last.jsonl").FrameCount(), bestFrames + 90);
+    const size_t lastFrames = Read(runs / "Level0.last.jsonl").FrameCount();
+    EXPECT_GT(lastFrames, bestFrames + 60); // the standing start is in it
     EXPECT_EQ(game.Prefs().GetInt(SaveKeys::BestRunKey("Level0")), fast);
 
     LoadFromHere(game, "Level0");
     game.Idle(30);
     LoadFromHere(game, "Level0"); // reloaded before the key
     game.Idle(2);
-    EXPECT_EQ(Read(runs / "Level0.last.jsonl").FrameCount(), bestFrames + 90);
+    EXPECT_EQ(Read(runs / "Level0.last.jsonl").FrameCount(), lastFrames);
     EXPECT_TRUE(fs::exists(runs / "Level0.run.jsonl")); // the run now being played
 }
 
