@@ -30,7 +30,9 @@ void CollectNamedTypes(const nlohmann::json& document, std::set<std::string>& ty
     if (document.is_object()) {
         for (const auto& [key, value] : document.items()) {
             if (key == "type" && value.is_string()) types.insert(value.get<std::string>());
-            if (key == "template" && value.is_string()) {
+            // An instance names its template bare ("Key"); a spawner's "template" field holds a
+            // reference ("template:Crate"), which the string case below follows.
+            if (key == "template" && value.is_string() && !value.get<std::string>().starts_with("template:")) {
                 const std::string file = ShippedContentDir() + "/templates/" + value.get<std::string>() + ".json";
                 if (visited.insert(file).second) CollectNamedTypes(ReadJson(file), types, visited);
             }
