@@ -227,9 +227,39 @@ void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView
     shadowOn_ = true;
 }
 
+void SceneRenderer::UsePointLightsReaching(GlProgram& p, Vec3 centre, float radius) {
+    std::uint32_t mask = 0;
+    for (size_t i = 0; i < pointLights_.size(); ++i) {
+        const Vec3 apart = Vec3(pointPosRange_[i]) - centre;
+        const float reach = pointPosRange_[i].w + radius;
+        if (glm::dot(apart, apart) < reach * reach) mask |= 1u << i;
+    }
+    std::uint32_t& has = &p == mobile_ ? mobileLightMask_ : desktopLightMask_;
+    if (mask == has) return;
+    has = mask;
+    int count = 0;
+    for (size_t i = 0; i < pointLights_.size(); ++i) {
+        if (!(mask & (1u << i))) continue;
+        objectPosRange_[count] = pointPosRange_[i];
+        objectColor_[count] = pointColor_[i];
+        ++count;
+    }
+    p.Set("uPointCount", count);
+    if (count > 0) {
+        glUniform4fv(p.Uniform("uPointPosRange"), count, glm::value_ptr(objectPosRange_[0]));
+        glUniform3fv(p.Uniform("uPointColor"), count, glm::value_ptr(objectColor_[0]));
+    }
+}
+
 void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats) {
     GlProgram& p = *ProgramFor(material);
     const glm::mat4 model = ModelMatrix(renderer.Owner());
+    // Each object is lit only by the lamps that reach it: a light adds nothing beyond its range,
+    // and most objects of a lamp-lit level are out of every lamp's reach, so the per-pixel loop
+    // over the frame's lights mostly runs over none.
+    const Mesh& mesh = *renderer.mesh;
+    const Vec3 centre = Vec3(model * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
+    UsePointLightsReaching(p, centre, mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale()));
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     p.SetMatrix4("uModel", glm::value_ptr(model));
     p.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
@@ -478,6 +508,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     mobile_ = anyMobile ? ready(mobileByOutput_[output_]) : nullptr;
     sky_ = ready(skyByOutput_[output_]);
     sprite_ = drawables.trails.Items().empty() && drawables.particles.Items().empty() ? nullptr : ready(spriteByOutput_[output_]);
+    desktopLightMask_ = mobileLightMask_ = ~0u;
     for (GlProgram* p : {desktop_, mobile_}) {
         if (!p) continue;
         SetFrameUniforms(*p, view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "GpuMeshCache.h"
 #include "RenderTarget.h"
 #include "SkyClouds.h"
@@ -72,6 +74,9 @@ private:
     void SetFrameUniforms(GlProgram& program, const RenderView& view);
     void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
     void DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats);
+    /// Gives program `p` the frame's point lights whose reach touches the sphere (`centre`,
+    /// `radius`) around the object it draws next; unchanged uniforms are not sent again.
+    void UsePointLightsReaching(GlProgram& p, Vec3 centre, float radius);
     void DrawSky(const RenderView& view, RenderStats& stats);
     void BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats);
     void DrawSprites(const RenderView& view, RenderStats& stats);
@@ -110,6 +115,10 @@ private:
     glm::vec4 frustum_[6];
     glm::vec4 pointPosRange_[8];
     Vec3 pointColor_[8];
+    glm::vec4 objectPosRange_[8]; ///< the lights that reach the object being drawn
+    Vec3 objectColor_[8];
+    std::uint32_t desktopLightMask_ = ~0u; ///< which of the frame's lights each program has now (~0: unknown)
+    std::uint32_t mobileLightMask_ = ~0u;
     FrameSun sun_;
     const Light* mainLight_ = nullptr;
     bool shadowOn_ = false;
