@@ -92,6 +92,19 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              Keys(g, {K::DownArrow, K::Return});
          },
          [](GameDriver& g) { return !CanvasOn(g, "/Boards") && CanvasOn(g, "/Menu"); }},
+        {"keys: menu, Leaderboards, the last level's board, Close, and open again on the first", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+             for (size_t i = 1; i < ShippedLevels().size(); ++i) Keys(g, {K::RightArrow});
+             Keys(g, {K::Return});
+             const std::string last = "/Boards/Window/Level" + std::to_string(ShippedLevels().size() - 1);
+             EXPECT_TRUE(g.Shown(last) && !g.Shown("/Boards/Window/Level0"));
+             Keys(g, {K::DownArrow, K::Return});
+             EXPECT_FALSE(CanvasOn(g, "/Boards"));
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+             EXPECT_FALSE(g.Shown(last));
+         },
+         [](GameDriver& g) { return CanvasOn(g, "/Boards") && g.Shown("/Boards/Window/Level0"); }},
         {"keys: menu, Settings, the audio page", "MainMenu", true, 0,
          [](GameDriver& g) {
              Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return, K::RightArrow, K::Return});
