@@ -1,10 +1,13 @@
 #include "app/GameDriver.h"
 
+#include "leaderboard/Leaderbord.h"
 #include "level_flow/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "save/SaveKeys.h"
 #include "settings_ui/MenuController.h"
 
@@ -89,6 +92,19 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
              Keys(g, {K::DownArrow, K::Return});
          },
          [](GameDriver& g) { return !CanvasOn(g, "/Boards") && CanvasOn(g, "/Menu"); }},
+        {"keys: menu, Leaderboards, the last level's board, Close, and open again on the first", "MainMenu", true, 0,
+         [](GameDriver& g) {
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+             for (size_t i = 1; i < ShippedLevels().size(); ++i) Keys(g, {K::RightArrow});
+             Keys(g, {K::Return});
+             const std::string last = "/Boards/Window/Level" + std::to_string(ShippedLevels().size() - 1);
+             EXPECT_TRUE(g.Shown(last) && !g.Shown("/Boards/Window/Level0"));
+             Keys(g, {K::DownArrow, K::Return});
+             EXPECT_FALSE(CanvasOn(g, "/Boards"));
+             Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::Return});
+             EXPECT_FALSE(g.Shown(last));
+         },
+         [](GameDriver& g) { return CanvasOn(g, "/Boards") && g.Shown("/Boards/Window/Level0"); }},
         {"keys: menu, Settings, the audio page", "MainMenu", true, 0,
          [](GameDriver& g) {
              Keys(g, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::Return, K::RightArrow, K::Return});
@@ -247,6 +263,90 @@ TEST(MenuNavigation, EveryScreenIsReachedAndLeftByKeysAndByClicks) {
         game.Idle(2);
         EXPECT_TRUE(c.reached(game));
     }
+}
+
+/// What the level map calls each level of the scene list, in English and in Russian.
+std::vector<std::pair<std::string, std::string>> MapNames(const std::vector<std::string>& levels) {
+    GameDriver map;
+    map.Start("LevelMap");
+    std::vector<std::pair<std::string, std::string>> names;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string pad = "/Hud/Pad" + std::to_string(i);
+        names.emplace_back(map.At<ui::Text>(pad + "/En").text, map.At<ui::Text>(pad + "/Ru").text);
+    }
+    return names;
+}
+
+// The Leaderboards screen has a tab for every level of the scene list; a click on it shows that
+// level's board alone, which reads the level's own board setting, under the title the level map
+// gives the level in English and Russian.
+TEST(MenuNavigation, EveryLevelHasALeaderboardsTabShowingItsOwnBoard) {
+    const std::vector<std::string> levels = ShippedLevels();
+    const auto names = MapNames(levels);
+    GameDriver game;
+    game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+    game.Start("MainMenu");
+    game.Idle(3);
+    game.Click("/Menu/Buttons/Leaderboards");
+    ASSERT_TRUE(CanvasOn(game, "/Boards"));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i]);
+        const std::string panel = "/Boards/Window/Level" + std::to_string(i);
+        game.Click("/Boards/Window/Tab" + std::to_string(i));
+        for (size_t j = 0; j < levels.size(); ++j) EXPECT_EQ(game.Shown("/Boards/Window/Level" + std::to_string(j)), i == j);
+        EXPECT_EQ(game.At<ui::Text>("/Boards/Window/Tab" + std::to_string(i) + "/Label").text, std::to_string(i + 1));
+        EXPECT_EQ(game.At<ui::Text>(panel + "/Title/En").text, names[i].first);
+        EXPECT_EQ(game.At<ui::Text>(panel + "/Title/Ru").text, names[i].second);
+        const std::optional<std::string> key = game.Test().GetEngine().Content().Setting("leaderboard.levels." + levels[i]);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(game.At<Leaderbord>(panel + "/Board").publicLeaderbordKey, *key);
+    }
+    EXPECT_EQ(game.Object("/Boards/Window/Tab" + std::to_string(levels.size())), nullptr);
+    EXPECT_EQ(game.Object("/Boards/Window/Level" + std::to_string(levels.size())), nullptr);
+}
+
+// In a 1280 x 720 window, at 100 % and at 200 % interface scale and in both languages, every
+// board of the Leaderboards screen, filled with the longest names a player can take, lies in
+// the window with each of its texts inside its own box.
+TEST(MenuNavigation, TheLeaderboardsScreenFitsTheWindowAtBothEndsOfTheScale) {
+    const std::vector<std::string> levels = ShippedLevels();
+    for (int language : {0, 1})
+        for (float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE((language ? "Russian at " : "English at ") + std::to_string(scale));
+            GameDriver game;
+            game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+            game.Prefs().SetInt("Language", language);
+            game.Start("MainMenu");
+            ui::UiSystem& ui = *ui::UiSystem::Of(game.Active());
+            ui.SetInterfaceScale(scale);
+            game.Idle(3);
+            game.Click("/Menu/Buttons/Leaderboards");
+            for (size_t i = 0; i < levels.size(); ++i) {
+                SCOPED_TRACE(levels[i]);
+                const std::string panel = "/Boards/Window/Level" + std::to_string(i);
+                game.Click("/Boards/Window/Tab" + std::to_string(i));
+                Leaderbord& board = game.At<Leaderbord>(panel + "/Board");
+                for (const Ref<ui::Text>& name : board.names) name->text = "10. WWWWWWWWWWWWWWWW";
+                for (const Ref<ui::Text>& time : board.scores) time->text = "59:59";
+                board.yourScore->SetActive(true);
+                board.yourScoreText->text = "10st   59:59";
+                ui.UpdateLayout();
+                const ui::UiRect window = game.At<ui::RectTransform>("/Boards/Window").ScreenRect();
+                EXPECT_TRUE(window.x >= 0 && window.y >= 0 && window.Right() <= ui.ScreenSize().x && window.Bottom() <= ui.ScreenSize().y);
+                int texts = 0;
+                for (ui::Text* text : game.Active().FindAll<ui::Text>()) {
+                    if (text->text.empty() || !text->IsActiveAndEnabled() || !text->Owner().Path().starts_with("/Boards/")) continue;
+                    SCOPED_TRACE(text->Owner().Path() + " \"" + text->text + "\"");
+                    ++texts;
+                    const ui::UiRect r = text->ScreenRect();
+                    EXPECT_TRUE(r.x >= window.x && r.y >= window.y && r.Right() <= window.Right() && r.Bottom() <= window.Bottom());
+                    const ui::TextLayout& laid = text->Measure();
+                    for (const ui::LaidLine& line : laid.lines) EXPECT_LE(line.width, r.width);
+                    EXPECT_LE(laid.lines.size() * laid.lineHeight, r.height + 1);
+                }
+                EXPECT_GE(texts, 2 * 10 + 8 + 4);
+            }
+        }
 }
 
 // N on the last level, and a load of a scene the list does not have, say so on screen.
