@@ -629,7 +629,8 @@ void main() {
     c = max(mix(vec3(luma), c, uSaturation), vec3(0.0));
     vec2 d = vUV - 0.5;
     c *= 1.0 - uVignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
-    fragColor = vec4(c, color.a);
+    // Last in the chain it ends the frame as the final pass would, opaque in the window.
+    fragColor = kToDisplay ? FrameOutput(c, 1.0) : vec4(c, color.a);
 }
 )GLSL";
 
