@@ -46,9 +46,12 @@ private:
 /// (programs compiled on first use, the sky's cloud map filling).
 class PassTally {
 public:
-    void Add(const RenderStats& stats) {
+    /// Counts the frame just run, which took `frameMs` of wall time (the pacing wait before it not
+    /// included).
+    void Add(const RenderStats& stats, double frameMs) {
         if (++seen_ <= kWarmFrames) return;
         ++frames_;
+        frameMs_ += frameMs;
         for (int i = 0; i < kFramePassCount; ++i) ms_[i] += stats.passMs[i];
         drawCalls_ += stats.drawCalls;
         shadowDrawCalls_ += stats.shadowDrawCalls;
@@ -68,7 +71,7 @@ public:
             out << " " << kFramePassNames[i] << " " << ms_[i] / n;
             total += ms_[i];
         }
-        out << ", drawing " << total / n << "\n"
+        out << ", drawing " << total / n << " of the frame's " << frameMs_ / n << "\n"
             << std::setprecision(0) << "per frame: " << drawCalls_ / n << " draw calls (" << shadowDrawCalls_ / n
             << " into the shadow map), " << triangles_ / n << " triangles, " << culled_ / n << " renderers culled, " << particles_ / n
             << " particles\n";
@@ -78,6 +81,7 @@ private:
     static constexpr long kWarmFrames = 30;
     long seen_ = 0, frames_ = 0;
     double ms_[kFramePassCount] = {};
+    double frameMs_ = 0;
     double drawCalls_ = 0, shadowDrawCalls_ = 0, triangles_ = 0, culled_ = 0, particles_ = 0;
 };
 
@@ -157,8 +161,11 @@ int RunWindowed(const AppOptions& options) {
                 dt = recorded.value_or(options.dt);
                 clock.Wait(dt);
             }
+            const auto frameStart = std::chrono::steady_clock::now();
             engine.RunFrame(dt);
-            if (options.passTimes) tally.Add(render->Stats());
+            if (options.passTimes)
+                tally.Add(render->Stats(),
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
             ++frames;
             seconds += dt;
             if (options.screenshotFile.empty() && options.frames && frames >= *options.frames) break;
