@@ -11,6 +11,7 @@ namespace rk {
 const char* AppUsage() {
     return "usage: rollkey [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
            "               [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N] [--screenshot FILE]\n"
+           "               [--pass-times]\n"
            "       rollkey --headless [--scene NAME|INDEX] [--frames N | --seconds S] [--dt SECONDS]\n"
            "               [--input FILE] [--record FILE] [--data-dir DIR] [--assets DIR] [--seed N]\n"
            "  --headless       run the game loop with no window and no audio device, as fast as possible\n"
@@ -27,7 +28,9 @@ const char* AppUsage() {
            "  --data-dir DIR   keep the player's data in DIR (default $XDG_DATA_HOME/rollkey)\n"
            "  --assets DIR     read the content from DIR (default: the shipped assets/)\n"
            "  --seed N         seed of the random numbers (default 1)\n"
-           "  --screenshot F   save frame N (--frames) as a PNG and exit\n";
+           "  --screenshot F   save frame N (--frames) as a PNG and exit\n"
+           "  --pass-times     wait for the GPU after each drawing pass, and print each pass's mean\n"
+           "                   time, draw calls and triangles a frame at the end of the run\n";
 }
 
 namespace {
@@ -51,6 +54,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
         std::string v;
         if (a == "--headless") out.headless = true;
         else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--pass-times") out.passTimes = true;
         else if (a == "--scene") {
             if (!value(out.scene)) return "--scene needs a scene name or index";
         } else if (a == "--frames") {

@@ -23,6 +23,7 @@ struct AppOptions {
     std::string assetsDir; ///< content folder
     std::string screenshotFile; ///< save the last frame as PNG (windowed)
     std::uint32_t seed = 1;
+    bool passTimes = false; ///< time each drawing pass and print the means at the end (windowed)
     bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/GraphicsSettings.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
 #include "platform/setup/PlatformSetup.h"
@@ -14,6 +15,7 @@
 #include "settings_ui/DisplayPage.h"
 
 #include <chrono>
+#include <iomanip>
 #include <iostream>
 #include <thread>
 
@@ -38,6 +40,49 @@ public:
 private:
     bool started_ = false;
     std::chrono::steady_clock::time_point due_;
+};
+
+/// The means of the frames' pass times and counts for --pass-times, after the first frames
+/// (programs compiled on first use, the sky's cloud map filling).
+class PassTally {
+public:
+    /// Counts the frame just run, which took `frameMs` of wall time (the pacing wait before it not
+    /// included).
+    void Add(const RenderStats& stats, double frameMs) {
+        if (++seen_ <= kWarmFrames) return;
+        ++frames_;
+        frameMs_ += frameMs;
+        for (int i = 0; i < kFramePassCount; ++i) ms_[i] += stats.passMs[i];
+        drawCalls_ += stats.drawCalls;
+        shadowDrawCalls_ += stats.shadowDrawCalls;
+        triangles_ += static_cast<double>(stats.triangles);
+        culled_ += stats.culledObjects;
+        particles_ += stats.particles;
+    }
+    void Print(std::ostream& out) const {
+        if (frames_ == 0) {
+            out << "pass times: no frame after the first " << kWarmFrames << "\n";
+            return;
+        }
+        const double n = static_cast<double>(frames_);
+        double total = 0;
+        out << std::fixed << std::setprecision(2) << "pass times, mean of " << frames_ << " frames (ms, the GPU waited for after each):";
+        for (int i = 0; i < kFramePassCount; ++i) {
+            out << " " << kFramePassNames[i] << " " << ms_[i] / n;
+            total += ms_[i];
+        }
+        out << ", drawing " << total / n << " of the frame's " << frameMs_ / n << "\n"
+            << std::setprecision(0) << "per frame: " << drawCalls_ / n << " draw calls (" << shadowDrawCalls_ / n
+            << " into the shadow map), " << triangles_ / n << " triangles, " << culled_ / n << " renderers culled, " << particles_ / n
+            << " particles\n";
+    }
+
+private:
+    static constexpr long kWarmFrames = 30;
+    long seen_ = 0, frames_ = 0;
+    double ms_[kFramePassCount] = {};
+    double frameMs_ = 0;
+    double drawCalls_ = 0, shadowDrawCalls_ = 0, triangles_ = 0, culled_ = 0, particles_ = 0;
 };
 
 } // namespace
@@ -99,6 +144,8 @@ int RunWindowed(const AppOptions& options) {
         // its summary line; with an input file and no length it lasts as long as the file.
         const bool untilScriptEnds = !options.inputFile.empty() && !options.frames && !options.seconds;
         const bool scripted = options.screenshotFile.empty() && (!options.inputFile.empty() || options.frames || options.seconds);
+        render->SetPassTiming(options.passTimes);
+        PassTally tally;
         FixedFrameClock clock;
         const auto start = std::chrono::steady_clock::now();
         long frames = 0;
@@ -114,13 +161,18 @@ int RunWindowed(const AppOptions& options) {
                 dt = recorded.value_or(options.dt);
                 clock.Wait(dt);
             }
+            const auto frameStart = std::chrono::steady_clock::now();
             engine.RunFrame(dt);
+            if (options.passTimes)
+                tally.Add(render->Stats(),
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
             ++frames;
             seconds += dt;
             if (options.screenshotFile.empty() && options.frames && frames >= *options.frames) break;
             if (options.seconds && seconds >= *options.seconds - 1e-9) break;
         }
         input->StopRecording();
+        if (options.passTimes) tally.Print(std::cout);
         if (!options.screenshotFile.empty() && render->ScreenshotError()) {
             std::cerr << "rollkey: " << *render->ScreenshotError() << "\n";
             return 1;

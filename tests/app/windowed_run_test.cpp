@@ -55,5 +55,22 @@ TEST(WindowedRun, PlaysInputFilesAndRunLengthsAsHeadlessDoes) {
     }
 }
 
+// Pass timing prints where the frames after the first 30 went, pass by pass, and what they drew.
+TEST(WindowedRun, PassTimesNameEveryPassAndTheDrawnCounts) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir data;
+    const std::string out =
+        RunGame("xvfb-run -a -s '-screen 0 1280x720x24' ",
+                "--scene Level0 --frames 40 --pass-times --assets " + ShippedContentDir() + " --data-dir " + data.Path().string());
+    EXPECT_NE(out.find("pass times, mean of 10 frames"), std::string::npos) << out;
+    for (const char* pass : {"shadow", "clouds", "opaque", "sky", "transparent", "sprites", "post", "overlay", "present"})
+        EXPECT_TRUE(std::regex_search(out, std::regex(std::string(" ") + pass + R"( \d+\.\d\d)"))) << pass << " in " << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(per frame: (\d+) draw calls \((\d+) into the shadow map\), (\d+) triangles)")))
+        << out;
+    EXPECT_GT(std::stoi(m[1].str()), std::stoi(m[2].str()));
+    EXPECT_GT(std::stoi(m[3].str()), 1000);
+}
+
 } // namespace
 } // namespace rk::test

@@ -199,11 +199,30 @@ const std::vector<std::string>& Mesh::BuiltinNames() {
     return names;
 }
 
+const Mesh& Mesh::ForScreenRadius(const Mesh& mesh, float radiusPixels) {
+    const Mesh* m = &mesh;
+    while (m->coarser_ && radiusPixels <= m->coarserBelowPixels_) m = m->coarser_;
+    return *m;
+}
+
 const Mesh* Mesh::Builtin(std::string_view name) {
+    // The sphere's coarser tessellations (16 × 8 and 8 × 4 faces), for small or far spheres: a
+    // facet of n segments lies at most 1 − cos(π / n) of the radius inside the true surface.
+    static const std::vector<std::unique_ptr<Mesh>> coarseSpheres = [] {
+        std::vector<std::unique_ptr<Mesh>> v;
+        v.push_back(std::make_unique<Mesh>(MakeSphere(16, 8)));
+        v.push_back(std::make_unique<Mesh>(MakeSphere(8, 4)));
+        v[0]->coarser_ = v[1].get();
+        v[0]->coarserBelowPixels_ = 0.5f / (1 - std::cos(kPi / 8));
+        return v;
+    }();
     static const std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes = [] {
         std::map<std::string, std::unique_ptr<Mesh>, std::less<>> m;
         m.emplace("Cube", std::make_unique<Mesh>(MakeCube()));
-        m.emplace("Sphere", std::make_unique<Mesh>(MakeSphere()));
+        auto sphere = std::make_unique<Mesh>(MakeSphere());
+        sphere->coarser_ = coarseSpheres[0].get();
+        sphere->coarserBelowPixels_ = 0.5f / (1 - std::cos(kPi / 16));
+        m.emplace("Sphere", std::move(sphere));
         m.emplace("Cylinder", std::make_unique<Mesh>(MakeCylinder()));
         m.emplace("Capsule", std::make_unique<Mesh>(MakeCapsule()));
         m.emplace("Plane", std::make_unique<Mesh>(MakePlane()));

@@ -36,6 +36,14 @@ public:
     Vec3 BoundsMax() const { return boundsMax_; }
     /// Radius of a sphere around the box centre holding every vertex (culling).
     float BoundingRadius() const { return radius_; }
+    /// A coarser tessellation of the same shape, to draw instead when this mesh is small on
+    /// screen (null: none), and the largest bounding radius on screen, in pixels, at which the
+    /// coarser one stays within half a pixel of the true shape.
+    const Mesh* Coarser() const { return coarser_; }
+    float CoarserBelowPixels() const { return coarserBelowPixels_; }
+    /// `mesh` itself or, following Coarser(), the coarsest tessellation that looks the same at a
+    /// bounding radius of `radiusPixels` on screen.
+    static const Mesh& ForScreenRadius(const Mesh& mesh, float radiusPixels);
 
     /// A built-in primitive by name ("Cube", "Sphere", "Cylinder", "Capsule", "Plane",
     /// "Torus", "Quad"), made once and kept for the program's run; nullptr for any other name.
@@ -58,6 +66,8 @@ private:
     Vec3 boundsMin_{0, 0, 0};
     Vec3 boundsMax_{0, 0, 0};
     float radius_ = 0;
+    const Mesh* coarser_ = nullptr;
+    float coarserBelowPixels_ = 0;
 };
 
 } // namespace rk

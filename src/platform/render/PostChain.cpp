@@ -39,7 +39,9 @@ std::optional<std::string> PostChain::Init() {
     gaussian_.Define("gaussian", {kFullScreenVertex}, {kGaussianFragment});
     bloomComposite_.Define("bloom", {kFullScreenVertex}, {kBloomCompositeFragment});
     colorCorrection_.Define("colour correction", {kFullScreenVertex}, {kColorCorrectionFragment});
-    mobile_.Define("mobile post-processing", {kFullScreenVertex}, {kMobilePostFragment});
+    for (int output = 0; output < 2; ++output)
+        mobileByOutput_[output].Define("mobile post-processing", {kFullScreenVertex},
+                                       {kOutputParts[output], kFrameOutput, kMobilePostFragment});
     final_.Define("final", {kFullScreenVertex}, {kFinalFragment});
     glGenVertexArrays(1, &emptyVertexArray_);
     return std::nullopt;
@@ -73,14 +75,20 @@ void PostChain::Choose(const Scene& scene) {
         }
 }
 
-bool PostChain::AnyPass(const GraphicsSettings& graphics) const {
+bool PostChain::BlurOn() const {
     const auto* blur = static_cast<const Blur*>(chosen_[static_cast<size_t>(ImageEffect::Kind::Blur)]);
-    bool any = mobileChosen_ || (blur && blur->blurSize > 0.001f);
+    return blur && blur->blurSize > 0.001f;
+}
+
+bool PostChain::AnyTargetPass(const GraphicsSettings& graphics) const {
+    bool any = BlurOn();
     for (ImageEffect::Kind k : {ImageEffect::Kind::AmbientObscurance, ImageEffect::Kind::DepthOfField, ImageEffect::Kind::SunShafts,
                                 ImageEffect::Kind::Bloom, ImageEffect::Kind::ColorCorrection})
         any = any || (graphics.CurrentLevel().postEffects && chosen_[static_cast<size_t>(k)]);
     return any;
 }
+
+bool PostChain::AnyPass(const GraphicsSettings& graphics) const { return mobileChosen_ || AnyTargetPass(graphics); }
 
 bool PostChain::HasPasses(const Scene& scene, const GraphicsSettings& graphics) {
     Choose(scene);
@@ -134,9 +142,9 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     // The ping-pong targets only while some pass draws into them; the tone-map reads the
     // frame itself otherwise.
     const auto* blur = static_cast<Blur*>(get(ImageEffect::Kind::Blur));
-    const bool anyPass = AnyPass(graphics);
+    const bool targetPass = AnyTargetPass(graphics);
     for (RenderTarget& t : ping_) {
-        if (anyPass) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
+        if (targetPass) t.Ensure(width, height, RenderTarget::Format::Rgba16F, false);
         else t.Destroy();
     }
 
@@ -219,7 +227,10 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             current = to.ColorTexture();
         }
     }
-    if (mobile && Ready(mobile_)) {
+    // Last in the chain, the mobile effect draws the finished picture into the window itself.
+    const bool mobileLast = !BlurOn();
+    GlProgram& mobileProgram = mobileByOutput_[mobileLast ? 1 : 0];
+    if (mobile && Ready(mobileProgram)) {
         const MobilePostSettings& s = mobile->settings;
         if (s.bloom && Ready(brightPass_) && Ready(gaussian_)) {
             for (RenderTarget& t : quarter_)
@@ -227,15 +238,27 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
             Glow(current, width, height, s.bloomThreshold, 0.6f, quarter_, stats);
             BindTexture(2, quarter_[0].ColorTexture());
         }
-        mobile_.Use();
-        mobile_.Set("uBloomOn", s.bloom && brightPass_.Id() && gaussian_.Id() ? 1 : 0);
-        mobile_.Set("uBloomAmount", s.bloomAmount);
-        mobile_.Set("uVignette", std::clamp(s.vignette, 0.0f, 1.0f));
-        mobile_.Set("uContrast", std::max(0.01f, s.contrast));
-        mobile_.Set("uSaturation", std::max(0.0f, s.saturation));
+        mobileProgram.Use();
+        mobileProgram.Set("uBloomOn", s.bloom && brightPass_.Id() && gaussian_.Id() ? 1 : 0);
+        mobileProgram.Set("uBloomAmount", s.bloomAmount);
+        mobileProgram.Set("uVignette", std::clamp(s.vignette, 0.0f, 1.0f));
+        mobileProgram.Set("uContrast", std::max(0.01f, s.contrast));
+        mobileProgram.Set("uSaturation", std::max(0.0f, s.saturation));
+        mobileProgram.Set("uExposure", kExposure);
         BindTexture(0, current);
+        if (mobileLast) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+            glBindVertexArray(emptyVertexArray_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            ++stats.triangles;
+            ++stats.postPasses;
+            Unbind();
+            return;
+        }
         RenderTarget& to = Next(current);
-        Pass(mobile_, to, stats);
+        Pass(mobileProgram, to, stats);
         current = to.ColorTexture();
     }
     if (blur && blur->blurSize > 0.001f && Ready(gaussian_)) {
@@ -266,6 +289,10 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     ++stats.drawCalls;
     ++stats.triangles;
     ++stats.postPasses;
+    Unbind();
+}
+
+void PostChain::Unbind() {
     BindTexture(1, 0);
     BindTexture(2, 0);
     BindTexture(0, 0);

@@ -26,6 +26,12 @@ struct FrameSun {
     bool present = false;
 };
 
+/// The parts of a drawn frame that RenderModule::SetPassTiming times, in drawing order.
+enum class FramePass { Shadow, Clouds, Opaque, Sky, Transparent, Sprites, Post, Overlay, Present, Count };
+inline constexpr int kFramePassCount = static_cast<int>(FramePass::Count);
+inline constexpr const char* kFramePassNames[kFramePassCount] = {"shadow",  "clouds", "opaque",  "sky",    "transparent",
+                                                                 "sprites", "post",   "overlay", "present"};
+
 /// What the last drawn frame cost (for the benchmark and the performance overlay).
 struct RenderStats {
     int drawCalls = 0; ///< every draw of the frame: scene, shadow, sky, sprites, post passes
@@ -35,6 +41,8 @@ struct RenderStats {
     int particles = 0;
     int trailSegments = 0;
     int postPasses = 0;
+    /// Milliseconds of each pass, the GPU waited for after each; zero unless pass timing is on.
+    float passMs[kFramePassCount] = {};
 
     void Reset() { *this = RenderStats{}; }
 };

@@ -142,6 +142,8 @@ void RenderModule::Render(ModuleHost& host) {
 
     const int width = std::max(1, window_->DrawableWidth()), height = std::max(1, window_->DrawableHeight());
     stats_.Reset();
+    renderer_->SetPassClock(clock_.Enabled() ? &clock_ : nullptr);
+    clock_.Start();
     lastView_ = ViewOf(scene, width, height);
     // Without a pass that reads the frame, it is drawn and tone-mapped straight into the window:
     // no HDR target to fill and no full-screen pass to copy it out.
@@ -149,7 +151,9 @@ void RenderModule::Render(ModuleHost& host) {
     renderer_->Draw(scene, *drawables, lastView_, graphics_, host.GetTime().GameTime(), stats_, toWindow);
     if (toWindow) post_->ReleaseTargets();
     else post_->Apply(scene, renderer_->Result(), lastView_, renderer_->Sun(), graphics_, stats_);
+    clock_.Lap(stats_, FramePass::Post);
     if (overlay_) overlay_(host, width, height);
+    clock_.Lap(stats_, FramePass::Overlay);
 
     const bool screenshotDue = !screenshotPath_.empty() && !screenshotDone_ && host.GetTime().FrameCount() >= screenshotFrame_;
     if (keepFrames_ || screenshotDue) {
@@ -170,6 +174,7 @@ void RenderModule::Render(ModuleHost& host) {
         if (glErrors_++ == 0)
             Log::Error("renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(host.GetTime().FrameCount()));
     window_->Present();
+    clock_.Lap(stats_, FramePass::Present);
 }
 
 } // namespace rk

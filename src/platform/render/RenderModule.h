@@ -4,6 +4,7 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/Image.h"
+#include "platform/render/PassClock.h"
 #include "platform/render/RenderFrame.h"
 
 #include <cstdint>
@@ -79,6 +80,9 @@ public:
     const Image& LastFrame() const { return lastFrame_; }
     /// What the last drawn frame cost.
     const RenderStats& Stats() const { return stats_; }
+    /// Times each pass of the frames drawn from now on into Stats().passMs, waiting for the GPU
+    /// after each (slower frames; for measuring where a frame goes).
+    void SetPassTiming(bool on) { clock_.SetEnabled(on); }
     /// The view the last frame was drawn from.
     const RenderView& LastView() const { return lastView_; }
     /// GL errors seen after drawn frames so far (the first one of a run is logged).
@@ -98,6 +102,7 @@ private:
     FramePacer pacer_;
     std::string startError_;
     RenderStats stats_;
+    PassClock clock_;
     RenderView lastView_;
     Image lastFrame_;
     bool keepFrames_ = false;

@@ -251,15 +251,25 @@ void SceneRenderer::UsePointLightsReaching(GlProgram& p, Vec3 centre, float radi
     }
 }
 
-void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats) {
+const Mesh& SceneRenderer::DetailFor(const MeshRenderer& renderer, float distance, const RenderView& view) const {
+    const Mesh& mesh = *renderer.mesh;
+    if (!mesh.Coarser()) return mesh;
+    const float radius = mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale());
+    if (distance <= radius) return mesh;
+    // Half the view's height in pixels over the tangent of half its vertical angle.
+    const float pixelsPerUnitAtOne = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(view.height);
+    return Mesh::ForScreenRadius(mesh, radius * pixelsPerUnitAtOne / distance);
+}
+
+void SceneRenderer::DrawRenderer(MeshRenderer& renderer, const Mesh& mesh, Material& material, RenderStats& stats) {
     GlProgram& p = *ProgramFor(material);
     const glm::mat4 model = ModelMatrix(renderer.Owner());
     // Each object is lit only by the lamps that reach it: a light adds nothing beyond its range,
     // and most objects of a lamp-lit level are out of every lamp's reach, so the per-pixel loop
     // over the frame's lights mostly runs over none.
-    const Mesh& mesh = *renderer.mesh;
-    const Vec3 centre = Vec3(model * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
-    UsePointLightsReaching(p, centre, mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale()));
+    const Mesh& full = *renderer.mesh;
+    const Vec3 centre = Vec3(model * glm::vec4((full.BoundsMin() + full.BoundsMax()) * 0.5f, 1.0f));
+    UsePointLightsReaching(p, centre, full.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale()));
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     p.SetMatrix4("uModel", glm::value_ptr(model));
     p.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
@@ -274,7 +284,7 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, Material& material, Ren
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (&p == desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
-    const GpuMesh& gpu = meshes_.Get(*renderer.mesh);
+    const GpuMesh& gpu = meshes_.Get(mesh);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -454,8 +464,10 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     GatherLights(drawables, view);
     ExtractFrustum(view.viewProjection, frustum_);
     DrawShadowMap(drawables, view, graphics, stats);
+    Lap(stats, FramePass::Shadow);
     const float drift = static_cast<float>(std::fmod(gameTime * currentSky_->cloudSpeed, 1000.0));
     clouds_.Update(*currentSky_, sun_.direction, {drift, drift * 0.37f}, stats);
+    Lap(stats, FramePass::Clouds);
 
     const int samples = std::min(graphics.MsaaSamples(), maxSamples_);
     toWindow = toWindow && samples <= 0;
@@ -497,8 +509,9 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
         const float distance = glm::distance(Vec3(model[3]), view.position);
         anyMobile = anyMobile || material.shader == ShaderFamily::Mobile;
         anyDesktop = anyDesktop || material.shader != ShaderFamily::Mobile;
-        if (material.IsTransparent()) transparent_.push_back({r, distance});
-        else opaque_.push_back({r, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
+        const Mesh* mesh = &DetailFor(*r, distance, view);
+        if (material.IsTransparent()) transparent_.push_back({r, mesh, distance});
+        else opaque_.push_back({r, mesh, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
     }
 
     // The frame's programs: only those it draws with are compiled.
@@ -535,10 +548,12 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
             program->Use();
             bound = program;
         }
-        DrawRenderer(*q.renderer, material, stats);
+        DrawRenderer(*q.renderer, *q.mesh, material, stats);
     }
+    Lap(stats, FramePass::Opaque);
 
     DrawSky(view, stats);
+    Lap(stats, FramePass::Sky);
 
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
@@ -551,14 +566,16 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
             GlProgram* program = ProgramFor(material);
             if (!program) continue;
             program->Use();
-            DrawRenderer(*t.renderer, material, stats);
+            DrawRenderer(*t.renderer, *t.mesh, material, stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    Lap(stats, FramePass::Transparent);
 
     BuildSprites(drawables, view, stats);
     DrawSprites(view, stats);
+    Lap(stats, FramePass::Sprites);
 
     if (samples > 0 && !toWindow) multisampled_.BlitTo(resolved_, true);
     glBindVertexArray(0);

@@ -143,6 +143,10 @@ float Shadow(vec3 n, vec3 l) {
     vec4 s = uShadowViewProj * vec4(p, 1.0);
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // Fade out towards the edge of the shadowed region instead of ending in a line; past it,
+    // no tap is taken.
+    float edge = clamp((length(vWorldPos - uShadowSphere.xyz) / uShadowSphere.w - 0.8) * 5.0, 0.0, 1.0);
+    if (edge >= 1.0) return 1.0;
     // Each tap compares a bilinear 2 × 2 footprint: filter 1 takes 2 × 2 taps half a texel
     // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4). The filter is
     // a constant of the program (kShadowFilter, see kShadowFilterParts), so the loop unrolls.
@@ -156,8 +160,6 @@ float Shadow(vec3 n, vec3 l) {
             taps += 1.0;
         }
     lit /= taps;
-    // Fade out towards the edge of the shadowed region instead of ending in a line.
-    float edge = clamp((length(vWorldPos - uShadowSphere.xyz) / uShadowSphere.w - 0.8) * 5.0, 0.0, 1.0);
     return mix(lit, 1.0, edge);
 }
 
@@ -629,7 +631,8 @@ void main() {
     c = max(mix(vec3(luma), c, uSaturation), vec3(0.0));
     vec2 d = vUV - 0.5;
     c *= 1.0 - uVignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
-    fragColor = vec4(c, color.a);
+    // Last in the chain it ends the frame as the final pass would, opaque in the window.
+    fragColor = kToDisplay ? FrameOutput(c, 1.0) : vec4(c, color.a);
 }
 )GLSL";
 

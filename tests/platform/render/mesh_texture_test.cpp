@@ -48,6 +48,23 @@ TEST(MeshTest, BuiltinPrimitivesHaveTheirSizeAndFaceOutwards) {
     EXPECT_EQ(Mesh::Builtin("Plane"), Mesh::Builtin("Plane")) << "made once";
 }
 
+TEST(MeshTest, SmallSpheresUseCoarserTessellationsOfTheSameShape) {
+    const Mesh& sphere = *Mesh::Builtin("Sphere");
+    struct Case {
+        float radiusPixels;
+        size_t triangles;
+    };
+    for (const Case& c : {Case{200, 960}, Case{30, 960}, Case{20, 224}, Case{8, 224}, Case{4, 48}, Case{0.5f, 48}}) {
+        SCOPED_TRACE(c.radiusPixels);
+        const Mesh& drawn = Mesh::ForScreenRadius(sphere, c.radiusPixels);
+        EXPECT_EQ(drawn.TriangleCount(), c.triangles);
+        EXPECT_NEAR(drawn.BoundingRadius(), sphere.BoundingRadius(), 1e-4f);
+        for (const MeshVertex& v : drawn.Vertices()) ASSERT_NEAR(glm::length(v.position), 0.5f, 1e-4f);
+    }
+    const Mesh& cube = *Mesh::Builtin("Cube");
+    EXPECT_EQ(&Mesh::ForScreenRadius(cube, 0.5f), &cube) << "a cube has nothing coarser";
+}
+
 TEST(ProceduralTextureTest, PatternsTileAndUseTheirColours) {
     const Rgba a{1, 1, 1, 1}, b{0, 0, 0, 1};
     ProceduralTexture checker{TexturePattern::Checker, a, b, 2};

@@ -183,6 +183,33 @@ TEST_F(RenderPictureTest, MobileBloomSwitchAddsGlow) {
     EXPECT_GT(Luma(glowing.Mean(x, y, 2)), Luma(plain.Mean(x, y, 2)) + 2);
 }
 
+TEST_F(RenderPictureTest, MobileEffectLastInTheChainLooksAsThroughTheFinalPass) {
+    auto& mobile = fixture.Object("/Camera").AddComponent<MobilePostProcessing>();
+    mobile.SetBloom(true);
+    RollBall();
+    const Image direct = fixture.Snapshot();
+    const int directPasses = fixture.Render().Stats().postPasses;
+    // A blur too small to see comes after the mobile effect, which then draws into a target
+    // that the final pass maps to the window.
+    fixture.Object("/Camera").AddComponent<Blur>().blurSize = 0.002f;
+    const Image throughFinal = fixture.Snapshot();
+    EXPECT_GT(fixture.Render().Stats().postPasses, directPasses + 2);
+    EXPECT_EQ(ChangedShare(direct, throughFinal, 2), 0.0f);
+    EXPECT_EQ(fixture.Render().GlErrorCount(), 0);
+}
+
+TEST_F(RenderPictureTest, SmallSphereIsDrawnWithFewerTriangles) {
+    RollBall();
+    SceneObject& ball = fixture.Object("/Ball");
+    ball.SetLocalScale({3, 3, 3});
+    fixture.Draw();
+    const long long large = fixture.Render().Stats().triangles;
+    ball.SetLocalScale({0.05f, 0.05f, 0.05f});
+    fixture.Draw();
+    const long long small = fixture.Render().Stats().triangles;
+    EXPECT_LE(small, large - 768) << "a ball a few pixels wide needs no 960 triangles";
+}
+
 TEST_F(RenderPictureTest, LightColourAndIntensityDrivenAtRunTimeShowInTheNextFrame) {
     RollBall();
     const float before = Luma(fixture.PixelOf({3.0f, 0, -1.5f}, 2));

@@ -19,7 +19,7 @@ class Scene;
 /// The post-effects of a frame (GL context required): applies the scene's active, enabled
 /// image effects and fast mobile effect to the drawn frame in the fixed order of ImageEffect,
 /// then maps its light levels to the screen's (filmic curve, gamma) straight into the window's
-/// framebuffer. The intermediate targets exist only while an effect needs them.
+/// framebuffer, in the last pass (the mobile effect's when it is last, else a pass of its own). The intermediate targets exist only while an effect needs them.
 class PostChain {
 public:
     PostChain() = default;
@@ -50,10 +50,21 @@ private:
     void Choose(const Scene& scene);
     /// Whether a pass of the chosen effects runs at these settings.
     bool AnyPass(const GraphicsSettings& graphics) const;
+    /// Unbinds the textures the chain read.
+    void Unbind();
     /// Builds `program` on its first use and points its samplers at their units.
     bool Ready(GlProgram& program);
 
-    GlProgram ambientObscurance_, depthOfField_, sunShafts_, brightPass_, gaussian_, bloomComposite_, colorCorrection_, mobile_, final_;
+    /// Whether a pass of the chosen image effects (the rich ones and the blur) runs: passes that
+    /// draw into the ping-pong targets. The mobile effect alone reads the frame and draws the
+    /// finished picture into the window itself.
+    bool AnyTargetPass(const GraphicsSettings& graphics) const;
+    /// Whether the chosen blur draws.
+    bool BlurOn() const;
+
+    GlProgram ambientObscurance_, depthOfField_, sunShafts_, brightPass_, gaussian_, bloomComposite_, colorCorrection_, final_;
+    /// The mobile effect into the HDR target (a blur follows) or tone-mapped into the window.
+    GlProgram mobileByOutput_[2];
     RenderTarget ping_[2], half_[2], quarter_[2];
     unsigned emptyVertexArray_ = 0;
     std::vector<ImageEffect*> effects_;

@@ -8,6 +8,7 @@
 #include "TextureCache.h"
 #include "platform/render/Fog.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/PassClock.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Sky.h"
 
@@ -22,6 +23,7 @@ namespace rk {
 class GraphicsSettings;
 class Light;
 class Material;
+class Mesh;
 class MeshRenderer;
 class RenderScene;
 class Scene;
@@ -52,6 +54,8 @@ public:
     const RenderTarget& Result() const { return resolved_; }
     /// The frame's main light.
     const FrameSun& Sun() const { return sun_; }
+    /// Laps `clock` after each of its passes (null: none).
+    void SetPassClock(PassClock* clock) { clock_ = clock; }
 
 private:
     struct SpriteVertex {
@@ -67,13 +71,17 @@ private:
     };
     struct Queued {
         MeshRenderer* renderer;
+        const Mesh* mesh; ///< the renderer's, or a coarser tessellation of it when small on screen
         float distance; ///< from the camera (ordering key)
     };
 
     void GatherLights(const RenderScene& drawables, const RenderView& view);
     void SetFrameUniforms(GlProgram& program, const RenderView& view);
     void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
-    void DrawRenderer(MeshRenderer& renderer, Material& material, RenderStats& stats);
+    void DrawRenderer(MeshRenderer& renderer, const Mesh& mesh, Material& material, RenderStats& stats);
+    /// What to draw of `renderer`'s mesh at `distance` from the camera: a coarser tessellation
+    /// when it looks the same at its size on screen.
+    const Mesh& DetailFor(const MeshRenderer& renderer, float distance, const RenderView& view) const;
     /// Gives program `p` the frame's point lights whose reach touches the sphere (`centre`,
     /// `radius`) around the object it draws next; unchanged uniforms are not sent again.
     void UsePointLightsReaching(GlProgram& p, Vec3 centre, float radius);
@@ -83,6 +91,9 @@ private:
     bool Visible(const MeshRenderer& renderer, const glm::mat4& model) const;
     /// The frame's program for `material`; null when it does not build.
     GlProgram* ProgramFor(const Material& material);
+    void Lap(RenderStats& stats, FramePass pass) {
+        if (clock_) clock_->Lap(stats, pass);
+    }
 
     /// Each scene program in two outputs (kOutputParts: 0 HDR target, 1 window); the desktop
     /// family also one per shadow filter of the quality levels. desktop_ and the others point
@@ -103,6 +114,7 @@ private:
     unsigned spriteVertexArray_ = 0, spriteVertexBuffer_ = 0, spriteIndexBuffer_ = 0;
     size_t spriteQuadCapacity_ = 0;
     int maxSamples_ = 0; ///< the driver's multisampling limit
+    PassClock* clock_ = nullptr;
 
     // Per frame, kept between frames so that drawing allocates nothing in steady state.
     std::vector<SpriteVertex> spriteVertices_;
