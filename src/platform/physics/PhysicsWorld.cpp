@@ -729,6 +729,17 @@ bool QueryAccepts(const btCollisionObject* object, LayerMask mask, bool triggers
     return triggers || !record->IsTrigger();
 }
 
+/// What a query tells of the first thing it met: `object` and its collider `child` (the
+/// compound's child index, -1 for a single shape), met at `point` with `normal` after `distance`.
+void FillHit(RaycastHit& hit, const btCollisionObject* object, int child, const btVector3& point, const btVector3& normal, float distance) {
+    const auto* record = static_cast<const WorldObject*>(object->getUserPointer());
+    hit.point = ToVec3(point);
+    hit.normal = ToVec3(normal.normalized());
+    hit.distance = distance;
+    hit.collider = record->ColliderAt(child);
+    hit.body = record->body;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
@@ -800,14 +811,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     RayCallback callback(from, to, mask, HitsTriggers(triggers, queriesHitTriggers_));
     bullet_->world->rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
-    if (hit) {
-        const auto* record = static_cast<const WorldObject*>(callback.m_collisionObject->getUserPointer());
-        hit->point = ToVec3(callback.m_hitPointWorld);
-        hit->normal = ToVec3(callback.m_hitNormalWorld.normalized());
-        hit->distance = callback.m_closestHitFraction * reach;
-        hit->collider = record->ColliderAt(callback.child);
-        hit->body = record->body;
-    }
+    if (hit)
+        FillHit(*hit, callback.m_collisionObject, callback.child, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+                callback.m_closestHitFraction * reach);
     return true;
 }
 
@@ -823,14 +829,9 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
     const btQuaternion still = btQuaternion::getIdentity();
     bullet_->world->convexSweepTest(&sphere, btTransform(still, from), btTransform(still, to), callback);
     if (!callback.hasHit()) return false;
-    if (hit) {
-        const auto* record = static_cast<const WorldObject*>(callback.m_hitCollisionObject->getUserPointer());
-        hit->point = ToVec3(callback.m_hitPointWorld);
-        hit->normal = ToVec3(callback.m_hitNormalWorld.normalized());
-        hit->distance = callback.m_closestHitFraction * reach;
-        hit->collider = record->ColliderAt(callback.child);
-        hit->body = record->body;
-    }
+    if (hit)
+        FillHit(*hit, callback.m_hitCollisionObject, callback.child, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+                callback.m_closestHitFraction * reach);
     return true;
 }
 

@@ -247,14 +247,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
         mobileProgram.Set("uExposure", kExposure);
         BindTexture(0, current);
         if (mobileLast) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, width, height);
-            glBindVertexArray(emptyVertexArray_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats.drawCalls;
-            ++stats.triangles;
-            ++stats.postPasses;
-            Unbind();
+            PassToWindow(width, height, stats);
             return;
         }
         RenderTarget& to = Next(current);
@@ -282,6 +275,10 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     final_.Use();
     final_.Set("uExposure", kExposure);
     BindTexture(0, current);
+    PassToWindow(width, height, stats);
+}
+
+void PostChain::PassToWindow(int width, int height, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glBindVertexArray(emptyVertexArray_);

@@ -43,6 +43,8 @@ public:
 private:
     /// Draws one full-screen pass of `program` into `to`.
     void Pass(GlProgram& program, const RenderTarget& to, RenderStats& stats);
+    /// Draws the last full-screen pass, of the program in use, into the window; unbinds the chain's textures.
+    void PassToWindow(int width, int height, RenderStats& stats);
     /// Bright parts of `source` blurred, at a fraction of its size, left in `levels[0]`.
     void Glow(unsigned source, int width, int height, float threshold, float radius, RenderTarget* levels, RenderStats& stats);
     RenderTarget& Next(unsigned current);
