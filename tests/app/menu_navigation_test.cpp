@@ -308,6 +308,38 @@ TEST(MenuNavigation, EveryLevelHasALeaderboardsTabShowingItsOwnBoard) {
 // In a 1280 x 720 window, at 100 % and at 200 % interface scale and in both languages, every
 // board of the Leaderboards screen, filled with the longest names a player can take, lies in
 // the window with each of its texts inside its own box.
+// At both ends of the interface scale, in both languages, every control and text of the main
+// menu lies inside the window (its canvas grows only as far as its layout still fits), and the
+// larger scale does make it larger.
+TEST(MenuNavigation, TheMainMenuFitsTheWindowAtBothEndsOfTheScale) {
+    for (int language : {0, 1}) {
+        float scaleAt100 = 0;
+        for (float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE((language ? "Russian at " : "English at ") + std::to_string(scale));
+            GameDriver game;
+            game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+            game.Prefs().SetInt("Language", language);
+            game.Start("MainMenu");
+            ui::UiSystem& ui = *ui::UiSystem::Of(game.Active());
+            ui.SetInterfaceScale(scale);
+            game.Idle(3);
+            ui.UpdateLayout();
+            int inside = 0;
+            for (ui::RectTransform* rect : game.Active().FindAll<ui::RectTransform>()) {
+                if (!rect->IsActiveAndEnabled() || !rect->Owner().Path().starts_with("/Menu/")) continue;
+                SCOPED_TRACE(rect->Owner().Path());
+                const ui::UiRect r = rect->ScreenRect();
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Right() <= ui.ScreenSize().x + 0.5f && r.Bottom() <= ui.ScreenSize().y + 0.5f);
+                ++inside;
+            }
+            EXPECT_GE(inside, 5);
+            const float pixelsPerUnit = game.At<ui::Canvas>("/Menu").ScaleFactor();
+            if (scale == 1.0f) scaleAt100 = pixelsPerUnit;
+            else EXPECT_GT(pixelsPerUnit, scaleAt100 * 1.05f);
+        }
+    }
+}
+
 TEST(MenuNavigation, TheLeaderboardsScreenFitsTheWindowAtBothEndsOfTheScale) {
     const std::vector<std::string> levels = ShippedLevels();
     for (int language : {0, 1})

@@ -2,6 +2,7 @@
 
 #include "platform/data/TypeDescription.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rk::ui {
@@ -14,12 +15,21 @@ float Canvas::ComputeScale(Vec2 screen) const {
     return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
 }
 
+float Canvas::ComputeScale(Vec2 screen, float interfaceScale) const {
+    const float base = ComputeScale(screen);
+    float scale = base * interfaceScale;
+    if (minimumSize.x > 0) scale = std::min(scale, screen.x / minimumSize.x);
+    if (minimumSize.y > 0) scale = std::min(scale, screen.y / minimumSize.y);
+    return std::max(scale, base);
+}
+
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("sortOrder", &Canvas::sortOrder)
         .Field("scaleWithScreen", &Canvas::scaleWithScreen)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("minimumSize", &Canvas::minimumSize)
         .Field("navigation", &Canvas::navigation)
         .Field("onBack", &Canvas::onBack);
 }

@@ -32,6 +32,10 @@ public:
     Vec2 referenceResolution{1920, 1080}; ///< the window size, in pixels, at which one unit is one pixel
     float matchWidthOrHeight = 0.5f; ///< 0 follows the width's ratio, 1 the height's, blended in log space
     float scaleFactor = 1; ///< pixels per unit when not scaling with the screen
+    /// The least room, in canvas units, the canvas's layout needs (0: none given). The player's
+    /// interface scale then grows the canvas only as far as the window still holds this much,
+    /// never below its own scale: a menu laid out for the whole window stays whole at 200 %.
+    Vec2 minimumSize{0, 0};
     /// Arrow keys / the gamepad's pad move a visible focus between this canvas's controls,
     /// and the submit keys (Return, the gamepad's south button) press the focused one. Off
     /// for play canvases, whose arrow keys steer the ball.
@@ -42,6 +46,9 @@ public:
 
     /// Pixels per canvas unit in a window of `screen` pixels.
     float ComputeScale(Vec2 screen) const;
+    /// Pixels per canvas unit in a window of `screen` pixels at the player's interface scale
+    /// `interfaceScale` (see minimumSize).
+    float ComputeScale(Vec2 screen, float interfaceScale) const;
     /// Pixels per canvas unit as of the last layout pass.
     float ScaleFactor() const { return lastScale_; }
 

@@ -41,7 +41,7 @@ void UiSystem::UpdateLayout() {
         bool nested = false;
         for (SceneObject* o = c->Owner().Parent(); o && !nested; o = o->Parent()) nested = o->GetComponent<Canvas>() != nullptr;
         if (nested) continue;
-        const float scale = c->ComputeScale(screen_) * interfaceScale_;
+        const float scale = c->ComputeScale(screen_, interfaceScale_);
         pending_.push_back({c, screen, Group{}, scale});
     }
     for (size_t i = 0; i < pending_.size(); ++i) {
