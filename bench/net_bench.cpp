@@ -49,11 +49,10 @@ struct ThreadUse {
     long waits = 0;
 
     static ThreadUse Now() {
-        timespec cpu{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
-        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6, usage.ru_nvcsw};
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+        return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_nvcsw};
     }
 };
 

@@ -305,9 +305,18 @@ TEST(MenuNavigation, EveryLevelHasALeaderboardsTabShowingItsOwnBoard) {
     EXPECT_EQ(game.Object("/Boards/Window/Level" + std::to_string(levels.size())), nullptr);
 }
 
-// In a 1280 x 720 window, at 100 % and at 200 % interface scale and in both languages, every
-// board of the Leaderboards screen, filled with the longest names a player can take, lies in
-// the window with each of its texts inside its own box.
+/// Starts the main menu for a player named Ann in `language` (0 English, 1 Russian) at
+/// interface scale `scale`, and lets it lay out.
+ui::UiSystem& OpenMainMenu(GameDriver& game, int language, float scale) {
+    game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
+    game.Prefs().SetInt("Language", language);
+    game.Start("MainMenu");
+    ui::UiSystem& ui = *ui::UiSystem::Of(game.Active());
+    ui.SetInterfaceScale(scale);
+    game.Idle(3);
+    return ui;
+}
+
 // At both ends of the interface scale, in both languages, every control and text of the main
 // menu lies inside the window (its canvas grows only as far as its layout still fits), and the
 // larger scale does make it larger.
@@ -317,12 +326,7 @@ TEST(MenuNavigation, TheMainMenuFitsTheWindowAtBothEndsOfTheScale) {
         for (float scale : {1.0f, 2.0f}) {
             SCOPED_TRACE((language ? "Russian at " : "English at ") + std::to_string(scale));
             GameDriver game;
-            game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
-            game.Prefs().SetInt("Language", language);
-            game.Start("MainMenu");
-            ui::UiSystem& ui = *ui::UiSystem::Of(game.Active());
-            ui.SetInterfaceScale(scale);
-            game.Idle(3);
+            ui::UiSystem& ui = OpenMainMenu(game, language, scale);
             ui.UpdateLayout();
             int inside = 0;
             for (ui::RectTransform* rect : game.Active().FindAll<ui::RectTransform>()) {
@@ -340,18 +344,16 @@ TEST(MenuNavigation, TheMainMenuFitsTheWindowAtBothEndsOfTheScale) {
     }
 }
 
+// In a 1280 x 720 window, at 100 % and at 200 % interface scale and in both languages, every
+// board of the Leaderboards screen, filled with the longest names a player can take, lies in
+// the window with each of its texts inside its own box.
 TEST(MenuNavigation, TheLeaderboardsScreenFitsTheWindowAtBothEndsOfTheScale) {
     const std::vector<std::string> levels = ShippedLevels();
     for (int language : {0, 1})
         for (float scale : {1.0f, 2.0f}) {
             SCOPED_TRACE((language ? "Russian at " : "English at ") + std::to_string(scale));
             GameDriver game;
-            game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
-            game.Prefs().SetInt("Language", language);
-            game.Start("MainMenu");
-            ui::UiSystem& ui = *ui::UiSystem::Of(game.Active());
-            ui.SetInterfaceScale(scale);
-            game.Idle(3);
+            ui::UiSystem& ui = OpenMainMenu(game, language, scale);
             game.Click("/Menu/Buttons/Leaderboards");
             for (size_t i = 0; i < levels.size(); ++i) {
                 SCOPED_TRACE(levels[i]);

@@ -452,8 +452,7 @@ bool BoardServer::Bind(const std::string& host, int port, std::string& error) {
         error = "port " + std::to_string(port) + " is not between 0 and 65535";
         return false;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
+    addrinfo hints{}; // ai_family 0: IPv4 or IPv6, whichever the host names
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
     addrinfo* found = nullptr;
