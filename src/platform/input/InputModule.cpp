@@ -42,6 +42,10 @@ std::optional<float> InputModule::NextScriptFrameDuration() const {
 
 std::optional<std::string> InputModule::StartRecording(const std::string& path) { return recorder_.Open(path, Bindings()); }
 
+void InputModule::StopRecording() {
+    if (auto error = recorder_.Close()) Log::Error(*error);
+}
+
 const InputBindings& InputModule::Bindings() const { return scriptFrame_ && script_.Bindings() ? *script_.Bindings() : PlayerBindings(); }
 
 Subscription InputModule::SubscribeEvents(std::function<void(const SDL_Event&)> handler) { return events_.Subscribe(std::move(handler)); }
@@ -138,7 +142,8 @@ void InputModule::BeginRun(std::string_view level) {
     if (file.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    if (auto error = runRecorder_.Open(file, Bindings(), host_->StoreSnapshot())) {
+    // A run is only of use whole, so its frames are not flushed one by one.
+    if (auto error = runRecorder_.Open(file, Bindings(), host_->StoreSnapshot(), false)) {
         Log::Error("input: this run will not be kept: " + *error);
         return;
     }
@@ -151,9 +156,12 @@ void InputModule::EndRun(bool won, bool best) {
 }
 
 void InputModule::FinishRun() {
-    const RunEnd end = runEnd_.value_or(RunEnd{});
+    RunEnd end = runEnd_.value_or(RunEnd{});
     runEnd_.reset();
-    runRecorder_.Close();
+    if (auto error = runRecorder_.Close()) {
+        Log::Error("input: this run is not kept: " + *error);
+        end = RunEnd{};
+    }
     runArmed_ = runLive_ = false;
     const std::string run = RunFile(runLevel_, "run");
     std::error_code ec;

@@ -52,7 +52,7 @@ public:
     /// the recording; the frames written until then stay readable.
     std::optional<std::string> StartRecording(const std::string& path);
     /// Ends the recording and closes its file.
-    void StopRecording() { recorder_.Close(); }
+    void StopRecording();
     /// True while frames are being recorded.
     bool Recording() const { return recorder_.IsOpen(); }
 

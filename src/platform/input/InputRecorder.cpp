@@ -99,12 +99,14 @@ void AppendString(std::string& out, const std::string& text) {
 
 InputRecorder::~InputRecorder() { Close(); }
 
-std::optional<std::string> InputRecorder::Open(const std::string& path, const InputBindings& bindings, std::string_view storeSnapshot) {
+std::optional<std::string> InputRecorder::Open(const std::string& path, const InputBindings& bindings, std::string_view storeSnapshot,
+                                               bool flushEachFrame) {
     Close();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return path + ": cannot create the input recording: " + std::strerror(errno);
     file_ = f;
     path_ = path;
+    flushEachFrame_ = flushEachFrame;
     lastPointer_ = {0, 0};
     line_.reserve(512);
     std::string header = "{\"format\":\"rollkey-recording\",\"version\":1";
@@ -167,7 +169,7 @@ void InputRecorder::Format(float dt, const InputState& state) {
 std::optional<std::string> InputRecorder::Write(float dt, const InputState& state) {
     if (!file_) return std::nullopt;
     Format(dt, state);
-    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size() || std::fflush(file_) != 0) {
+    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size() || (flushEachFrame_ && std::fflush(file_) != 0)) {
         const std::string reason = std::strerror(errno);
         Close();
         return path_ + ": writing the input recording failed (" + reason + "); recording stopped";
@@ -176,10 +178,12 @@ std::optional<std::string> InputRecorder::Write(float dt, const InputState& stat
     return std::nullopt;
 }
 
-void InputRecorder::Close() {
-    if (!file_) return;
-    std::fclose(file_);
+std::optional<std::string> InputRecorder::Close() {
+    if (!file_) return std::nullopt;
+    const bool written = std::fclose(file_) == 0;
     file_ = nullptr;
+    if (written) return std::nullopt;
+    return path_ + ": writing the input recording failed (" + std::strerror(errno) + ")";
 }
 
 } // namespace rk
