@@ -147,21 +147,21 @@ public:
     }
 
     /// Plays a recording from the next frame on, each frame for the duration it was recorded with.
-    void PlayRecording(const std::string& file) {
-        InputModule& input = *scene_->GetEngine().GetModule<InputModule>();
-        ASSERT_EQ(input.LoadScript(file), std::nullopt);
-        const size_t frames = input.ScriptFrameCount();
-        for (size_t i = 0; i < frames; ++i) scene_->GetEngine().RunFrame(input.ScriptFrameDuration(i));
+    void PlayRecording(const std::string& file, const std::function<void()>& afterEachFrame = {}) {
+        ASSERT_EQ(scene_->GetEngine().GetModule<InputModule>()->LoadScript(file), std::nullopt);
+        RunScriptToItsEnd(afterEachFrame);
     }
 
-    /// Runs the frames of the script the input plays (a kept run being watched), each for the
-    /// duration it was recorded with; the number of frames run.
-    size_t RunScriptToItsEnd() {
+    /// Runs the frames of the script the input plays (a recording, a kept run being watched),
+    /// each for the duration it was recorded with, calling `afterEachFrame` after each; the
+    /// number of frames run.
+    size_t RunScriptToItsEnd(const std::function<void()>& afterEachFrame = {}) {
         InputModule& input = *scene_->GetEngine().GetModule<InputModule>();
         size_t frames = 0;
         while (const std::optional<float> dt = input.NextScriptFrameDuration()) {
             scene_->GetEngine().RunFrame(*dt);
             ++frames;
+            if (afterEachFrame) afterEachFrame();
         }
         return frames;
     }

@@ -35,13 +35,10 @@ int RunTime(GameDriver& game) { return game.Active().Find<Timer>()->GetTime(); }
 /// Plays the recording `file` from the next frame on, to its end; the ball's place at the end
 /// of the frame the level was won in.
 Vec3 PlayAndWin(GameDriver& game, const std::string& file) {
-    InputModule& input = *game.Test().GetEngine().GetModule<InputModule>();
-    EXPECT_EQ(input.LoadScript(file), std::nullopt);
     std::optional<Vec3> won;
-    while (const std::optional<float> dt = input.NextScriptFrameDuration()) {
-        game.Test().GetEngine().RunFrame(*dt);
+    game.PlayRecording(file, [&] {
         if (!won && LevelCompleted(game.Active())) won = game.Object("/Ball")->Position();
-    }
+    });
     EXPECT_TRUE(won) << file << " did not win";
     return won.value_or(Vec3{0, 0, 0});
 }
