@@ -162,12 +162,15 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
 
 GlProgram* SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : desktop_; }
 
-bool SceneRenderer::Visible(const MeshRenderer& renderer, const glm::mat4& model) const {
+glm::vec4 SceneRenderer::WorldSphere(const MeshRenderer& renderer, const glm::mat4& model) {
     const Mesh& mesh = *renderer.mesh;
     const glm::vec4 centre = model * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f);
-    const float radius = mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale());
+    return {Vec3(centre), mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale())};
+}
+
+bool SceneRenderer::Visible(const glm::vec4& sphere) const {
     for (const glm::vec4& plane : frustum_)
-        if (glm::dot(glm::vec3(plane), glm::vec3(centre)) + plane.w < -radius) return false;
+        if (glm::dot(glm::vec3(plane), glm::vec3(sphere)) + plane.w < -sphere.w) return false;
     return true;
 }
 
@@ -251,25 +254,22 @@ void SceneRenderer::UsePointLightsReaching(GlProgram& p, Vec3 centre, float radi
     }
 }
 
-const Mesh& SceneRenderer::DetailFor(const MeshRenderer& renderer, float distance, const RenderView& view) const {
+const Mesh& SceneRenderer::DetailFor(const MeshRenderer& renderer, float radius, float distance, const RenderView& view) const {
     const Mesh& mesh = *renderer.mesh;
-    if (!mesh.Coarser()) return mesh;
-    const float radius = mesh.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale());
-    if (distance <= radius) return mesh;
+    if (!mesh.Coarser() || distance <= radius) return mesh;
     // Half the view's height in pixels over the tangent of half its vertical angle.
     const float pixelsPerUnitAtOne = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(view.height);
     return Mesh::ForScreenRadius(mesh, radius * pixelsPerUnitAtOne / distance);
 }
 
-void SceneRenderer::DrawRenderer(MeshRenderer& renderer, const Mesh& mesh, Material& material, RenderStats& stats) {
+void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, RenderStats& stats) {
+    MeshRenderer& renderer = *queued.renderer;
     GlProgram& p = *ProgramFor(material);
     const glm::mat4 model = ModelMatrix(renderer.Owner());
     // Each object is lit only by the lamps that reach it: a light adds nothing beyond its range,
     // and most objects of a lamp-lit level are out of every lamp's reach, so the per-pixel loop
     // over the frame's lights mostly runs over none.
-    const Mesh& full = *renderer.mesh;
-    const Vec3 centre = Vec3(model * glm::vec4((full.BoundsMin() + full.BoundsMax()) * 0.5f, 1.0f));
-    UsePointLightsReaching(p, centre, full.BoundingRadius() * MaxAbs(renderer.Owner().LossyScale()));
+    UsePointLightsReaching(p, Vec3(queued.sphere), queued.sphere.w);
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     p.SetMatrix4("uModel", glm::value_ptr(model));
     p.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
@@ -284,7 +284,7 @@ void SceneRenderer::DrawRenderer(MeshRenderer& renderer, const Mesh& mesh, Mater
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (&p == desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
-    const GpuMesh& gpu = meshes_.Get(mesh);
+    const GpuMesh& gpu = meshes_.Get(*queued.mesh);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -502,16 +502,17 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
         if (!r->mesh) continue;
         Material& material = r->GetMaterial();
         const glm::mat4 model = ModelMatrix(r->Owner());
-        if (!Visible(*r, model)) {
+        const glm::vec4 sphere = WorldSphere(*r, model);
+        if (!Visible(sphere)) {
             ++stats.culledObjects;
             continue;
         }
         const float distance = glm::distance(Vec3(model[3]), view.position);
         anyMobile = anyMobile || material.shader == ShaderFamily::Mobile;
         anyDesktop = anyDesktop || material.shader != ShaderFamily::Mobile;
-        const Mesh* mesh = &DetailFor(*r, distance, view);
-        if (material.IsTransparent()) transparent_.push_back({r, mesh, distance});
-        else opaque_.push_back({r, mesh, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
+        const Mesh* mesh = &DetailFor(*r, sphere.w, distance, view);
+        if (material.IsTransparent()) transparent_.push_back({r, mesh, sphere, distance});
+        else opaque_.push_back({r, mesh, sphere, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
     }
 
     // The frame's programs: only those it draws with are compiled.
@@ -548,7 +549,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
             program->Use();
             bound = program;
         }
-        DrawRenderer(*q.renderer, *q.mesh, material, stats);
+        DrawRenderer(q, material, stats);
     }
     Lap(stats, FramePass::Opaque);
 
@@ -566,7 +567,7 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
             GlProgram* program = ProgramFor(material);
             if (!program) continue;
             program->Use();
-            DrawRenderer(*t.renderer, *t.mesh, material, stats);
+            DrawRenderer(t, material, stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

@@ -72,23 +72,28 @@ private:
     struct Queued {
         MeshRenderer* renderer;
         const Mesh* mesh; ///< the renderer's, or a coarser tessellation of it when small on screen
+        glm::vec4 sphere; ///< around it in the world: centre and radius
         float distance; ///< from the camera (ordering key)
     };
 
     void GatherLights(const RenderScene& drawables, const RenderView& view);
     void SetFrameUniforms(GlProgram& program, const RenderView& view);
     void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
-    void DrawRenderer(MeshRenderer& renderer, const Mesh& mesh, Material& material, RenderStats& stats);
+    void DrawRenderer(const Queued& queued, Material& material, RenderStats& stats);
     /// What to draw of `renderer`'s mesh at `distance` from the camera: a coarser tessellation
     /// when it looks the same at its size on screen.
-    const Mesh& DetailFor(const MeshRenderer& renderer, float distance, const RenderView& view) const;
+    /// `radius` is its bounding sphere's in the world.
+    const Mesh& DetailFor(const MeshRenderer& renderer, float radius, float distance, const RenderView& view) const;
     /// Gives program `p` the frame's point lights whose reach touches the sphere (`centre`,
     /// `radius`) around the object it draws next; unchanged uniforms are not sent again.
     void UsePointLightsReaching(GlProgram& p, Vec3 centre, float radius);
     void DrawSky(const RenderView& view, RenderStats& stats);
     void BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats);
     void DrawSprites(const RenderView& view, RenderStats& stats);
-    bool Visible(const MeshRenderer& renderer, const glm::mat4& model) const;
+    /// The sphere (centre, radius) around `renderer`'s mesh placed by `model`.
+    static glm::vec4 WorldSphere(const MeshRenderer& renderer, const glm::mat4& model);
+    /// Whether the sphere reaches into the view.
+    bool Visible(const glm::vec4& sphere) const;
     /// The frame's program for `material`; null when it does not build.
     GlProgram* ProgramFor(const Material& material);
     void Lap(RenderStats& stats, FramePass pass) {
