@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -305,12 +306,12 @@ TEST(MenuNavigation, EveryLevelHasALeaderboardsTabShowingItsOwnBoard) {
     EXPECT_EQ(game.Object("/Boards/Window/Level" + std::to_string(levels.size())), nullptr);
 }
 
-/// Starts the main menu for a player named Ann in `language` (0 English, 1 Russian) at
-/// interface scale `scale`, and lets it lay out.
-ui::UiSystem& OpenMainMenu(GameDriver& game, int language, float scale) {
+/// Starts `scene` for a player named Ann in `language` (0 English, 1 Russian) at interface
+/// scale `scale`, and lets it lay out.
+ui::UiSystem& OpenMenu(GameDriver& game, int language, float scale, const std::string& scene = "MainMenu") {
     game.Prefs().SetString(SaveKeys::kPlayerName, "Ann");
     game.Prefs().SetInt("Language", language);
-    game.Start("MainMenu");
+    game.Start(scene);
     ui::UiSystem& ui = *ui::UiSystem::Of(game.Active());
     ui.SetInterfaceScale(scale);
     game.Idle(3);
@@ -318,30 +319,39 @@ ui::UiSystem& OpenMainMenu(GameDriver& game, int language, float scale) {
 }
 
 // At both ends of the interface scale, in both languages, every control and text of the main
-// menu lies inside the window (its canvas grows only as far as its layout still fits), and the
-// larger scale does make it larger.
-TEST(MenuNavigation, TheMainMenuFitsTheWindowAtBothEndsOfTheScale) {
-    for (int language : {0, 1}) {
-        float scaleAt100 = 0;
-        for (float scale : {1.0f, 2.0f}) {
-            SCOPED_TRACE((language ? "Russian at " : "English at ") + std::to_string(scale));
-            GameDriver game;
-            ui::UiSystem& ui = OpenMainMenu(game, language, scale);
-            ui.UpdateLayout();
-            int inside = 0;
-            for (ui::RectTransform* rect : game.Active().FindAll<ui::RectTransform>()) {
-                if (!rect->IsActiveAndEnabled() || !rect->Owner().Path().starts_with("/Menu/")) continue;
-                SCOPED_TRACE(rect->Owner().Path());
-                const ui::UiRect r = rect->ScreenRect();
-                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Right() <= ui.ScreenSize().x + 0.5f && r.Bottom() <= ui.ScreenSize().y + 0.5f);
-                ++inside;
+// menu and of the level map's interface lies inside the window (their canvases grow only as
+// far as their layout still fits), and the larger scale does make them larger.
+TEST(MenuNavigation, TheMainMenuAndTheMapFitTheWindowAtBothEndsOfTheScale) {
+    for (const auto& [scene, canvas] : {std::pair{"MainMenu", "/Menu"}, std::pair{"LevelMap", "/Hud"}})
+        for (int language : {0, 1}) {
+            float scaleAt100 = 0;
+            for (float scale : {1.0f, 2.0f}) {
+                SCOPED_TRACE(std::string(scene) + (language ? " in Russian at " : " in English at ") + std::to_string(scale));
+                GameDriver game;
+                // The first level won with a kept best run, so its row shows its Replay button.
+                game.Prefs().SetInt(SaveKeys::LevelCompleteKey("Level0"), 1);
+                game.Prefs().SetInt(SaveKeys::LevelUnlockKey("Level1"), 1);
+                std::filesystem::create_directories(game.DataDir() / "runs");
+                std::filesystem::copy_file(ShippedContentDir() + "/recordings/Level0.jsonl", game.DataDir() / "runs" / "Level0.best.jsonl");
+                ui::UiSystem& ui = OpenMenu(game, language, scale, scene);
+                ui.UpdateLayout();
+                int inside = 0;
+                for (ui::RectTransform* rect : game.Active().FindAll<ui::RectTransform>()) {
+                    if (!rect->IsActiveAndEnabled() || !rect->Owner().Path().starts_with(std::string(canvas) + "/")) continue;
+                    SCOPED_TRACE(rect->Owner().Path());
+                    const ui::UiRect r = rect->ScreenRect();
+                    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Right() <= ui.ScreenSize().x + 0.5f && r.Bottom() <= ui.ScreenSize().y + 0.5f);
+                    ++inside;
+                }
+                EXPECT_GE(inside, 5);
+                if (std::string(scene) == "LevelMap") {
+                    EXPECT_TRUE(game.Shown("/Hud/Levels/Row0/Watch"));
+                }
+                const float pixelsPerUnit = game.At<ui::Canvas>(canvas).ScaleFactor();
+                if (scale == 1.0f) scaleAt100 = pixelsPerUnit;
+                else EXPECT_GT(pixelsPerUnit, scaleAt100 * 1.05f);
             }
-            EXPECT_GE(inside, 5);
-            const float pixelsPerUnit = game.At<ui::Canvas>("/Menu").ScaleFactor();
-            if (scale == 1.0f) scaleAt100 = pixelsPerUnit;
-            else EXPECT_GT(pixelsPerUnit, scaleAt100 * 1.05f);
         }
-    }
 }
 
 // In a 1280 x 720 window, at 100 % and at 200 % interface scale and in both languages, every
@@ -353,7 +363,7 @@ TEST(MenuNavigation, TheLeaderboardsScreenFitsTheWindowAtBothEndsOfTheScale) {
         for (float scale : {1.0f, 2.0f}) {
             SCOPED_TRACE((language ? "Russian at " : "English at ") + std::to_string(scale));
             GameDriver game;
-            ui::UiSystem& ui = OpenMainMenu(game, language, scale);
+            ui::UiSystem& ui = OpenMenu(game, language, scale);
             game.Click("/Menu/Buttons/Leaderboards");
             for (size_t i = 0; i < levels.size(); ++i) {
                 SCOPED_TRACE(levels[i]);
