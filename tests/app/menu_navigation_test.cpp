@@ -319,10 +319,10 @@ ui::UiSystem& OpenMenu(GameDriver& game, int language, float scale, const std::s
 }
 
 // At both ends of the interface scale, in both languages, every control and text of the main
-// menu and of the level map's interface lies inside the window (their canvases grow only as
-// far as their layout still fits), and the larger scale does make them larger.
-TEST(MenuNavigation, TheMainMenuAndTheMapFitTheWindowAtBothEndsOfTheScale) {
-    for (const auto& [scene, canvas] : {std::pair{"MainMenu", "/Menu"}, std::pair{"LevelMap", "/Hud"}})
+// menu, of the level map's interface and of the pause menu lies inside the window (their
+// canvases grow only as far as their layout still fits), and the larger scale makes them larger.
+TEST(MenuNavigation, MenusFitTheWindowAtBothEndsOfTheScale) {
+    for (const auto& [scene, canvas] : {std::pair{"MainMenu", "/Menu"}, std::pair{"LevelMap", "/Hud"}, std::pair{"Level0", "/Rig/Pause"}})
         for (int language : {0, 1}) {
             float scaleAt100 = 0;
             for (float scale : {1.0f, 2.0f}) {
@@ -334,6 +334,10 @@ TEST(MenuNavigation, TheMainMenuAndTheMapFitTheWindowAtBothEndsOfTheScale) {
                 std::filesystem::create_directories(game.DataDir() / "runs");
                 std::filesystem::copy_file(ShippedContentDir() + "/recordings/Level0.jsonl", game.DataDir() / "runs" / "Level0.best.jsonl");
                 ui::UiSystem& ui = OpenMenu(game, language, scale, scene);
+                if (std::string(scene) == "Level0") {
+                    game.Press(KeyCode::Escape); // the pause menu
+                    game.Idle(30);
+                }
                 ui.UpdateLayout();
                 int inside = 0;
                 for (ui::RectTransform* rect : game.Active().FindAll<ui::RectTransform>()) {
