@@ -1,6 +1,6 @@
 // Cost of the audio layer: mixing (per second of audio produced, with 32 sounds playing, as a
 // share of one core), synthesising the game's sound effects, and composing each soundtrack
-// piece. The mix renders in 1024-frame pieces, as the device is fed.
+// piece, whole and as it plays. The mix renders in 1024-frame pieces, as the device is fed.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFormat.h"
@@ -75,6 +75,23 @@ void BM_ComposePiece(benchmark::State& state) {
     state.counters["piece_seconds"] = seconds;
 }
 BENCHMARK(BM_ComposePiece)->DenseRange(1, MusicSynth::kPieceCount)->Unit(benchmark::kMillisecond);
+
+/// One soundtrack piece played as the mixer plays it, a block of 256 frames at a time, from its
+/// start to its end: the share of one core it keeps busy while it plays.
+void BM_StreamPiece(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const size_t frames = MusicSynth::Frames(number);
+    std::vector<float> block(2 * Mixer::kBlockFrames);
+    for (auto _ : state) {
+        std::unique_ptr<SampleStream> stream = MusicSynth::Stream(number);
+        for (size_t done = 0; done < frames; done += Mixer::kBlockFrames) stream->Read(block.data(), Mixer::kBlockFrames);
+        benchmark::DoNotOptimize(block.data());
+    }
+    const double audioSeconds = static_cast<double>(frames) / kAudioSampleRate;
+    state.counters["core_share"] = benchmark::Counter(audioSeconds * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StreamPiece)->DenseRange(1, MusicSynth::kPieceCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

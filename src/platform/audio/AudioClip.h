@@ -4,68 +4,67 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rk {
 
+/// Samples made as they are played, a few hundred frames at a time, from a position that can be
+/// moved: what a long synthesised piece is instead of a buffer of the whole piece.
+class SampleStream {
+public:
+    virtual ~SampleStream() = default;
+    /// The frame the next Read starts at.
+    virtual size_t Position() const = 0;
+    /// Moves to `frame` (0 is the start; at or past the end, Read gives silence).
+    virtual void Seek(size_t frame) = 0;
+    /// Writes the next `frames` frames (channels × frames interleaved floats) and moves on by as many.
+    virtual void Read(float* interleaved, size_t frames) = 0;
+};
+
 /// Sound data: 32-bit float samples at kAudioSampleRate, mono or interleaved stereo.
 /// Immutable once made; the mixer shares its data, so a clip may go away while it plays.
-/// A clip may be made with its length known and its samples rendered on demand (the long
-/// synthesised music), so a run that never mixes it (headless) never pays for it. The mixer
-/// has such a clip rendered on a worker thread into 16-bit samples (half the memory, no stall
-/// of the frame) and lets them go when no voice plays it any more.
+/// A clip may instead be streamed (the long synthesised music): its length is known, and each
+/// voice playing it opens its own stream when it is first mixed, reads it a block at a time and
+/// lets it go when it stops, so no copy of the whole piece is ever held and a run that never
+/// mixes it (headless) never makes any of it.
 class AudioClip : public Object {
 public:
-    /// The samples and how to make them, shared by the clip and the voices playing it.
+    /// How to open a stream of a streamed clip.
+    using StreamOpener = std::function<std::unique_ptr<SampleStream>()>;
+
+    /// The samples or the stream, shared by the clip and the voices playing it.
     class Data {
     public:
-        Data(int channels, size_t frames, std::vector<float> samples, std::function<std::vector<float>()> render,
-             std::function<std::vector<std::int16_t>()> renderPcm16 = nullptr);
-        ~Data();
+        Data(int channels, size_t frames, std::vector<float> samples, StreamOpener open);
         int Channels() const { return channels_; }
         size_t Frames() const { return frames_; }
-        /// The interleaved float samples (Channels() × Frames()); a clip rendered on demand is
-        /// rendered now, on the calling thread, and keeps them (tests and tools; the mixer
-        /// plays such a clip from Pcm16).
+        /// The interleaved float samples (Channels() × Frames()); a streamed clip reads the
+        /// whole of its stream now, on the calling thread, and keeps them (tests and tools; the
+        /// mixer plays such a clip from a stream).
         const std::vector<float>& Samples();
-        /// True when the mixer can play it now: float samples, or 16-bit ones rendered.
-        bool Ready();
-        /// Starts rendering a clip made on demand on a worker thread (once; no-op otherwise).
-        void Prepare();
-        /// Waits for the rendering Prepare started (tools and tests).
-        void Wait();
-        /// The 16-bit interleaved samples once Ready after Prepare; null before and for float clips.
-        const std::int16_t* Pcm16() const { return pcm_.empty() ? nullptr : pcm_.data(); }
-        /// The float samples when it has them; null otherwise.
+        /// The float samples when it holds them; null otherwise.
         const float* Float() const { return samples_.empty() ? nullptr : samples_.data(); }
-        /// Lets the 16-bit samples go (a later Prepare renders them again); float clips keep theirs.
-        void Release();
-        /// True for a clip rendered on demand.
-        bool OnDemand() const { return static_cast<bool>(render_); }
-        bool Rendered() const { return !render_ || !samples_.empty() || !pcm_.empty(); }
+        /// True for a clip played from streams.
+        bool Streamed() const { return static_cast<bool>(open_); }
+        /// A new stream at the clip's start; null for a clip held in memory.
+        std::unique_ptr<SampleStream> OpenStream() const;
+        /// True when the clip holds all its samples.
+        bool Rendered() const { return !open_ || !samples_.empty(); }
 
     private:
         int channels_;
         size_t frames_;
         std::vector<float> samples_;
-        std::function<std::vector<float>()> render_;
-        std::function<std::vector<std::int16_t>()> renderPcm16_;
-        std::vector<std::int16_t> pcm_;
-        std::future<std::vector<std::int16_t>> pending_;
+        StreamOpener open_;
     };
 
     /// A clip of `channels` (1 or 2) channels from interleaved samples.
     AudioClip(std::string name, int channels, std::vector<float> samples);
-    /// A clip of `frames` frames whose samples `render` makes on first use; it must return
-    /// channels × frames samples (fewer are padded with silence, more are cut).
-    AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render);
-    /// The same, with `renderPcm16` making the 16-bit samples the mixer plays directly (the same
-    /// sound as `render`, rounded), so the worker holds no float copy of a long clip.
-    AudioClip(std::string name, int channels, size_t frames, std::function<std::vector<float>()> render,
-              std::function<std::vector<std::int16_t>()> renderPcm16);
+    /// A streamed clip of `frames` frames; each stream `open` makes gives channels × frames
+    /// samples from its start.
+    AudioClip(std::string name, int channels, size_t frames, StreamOpener open);
 
     const std::string& Name() const { return name_; }
     /// 1 (mono) or 2 (interleaved left, right).
@@ -73,12 +72,10 @@ public:
     /// Sample frames (one sample per channel each).
     size_t Frames() const { return data_->Frames(); }
     double DurationSeconds() const;
-    /// The interleaved samples, rendered now if they have not been yet.
+    /// The interleaved samples, made now if they have not been yet.
     const std::vector<float>& Samples() const { return data_->Samples(); }
-    /// False for a clip whose samples have not been rendered yet (or were let go).
+    /// False for a streamed clip whose whole samples were not asked for.
     bool Rendered() const { return data_->Rendered(); }
-    /// Waits until a rendering the mixer started has finished (tools and tests).
-    void WaitUntilRendered() const { data_->Wait(); }
     /// The shared data the mixer plays from.
     const std::shared_ptr<Data>& SharedData() const { return data_; }
 

@@ -18,10 +18,8 @@ AudioClip* ClipLibrary::Synthesised(std::string_view name) {
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
     std::unique_ptr<AudioClip> clip;
     if (const int piece = MusicSynth::PieceNumber(name)) {
-        // A piece takes a while to compose: only when it is first mixed (never in headless runs).
-        clip = std::make_unique<AudioClip>(
-            std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Compose(piece).samples; },
-            [piece] { return MusicSynth::ComposePcm16(piece); });
+        // A piece is made as it plays, a block at a time, when it is first mixed (never in headless runs).
+        clip = std::make_unique<AudioClip>(std::string(name), 2, MusicSynth::Frames(piece), [piece] { return MusicSynth::Stream(piece); });
     } else {
         std::optional<SynthClip> made = ClipSynth::Make(name);
         if (!made) return nullptr;

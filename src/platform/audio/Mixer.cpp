@@ -59,7 +59,7 @@ void ReadLayoutGroup(const Json& value, int parent, const std::string& path, con
 }
 } // namespace
 
-Mixer::Mixer(int voiceCount) : voices_(static_cast<size_t>(std::max(1, voiceCount))) {
+Mixer::Mixer(int voiceCount) : voices_(static_cast<size_t>(std::max(1, voiceCount))), streamed_(2 * kBlockFrames) {
     groups_.push_back(std::make_unique<MixerGroup>(*this, 0, -1, "Master", "MasterVolume", 0.0f));
     groupGains_.assign(1, 1.0f);
 }
@@ -210,16 +210,9 @@ const Mixer::Voice* Mixer::Find(VoiceHandle voice) const { return const_cast<Mix
 void Mixer::End(Voice& voice) {
     voice.active = false;
     ++voice.generation;
-    // The last voice of a piece rendered on demand lets its samples go (the clip holds the other
-    // reference); playing it again renders it again, off the main thread.
-    if (voice.data && voice.data->OnDemand() && !AnotherVoicePlays(voice)) voice.data->Release();
+    // A streamed piece's blocks and score go with the voice that played them.
+    voice.stream.reset();
     voice.data.reset();
-}
-
-bool Mixer::AnotherVoicePlays(const Voice& voice) const {
-    for (const Voice& v : voices_)
-        if (&v != &voice && v.active && v.data == voice.data) return true;
-    return false;
 }
 
 void Mixer::Stop(VoiceHandle voice) {
@@ -279,11 +272,10 @@ void AddFrames(const T* s, int channels, float scale, float* o, size_t take, flo
 
 void Mixer::MixVoice(Voice& v, float* out, size_t frames, float targetLeft, float targetRight) {
     AudioClip::Data& data = *v.data;
-    // A piece still being rendered waits at its start, silent, and plays once it is there.
-    if (!data.Ready()) {
-        data.Prepare();
-        return;
-    }
+    if (data.Streamed() && !v.stream) v.stream = data.OpenStream();
+    const float* floats = v.stream ? nullptr : data.Float();
+    if (!floats && !v.stream) return;
+    if (v.stream && v.stream->Position() != v.position) v.stream->Seek(v.position); // moved on without mixing (Advance)
     if (v.fresh) {
         v.curLeft = targetLeft;
         v.curRight = targetRight;
@@ -292,21 +284,21 @@ void Mixer::MixVoice(Voice& v, float* out, size_t frames, float targetLeft, floa
     const float stepLeft = (targetLeft - v.curLeft) / static_cast<float>(frames);
     const float stepRight = (targetRight - v.curRight) / static_cast<float>(frames);
     float gl = v.curLeft, gr = v.curRight;
-    const float* floats = data.Float();
-    const std::int16_t* pcm = floats ? nullptr : data.Pcm16();
-    if (!floats && !pcm) return;
     const size_t stride = static_cast<size_t>(v.clipChannels);
     size_t done = 0;
     while (done < frames) {
         const size_t take = std::min(frames - done, v.frames - v.position);
         float* o = out + 2 * done;
-        if (floats) AddFrames(floats + stride * v.position, v.clipChannels, 1.0f, o, take, gl, gr, stepLeft, stepRight);
-        else AddFrames(pcm + stride * v.position, v.clipChannels, 1.0f / 32767.0f, o, take, gl, gr, stepLeft, stepRight);
+        const float* s = streamed_.data();
+        if (v.stream) v.stream->Read(streamed_.data(), take); // take <= kBlockFrames, what streamed_ holds
+        else s = floats + stride * v.position;
+        AddFrames(s, v.clipChannels, 1.0f, o, take, gl, gr, stepLeft, stepRight);
         done += take;
         v.position += take;
         if (v.position >= v.frames) {
             if (!v.loop) break;
             v.position = 0;
+            if (v.stream) v.stream->Seek(0);
         }
     }
     v.curLeft = targetLeft;

@@ -125,22 +125,23 @@ private:
         float gain = 1;
         float curLeft = 0, curRight = 0;
         std::shared_ptr<AudioClip::Data> data;
+        std::unique_ptr<SampleStream> stream; ///< a streamed clip's, opened when first mixed
     };
 
     Channel* Find(ChannelHandle channel);
     Voice* Find(VoiceHandle voice);
     const Voice* Find(VoiceHandle voice) const;
     void End(Voice& voice);
-    bool AnotherVoicePlays(const Voice& voice) const;
     void UpdateGroupGains();
     void RenderBlock(float* out, size_t frames);
-    static void MixVoice(Voice& voice, float* out, size_t frames, float targetLeft, float targetRight);
+    void MixVoice(Voice& voice, float* out, size_t frames, float targetLeft, float targetRight);
 
     std::vector<std::unique_ptr<MixerGroup>> groups_;
     std::vector<float> groupGains_;
     std::vector<Channel> channels_;
     std::vector<std::uint32_t> freeChannels_;
     std::vector<Voice> voices_;
+    std::vector<float> streamed_; ///< a block read from a voice's stream
     std::uint64_t nextSerial_ = 1;
     bool warnedFull_ = false;
 };

@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <numeric>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace rk {
 
@@ -146,198 +148,184 @@ std::vector<Note> MakePhrase(std::uint32_t seed, const std::array<int, 4>& chord
     return notes;
 }
 
-class Track {
+/// One sound of the score: a drum hit, or a note of the lead, the bass or the pads, starting at
+/// a frame of the piece, mixed into one or both channels at a level.
+struct Event {
+    enum class Sound : std::uint8_t { Hit, Lead, Bass, Pad };
+    size_t at = 0; ///< first frame
+    size_t length = 0; ///< frames of its sound
+    Sound sound = Sound::Hit;
+    std::uint8_t hit = 0; ///< which drum hit
+    bool toLeft = true, toRight = true;
+    float left = 0, right = 0; ///< the level into each channel
+    float seconds = 0; ///< how long a note is held
+    std::array<float, 3> notes{}; ///< a note's pitch (MIDI), or a pad's three
+};
+
+/// The drum hits a score plays (each a short mono sound, mixed in wherever it recurs).
+enum Hit : std::uint8_t { kKick, kSnare, kClosedHat, kOpenHat, kHitCount };
+
+/// The score of a piece as it is written down: every sound in the order the composer adds them,
+/// which is the order they are summed in, so a frame's sum is the same whichever block it is
+/// made in.
+class Sheet {
 public:
-    Track(const Style& style, size_t frames) : style_(style), left_(frames), right_(frames) {}
+    Sheet(const Style& style, size_t frames, std::vector<Event>& events) : style_(style), frames_(frames), events_(events) {}
 
     size_t StepFrame(long step) const { return static_cast<size_t>(std::lround(static_cast<double>(step) * StepSeconds() * kRate)); }
     double StepSeconds() const { return 60.0 / style_.bpm / 4.0; }
 
-    void AddStereo(size_t at, const std::vector<float>& hit, float level, float pan) {
-        const float l = level * std::min(1.0f, 1.0f - pan), r = level * std::min(1.0f, 1.0f + pan);
-        for (size_t i = 0; i < hit.size() && at + i < left_.size(); ++i) {
-            left_[at + i] += hit[i] * l;
-            right_[at + i] += hit[i] * r;
-        }
+    void AddStereo(size_t at, Hit hit, size_t length, float level, float pan) {
+        Event e = At(at, length, Event::Sound::Hit);
+        e.hit = hit;
+        e.left = level * std::min(1.0f, 1.0f - pan);
+        e.right = level * std::min(1.0f, 1.0f + pan);
+        Add(e);
     }
 
-    /// A lead note with its ping-pong echo of three sixteenths, mixed straight into the sum
-    /// (the echo is linear, so a note's echoes are the note again, later and softer).
+    /// A lead note with its ping-pong echo of three sixteenths (the echo is linear, so a note's
+    /// echoes are the note again, later and softer).
     void LeadNote(size_t at, float seconds, float note, float level) {
-        const std::vector<float>& sound = Cached(0, note, seconds, [&] { return RenderLead(seconds, note); });
+        const float release = style_.lead == Lead::Soft ? 0.25f : 0.08f;
+        const size_t length = static_cast<size_t>((seconds + release) * kRate);
         const size_t delay = StepFrame(3);
-        AddMono(left_, at, sound, level);
-        AddMono(right_, at, sound, level);
-        AddMono(left_, at + delay, sound, level * 0.32f);
-        AddMono(right_, at + 2 * delay, sound, level * 0.22f);
-        AddMono(left_, at + 3 * delay, sound, level * 0.12f);
+        Note(at, length, Event::Sound::Lead, seconds, note, level, true, true);
+        Note(at + delay, length, Event::Sound::Lead, seconds, note, level * 0.32f, true, false);
+        Note(at + 2 * delay, length, Event::Sound::Lead, seconds, note, level * 0.22f, false, true);
+        Note(at + 3 * delay, length, Event::Sound::Lead, seconds, note, level * 0.12f, true, false);
     }
 
     void BassNote(size_t at, float seconds, float note, float level) {
-        const std::vector<float>& sound = Cached(1, note, seconds, [&] { return RenderBass(seconds, note); });
-        AddMono(left_, at, sound, level);
-        AddMono(right_, at, sound, level);
+        Note(at, static_cast<size_t>((seconds + 0.05f) * kRate), Event::Sound::Bass, seconds, note, level, true, true);
     }
 
-    /// A chord pad: `sound` holds the left and then the right channel.
+    /// A chord pad, its left and right voices slightly detuned apart.
     void PadChord(size_t at, float seconds, const std::array<float, 3>& notes, float level) {
-        const std::vector<float>& sound =
-            Cached(2, notes[0] * 10000 + notes[1] * 100 + notes[2], seconds, [&] { return RenderPad(seconds, notes); });
-        const size_t half = sound.size() / 2;
-        for (size_t i = 0; i < half && at + i < left_.size(); ++i) {
-            left_[at + i] += level * sound[i];
-            right_[at + i] += level * sound[half + i];
-        }
-    }
-
-    /// The finished piece, interleaved.
-    SynthClip Finish(float fadeOutSeconds) {
-        Master(fadeOutSeconds);
-        std::vector<float> out(left_.size() * 2);
-        for (size_t i = 0; i < left_.size(); ++i) {
-            out[2 * i] = left_[i];
-            out[2 * i + 1] = right_[i];
-        }
-        return {2, std::move(out)};
-    }
-
-    /// The finished piece as interleaved 16-bit samples, made from the two channels without a
-    /// float copy of the whole piece in between.
-    std::vector<std::int16_t> FinishPcm16(float fadeOutSeconds) {
-        Master(fadeOutSeconds);
-        std::vector<std::int16_t> out(left_.size() * 2);
-        const auto pcm = [](float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
-        for (size_t i = 0; i < left_.size(); ++i) {
-            out[2 * i] = pcm(left_[i]);
-            out[2 * i + 1] = pcm(right_[i]);
-        }
-        return out;
+        Event e = At(at, static_cast<size_t>((seconds + 0.4f) * kRate), Event::Sound::Pad);
+        e.seconds = seconds;
+        e.notes = notes;
+        e.left = e.right = level;
+        Add(e);
     }
 
 private:
-    struct NoteKey {
-        int kind;
-        float note;
-        float seconds;
-        bool operator<(const NoteKey& o) const { return std::tie(kind, note, seconds) < std::tie(o.kind, o.note, o.seconds); }
-    };
-
-    /// Every note starts from the same oscillator and filter state, so a note of one pitch and
-    /// length always sounds the same: each is rendered once and mixed in wherever it recurs.
-    template <class Render>
-    const std::vector<float>& Cached(int kind, float note, float seconds, Render render) {
-        const NoteKey key{kind, note, seconds};
-        auto it = notes_.find(key);
-        if (it == notes_.end()) it = notes_.emplace(key, render()).first;
-        return it->second;
+    Event At(size_t at, size_t length, Event::Sound sound) const {
+        Event e;
+        e.at = at;
+        e.length = length;
+        e.sound = sound;
+        return e;
     }
 
-    static void AddMono(std::vector<float>& into, size_t at, const std::vector<float>& sound, float level) {
-        for (size_t i = 0; i < sound.size() && at + i < into.size(); ++i) into[at + i] += level * sound[i];
+    void Note(size_t at, size_t length, Event::Sound sound, float seconds, float note, float level, bool left, bool right) {
+        Event e = At(at, length, sound);
+        e.seconds = seconds;
+        e.notes[0] = note;
+        e.toLeft = left;
+        e.toRight = right;
+        e.left = e.right = level;
+        Add(e);
     }
 
-    std::vector<float> RenderLead(float seconds, float note) const {
-        const float hz = NoteHz(note);
-        double phase = 0;
-        Svf filter;
-        const float release = style_.lead == Lead::Soft ? 0.25f : 0.08f;
-        std::vector<float> out(static_cast<size_t>((seconds + release) * kRate));
-        for (size_t i = 0; i < out.size(); ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            float s = 0;
-            double step = hz / kRate;
-            switch (style_.lead) {
-            case Lead::Pluck:
-                if (i % kControlFrames == 0) filter.Set(700.0f + 3200.0f * std::exp(-t / 0.12f), 1.1f);
-                s = filter.Low(Pulse(phase, step, 0.3)) * Adsr(t, seconds, 0.004f, 0.18f, 0.4f, release);
-                break;
-            case Lead::Soft: {
-                const float vibrato = t > 0.18f ? 0.004f * Sine(5.2 * t) : 0.0f;
-                step *= 1.0 + vibrato;
-                s = (0.8f * Triangle(phase) + 0.3f * Sine(2.0 * phase)) * Adsr(t, seconds, 0.03f, 0.3f, 0.7f, release);
-                break;
-            }
-            case Lead::Square: {
-                const float vibrato = t > 0.12f ? 0.003f * Sine(6.0 * t) : 0.0f;
-                step *= 1.0 + vibrato;
-                if (i == 0) filter.Set(2600.0f, 0.8f);
-                s = filter.Low(Pulse(phase, step, 0.5)) * Adsr(t, seconds, 0.004f, 0.1f, 0.6f, release);
-                break;
-            }
-            }
-            out[i] = s;
-            phase += step;
-            if (phase >= 1) phase -= 1;
-        }
-        return out;
-    }
-
-    static std::vector<float> RenderBass(float seconds, float note) {
-        const float hz = NoteHz(note);
-        double phase = 0;
-        Svf filter;
-        std::vector<float> out(static_cast<size_t>((seconds + 0.05f) * kRate));
-        const double step = hz / kRate;
-        for (size_t i = 0; i < out.size(); ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            if (i % kControlFrames == 0) filter.Set(380.0f + 1400.0f * std::exp(-t / 0.08f), 1.3f);
-            out[i] = (filter.Low(Saw(phase, step)) + 0.6f * Sine(phase)) * Adsr(t, seconds, 0.003f, 0.12f, 0.65f, 0.05f);
-            phase += step;
-            if (phase >= 1) phase -= 1;
-        }
-        return out;
-    }
-
-    /// Detuned saws, slightly flat on the left and sharp on the right, softened: a wide pad.
-    static std::vector<float> RenderPad(float seconds, const std::array<float, 3>& notes) {
-        OnePole warmL, warmR;
-        warmL.SetCutoff(1400);
-        warmR.SetCutoff(1400);
-        const size_t count = static_cast<size_t>((seconds + 0.4f) * kRate);
-        std::vector<float> out(2 * count);
-        std::array<double, 3> pl{}, pr{}, sl{}, sr{};
-        for (size_t k = 0; k < 3; ++k) {
-            sl[k] = NoteHz(notes[k] - 0.07f) / kRate;
-            sr[k] = NoteHz(notes[k] + 0.07f) / kRate;
-            pl[k] = 0.13 * static_cast<double>(k);
-            pr[k] = 0.31 * static_cast<double>(k) + 0.5;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            const float env = Adsr(t, seconds, 0.35f, 0.5f, 0.8f, 0.4f);
-            float l = 0, r = 0;
-            for (size_t k = 0; k < 3; ++k) {
-                l += Saw(pl[k], sl[k]);
-                r += Saw(pr[k], sr[k]);
-                pl[k] += sl[k];
-                pr[k] += sr[k];
-                if (pl[k] >= 1) pl[k] -= 1;
-                if (pr[k] >= 1) pr[k] -= 1;
-            }
-            out[i] = env * warmL.Low(l);
-            out[count + i] = env * warmR.Low(r);
-        }
-        return out;
-    }
-
-    /// Fades both channels in and out and scales them together to the shared peak level; the
-    /// rendered notes go first, which keeps the composer's peak lower.
-    void Master(float fadeOutSeconds) {
-        notes_.clear();
-        Fade(left_, 1, 0.01f, fadeOutSeconds);
-        Fade(right_, 1, 0.01f, fadeOutSeconds);
-        float largest = 0;
-        for (const std::vector<float>* channel : {&left_, &right_})
-            for (float v : *channel) largest = std::max(largest, std::fabs(v));
-        if (largest <= 0) return;
-        const float scale = 0.89f / largest;
-        for (std::vector<float>* channel : {&left_, &right_})
-            for (float& v : *channel) v *= scale;
+    /// What would sound only past the piece's end is left out.
+    void Add(const Event& e) {
+        if (e.at < frames_ && e.length > 0) events_.push_back(e);
     }
 
     const Style& style_;
-    std::vector<float> left_, right_;
-    std::map<NoteKey, std::vector<float>> notes_;
+    size_t frames_;
+    std::vector<Event>& events_;
+};
+
+/// A sound of the score while it plays: where in its sound it is and its oscillators' and
+/// filters' state, so it goes on from block to block exactly as when it is made in one go.
+/// Every note starts from the same state, so a note of one pitch and length always sounds the same.
+struct Sounding {
+    std::uint32_t event = 0;
+    size_t i = 0; ///< the next sample of its sound
+    float hz = 0;
+    double phase = 0;
+    Svf filter;
+    OnePole warmL, warmR;
+    std::array<double, 3> pl{}, pr{}, sl{}, sr{};
+
+    void Start(const Event& e) {
+        i = 0;
+        phase = 0;
+        filter = Svf();
+        if (e.sound == Event::Sound::Lead || e.sound == Event::Sound::Bass) hz = NoteHz(e.notes[0]);
+        if (e.sound != Event::Sound::Pad) return;
+        warmL = OnePole();
+        warmR = OnePole();
+        warmL.SetCutoff(1400);
+        warmR.SetCutoff(1400);
+        for (size_t k = 0; k < 3; ++k) {
+            sl[k] = NoteHz(e.notes[k] - 0.07f) / kRate;
+            sr[k] = NoteHz(e.notes[k] + 0.07f) / kRate;
+            pl[k] = 0.13 * static_cast<double>(k);
+            pr[k] = 0.31 * static_cast<double>(k) + 0.5;
+        }
+    }
+
+    float NextLead(const Event& e, Lead lead) {
+        const float seconds = e.seconds;
+        const float release = lead == Lead::Soft ? 0.25f : 0.08f;
+        const float t = static_cast<float>(i) / kRate;
+        float s = 0;
+        double step = hz / kRate;
+        switch (lead) {
+        case Lead::Pluck:
+            if (i % kControlFrames == 0) filter.Set(700.0f + 3200.0f * std::exp(-t / 0.12f), 1.1f);
+            s = filter.Low(Pulse(phase, step, 0.3)) * Adsr(t, seconds, 0.004f, 0.18f, 0.4f, release);
+            break;
+        case Lead::Soft: {
+            const float vibrato = t > 0.18f ? 0.004f * Sine(5.2 * t) : 0.0f;
+            step *= 1.0 + vibrato;
+            s = (0.8f * Triangle(phase) + 0.3f * Sine(2.0 * phase)) * Adsr(t, seconds, 0.03f, 0.3f, 0.7f, release);
+            break;
+        }
+        case Lead::Square: {
+            const float vibrato = t > 0.12f ? 0.003f * Sine(6.0 * t) : 0.0f;
+            step *= 1.0 + vibrato;
+            if (i == 0) filter.Set(2600.0f, 0.8f);
+            s = filter.Low(Pulse(phase, step, 0.5)) * Adsr(t, seconds, 0.004f, 0.1f, 0.6f, release);
+            break;
+        }
+        }
+        phase += step;
+        if (phase >= 1) phase -= 1;
+        ++i;
+        return s;
+    }
+
+    float NextBass(const Event& e) {
+        const float t = static_cast<float>(i) / kRate;
+        const double step = hz / kRate;
+        if (i % kControlFrames == 0) filter.Set(380.0f + 1400.0f * std::exp(-t / 0.08f), 1.3f);
+        const float s = (filter.Low(Saw(phase, step)) + 0.6f * Sine(phase)) * Adsr(t, e.seconds, 0.003f, 0.12f, 0.65f, 0.05f);
+        phase += step;
+        if (phase >= 1) phase -= 1;
+        ++i;
+        return s;
+    }
+
+    /// Detuned saws, slightly flat on the left and sharp on the right, softened: a wide pad.
+    void NextPad(const Event& e, float& left, float& right) {
+        const float t = static_cast<float>(i) / kRate;
+        const float env = Adsr(t, e.seconds, 0.35f, 0.5f, 0.8f, 0.4f);
+        float l = 0, r = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            l += Saw(pl[k], sl[k]);
+            r += Saw(pr[k], sr[k]);
+            pl[k] += sl[k];
+            pr[k] += sr[k];
+            if (pl[k] >= 1) pl[k] -= 1;
+            if (pr[k] >= 1) pr[k] -= 1;
+        }
+        left = env * warmL.Low(l);
+        right = env * warmR.Low(r);
+        ++i;
+    }
 };
 
 std::vector<float> KickHit() {
@@ -398,10 +386,8 @@ size_t MusicSynth::Frames(int number) {
 
 namespace {
 
-/// Plays the score of `style` into `track`.
-void Score(const Style& style, Track& track) {
-
-    const std::vector<float> kick = KickHit(), snare = SnareHit(), closedHat = HatHit(0.012f, 0x4a7), openHat = HatHit(0.07f, 0x4a8);
+/// Writes the score of `style` on `track`; `hits` holds the drum hits it plays.
+void Score(const Style& style, const std::array<std::vector<float>, kHitCount>& hits, Sheet& track) {
     const std::vector<Note> theme = MakePhrase(style.seed * 7 + 1, style.themeChords);
     const std::vector<Note> answer = MakePhrase(style.seed * 7 + 2, style.themeChords);
     const std::vector<Note> second = MakePhrase(style.seed * 7 + 3, style.secondChords);
@@ -423,13 +409,14 @@ void Score(const Style& style, Track& track) {
             for (int s = 0; s < 16; ++s) {
                 const size_t at = track.StepFrame(first + s);
                 const float accent = 0.9f + 0.1f * humanise.Uniform();
-                if (drums && style.kick[s] == 'x') track.AddStereo(at, kick, 0.95f, 0);
+                if (drums && style.kick[s] == 'x') track.AddStereo(at, kKick, hits[kKick].size(), 0.95f, 0);
                 const bool fill = lastBar && section.part != Part::Ending && s >= 12;
                 if (drums && section.part != Part::Intro && (style.snare[s] == 'x' || fill))
-                    track.AddStereo(at, snare, (fill && style.snare[s] != 'x' ? 0.4f : 0.6f) * accent, 0.05f);
+                    track.AddStereo(at, kSnare, hits[kSnare].size(), (fill && style.snare[s] != 'x' ? 0.4f : 0.6f) * accent, 0.05f);
                 if (style.hat[s] != '.' && (drums || s % 2 == 0)) {
                     const float level = (s % 4 == 0 ? 0.3f : 0.2f) * accent * (section.part == Part::Breakdown ? 0.6f : 1.0f);
-                    track.AddStereo(at, style.hat[s] == 'o' ? openHat : closedHat, level, 0.3f);
+                    const Hit hat = style.hat[s] == 'o' ? kOpenHat : kClosedHat;
+                    track.AddStereo(at, hat, hits[hat].size(), level, 0.3f);
                 }
             }
 
@@ -484,22 +471,175 @@ void Score(const Style& style, Track& track) {
 
 float FadeOutSeconds(const Style& style) { return static_cast<float>(240.0 / style.bpm * 1.5); }
 
+/// The loudest sample of each piece before it is scaled to its peak level, after its fades (the
+/// music test checks them: a piece whose loudest sample is not kPeak was changed without them).
+/// Known up front, so a piece can be played while it is made, a block at a time.
+constexpr float kLoudest[3] = {2.0644598f, 1.76144278f, 1.97451854f};
+/// The level the loudest sample of every piece is scaled to.
+constexpr float kPeak = 0.89f;
+
+/// A piece made as it plays: the score is written down once, and each block mixes the sounds
+/// that sound in it, each going on from where the block before left it.
+class PieceStream final : public SampleStream {
+public:
+    explicit PieceStream(int number)
+        : style_(kStyles[number - 1]),
+          frames_(MusicSynth::Frames(number)),
+          fadeIn_(std::min(frames_, static_cast<size_t>(0.01f * kAudioSampleRate))),
+          fadeOut_(std::min(frames_, static_cast<size_t>(FadeOutSeconds(style_) * kAudioSampleRate))),
+          scale_(kPeak / kLoudest[number - 1]),
+          hits_{KickHit(), SnareHit(), HatHit(0.012f, 0x4a7), HatHit(0.07f, 0x4a8)} {
+        Sheet sheet(style_, frames_, events_);
+        Score(style_, hits_, sheet);
+        byStart_.resize(events_.size());
+        std::iota(byStart_.begin(), byStart_.end(), 0u);
+        std::stable_sort(byStart_.begin(), byStart_.end(), [&](std::uint32_t a, std::uint32_t b) { return events_[a].at < events_[b].at; });
+        playing_.reserve(kMostSounding);
+    }
+
+    size_t Position() const override { return position_; }
+
+    void Seek(size_t frame) override {
+        position_ = frame;
+        playing_.clear();
+        for (std::uint32_t n = 0; n < events_.size(); ++n) {
+            const Event& e = events_[n];
+            if (e.at >= frame || e.at + e.length <= frame) continue;
+            Sounding& s = playing_.emplace_back();
+            s.event = n;
+            s.Start(e);
+            Skip(s, e, frame - e.at);
+        }
+        next_ = static_cast<size_t>(
+            std::partition_point(byStart_.begin(), byStart_.end(), [&](std::uint32_t n) { return events_[n].at < frame; }) -
+            byStart_.begin());
+    }
+
+    void Read(float* interleaved, size_t frames) override {
+        while (frames > 0) {
+            const size_t n = std::min(frames, kBlock);
+            const size_t sounding = position_ < frames_ ? std::min(n, frames_ - position_) : 0;
+            if (sounding > 0) MixBlock(interleaved, sounding);
+            std::fill(interleaved + 2 * sounding, interleaved + 2 * n, 0.0f);
+            position_ += n;
+            interleaved += 2 * n;
+            frames -= n;
+        }
+    }
+
+private:
+    static constexpr size_t kBlock = 256;
+    static constexpr size_t kMostSounding = 256;
+
+    /// Mixes the `frames` frames from position_ on (all inside the piece) into `out`.
+    void MixBlock(float* out, size_t frames) {
+        const size_t end = position_ + frames;
+        while (next_ < byStart_.size() && events_[byStart_[next_]].at < end) {
+            const std::uint32_t n = byStart_[next_++];
+            Sounding s;
+            s.event = n;
+            s.Start(events_[n]);
+            // Summed in the order the score was written.
+            auto place =
+                std::upper_bound(playing_.begin(), playing_.end(), n, [](std::uint32_t a, const Sounding& b) { return a < b.event; });
+            playing_.insert(place, s);
+        }
+        std::fill(left_.begin(), left_.begin() + static_cast<long>(frames), 0.0f);
+        std::fill(right_.begin(), right_.begin() + static_cast<long>(frames), 0.0f);
+        for (Sounding& s : playing_) {
+            const Event& e = events_[s.event];
+            const size_t from = e.at > position_ ? e.at - position_ : 0;
+            const size_t to = std::min(e.at + e.length, end) - position_;
+            for (size_t j = from; j < to; ++j) Add(s, e, j);
+        }
+        std::erase_if(playing_, [&](const Sounding& s) { return s.i >= events_[s.event].length; });
+        for (size_t j = 0; j < frames; ++j) {
+            out[2 * j] = Master(left_[j], position_ + j);
+            out[2 * j + 1] = Master(right_[j], position_ + j);
+        }
+    }
+
+    /// Adds the next sample of `s` into frame `j` of the block.
+    void Add(Sounding& s, const Event& e, size_t j) {
+        float v = 0;
+        switch (e.sound) {
+        case Event::Sound::Hit:
+            v = hits_[e.hit][s.i++];
+            left_[j] += v * e.left;
+            right_[j] += v * e.right;
+            return;
+        case Event::Sound::Pad: {
+            float l = 0, r = 0;
+            s.NextPad(e, l, r);
+            left_[j] += e.left * l;
+            right_[j] += e.right * r;
+            return;
+        }
+        case Event::Sound::Lead:
+            v = s.NextLead(e, style_.lead);
+            break;
+        case Event::Sound::Bass:
+            v = s.NextBass(e);
+            break;
+        }
+        if (e.toLeft) left_[j] += e.left * v;
+        if (e.toRight) right_[j] += e.right * v;
+    }
+
+    /// Moves `s` on by `count` samples of its sound without mixing them.
+    void Skip(Sounding& s, const Event& e, size_t count) {
+        float l = 0, r = 0;
+        for (size_t k = 0; k < count; ++k) {
+            switch (e.sound) {
+            case Event::Sound::Hit:
+                ++s.i;
+                break;
+            case Event::Sound::Pad:
+                s.NextPad(e, l, r);
+                break;
+            case Event::Sound::Lead:
+                s.NextLead(e, style_.lead);
+                break;
+            case Event::Sound::Bass:
+                s.NextBass(e);
+                break;
+            }
+        }
+    }
+
+    /// The fades at both ends, then the scale to the peak level.
+    float Master(float v, size_t frame) const {
+        if (frame < fadeIn_) v *= static_cast<float>(frame) / static_cast<float>(fadeIn_);
+        const size_t fromEnd = frames_ - 1 - frame;
+        if (fromEnd < fadeOut_) v *= static_cast<float>(fromEnd) / static_cast<float>(fadeOut_);
+        return v * scale_;
+    }
+
+    const Style& style_;
+    size_t frames_, fadeIn_, fadeOut_;
+    float scale_;
+    std::array<std::vector<float>, kHitCount> hits_;
+    std::vector<Event> events_; ///< in the order written
+    std::vector<std::uint32_t> byStart_; ///< events_ by their first frame
+    size_t next_ = 0; ///< the first of byStart_ not started yet
+    std::vector<Sounding> playing_; ///< by event, the order they are summed in
+    size_t position_ = 0;
+    std::array<float, kBlock> left_{}, right_{};
+};
+
 } // namespace
 
 SynthClip MusicSynth::Compose(int number) {
-    if (number < 1 || number > kPieceCount) return {};
-    const Style& style = kStyles[number - 1];
-    Track track(style, MusicSynth::Frames(number));
-    Score(style, track);
-    return track.Finish(FadeOutSeconds(style));
+    std::unique_ptr<SampleStream> stream = Stream(number);
+    if (!stream) return {};
+    std::vector<float> samples(2 * Frames(number));
+    stream->Read(samples.data(), Frames(number));
+    return {2, std::move(samples)};
 }
 
-std::vector<std::int16_t> MusicSynth::ComposePcm16(int number) {
-    if (number < 1 || number > kPieceCount) return {};
-    const Style& style = kStyles[number - 1];
-    Track track(style, MusicSynth::Frames(number));
-    Score(style, track);
-    return track.FinishPcm16(FadeOutSeconds(style));
+std::unique_ptr<SampleStream> MusicSynth::Stream(int number) {
+    if (number < 1 || number > kPieceCount) return nullptr;
+    return std::make_unique<PieceStream>(number);
 }
 
 } // namespace rk

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipSynth.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace rk {
 
@@ -21,11 +22,12 @@ class MusicSynth {
 public:
     /// Number of pieces (numbered from 1).
     static constexpr int kPieceCount = 3;
-    /// Piece `number` (1..kPieceCount); an empty clip for another number.
+    /// Piece `number` (1..kPieceCount) whole, as floats (tests and tools); an empty clip for
+    /// another number.
     static SynthClip Compose(int number);
-    /// Piece `number` as interleaved 16-bit samples, what the mixer plays (the same samples
-    /// Compose gives, rounded); empty for another number.
-    static std::vector<std::int16_t> ComposePcm16(int number);
+    /// Piece `number` played as it is composed, a block at a time: the same samples Compose
+    /// gives, from any position; null for another number.
+    static std::unique_ptr<SampleStream> Stream(int number);
     /// The number of the piece a clip name ("Music2") stands for, 0 when it names none.
     static int PieceNumber(std::string_view name);
     /// The length of piece `number` in frames, known without composing it; 0 for another number.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,27 +92,61 @@ TEST(ClipSynth, TheSameNameGivesTheSameSamplesEveryTime) {
     }
 }
 
-TEST(MusicSynth, APieceIsComposedInTheBackgroundWhenItIsFirstMixedAndLetGoWhenItStops) {
+TEST(MusicSynth, APieceIsMadeAsItPlaysFromWhereItIsAndNoCopyOfItIsKept) {
     ClipLibrary library;
     AudioClip* piece = library.Synthesised("Music2");
     ASSERT_TRUE(piece);
     EXPECT_GT(piece->DurationSeconds(), 60.0);
+    const std::vector<float> whole = MusicSynth::Compose(2).samples;
+    ASSERT_EQ(whole.size(), 2 * piece->Frames());
     Mixer mixer;
     ChannelHandle channel = mixer.OpenChannel();
-    VoiceHandle voice = mixer.Play(channel, *piece, 1, false);
-    mixer.Advance(10 * kAudioSampleRate); // a headless run keeps time without mixing
-    EXPECT_FALSE(piece->Rendered());
+    VoiceHandle voice = mixer.Play(channel, *piece, 1, true);
+    const size_t at = 10 * kAudioSampleRate;
+    mixer.Advance(at); // a headless run keeps time without mixing
     EXPECT_TRUE(mixer.IsPlaying(voice));
-    std::vector<float> out(2 * 256);
-    mixer.Render(out.data(), 256); // starts composing; the piece waits at its start meanwhile
-    piece->WaitUntilRendered();
-    EXPECT_TRUE(piece->Rendered());
-    EXPECT_TRUE(mixer.IsPlaying(voice));
-    std::vector<float> more(2 * 4096);
-    mixer.Render(more.data(), 4096);
-    EXPECT_GT(PeakOf(more), 0.0f);
+    std::vector<float> out(2 * 4096);
+    mixer.Render(out.data(), 4096);
+    EXPECT_GT(PeakOf(out), 0.1f);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), whole.begin() + 2 * static_cast<long>(at))) << "what plays is the piece itself";
+    EXPECT_FALSE(piece->Rendered()) << "the piece is mixed a block at a time, never held whole";
+
+    // Round the loop: the last frames, then the first ones, with nothing in between.
+    mixer.Advance(piece->Frames() - at - 4096 - 100);
+    mixer.Render(out.data(), 356);
+    std::vector<float> seam(whole.end() - 200, whole.end());
+    seam.insert(seam.end(), whole.begin(), whole.begin() + 512);
+    EXPECT_TRUE(std::equal(seam.begin(), seam.end(), out.begin()));
+    EXPECT_NEAR(mixer.PositionSeconds(voice), 256.0 / kAudioSampleRate, 1e-9);
     mixer.Stop(voice);
-    EXPECT_FALSE(piece->Rendered()) << "nothing plays it: its samples are let go";
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(MusicSynth, AStreamGivesTheSamplesOfTheWholePieceFromAnyPositionInBlocksOfAnySize) {
+    for (int number = 1; number <= MusicSynth::kPieceCount; ++number) {
+        const std::vector<float> whole = MusicSynth::Compose(number).samples;
+        const size_t frames = MusicSynth::Frames(number);
+        std::unique_ptr<SampleStream> stream = MusicSynth::Stream(number);
+        ASSERT_TRUE(stream);
+        // The start, inside long notes and pads, the closing fade and its last frame.
+        for (size_t at : {size_t{0}, size_t{48000 * 7 + 13}, frames / 2 + 1001, frames - 30000, frames - 700}) {
+            SCOPED_TRACE("Music" + std::to_string(number) + " from frame " + std::to_string(at));
+            stream->Seek(at);
+            std::vector<float> read;
+            for (size_t size : {1, 255, 256, 257, 1000, 3000}) {
+                std::vector<float> block(2 * size, -5.0f);
+                stream->Read(block.data(), size);
+                read.insert(read.end(), block.begin(), block.end());
+            }
+            EXPECT_EQ(stream->Position(), at + 4769);
+            const size_t inside = std::min(read.size(), 2 * (frames - at));
+            EXPECT_TRUE(std::equal(read.begin(), read.begin() + static_cast<long>(inside), whole.begin() + 2 * static_cast<long>(at)));
+            EXPECT_TRUE(std::all_of(read.begin() + static_cast<long>(inside), read.end(), [](float v) { return v == 0.0f; }))
+                << "past the end: silence";
+        }
+    }
+    EXPECT_FALSE(MusicSynth::Stream(0));
+    EXPECT_FALSE(MusicSynth::Stream(MusicSynth::kPieceCount + 1));
 }
 
 /// What a listener would check of a piece: its length and level, that it never drops out, that
@@ -125,9 +160,8 @@ TEST(MusicSynth, EveryPieceIsOverAMinuteOfMusicWithBassMelodyAndABeat) {
         ASSERT_EQ(piece->Channels(), 2);
         EXPECT_GE(piece->DurationSeconds(), 60.0);
         const std::vector<float>& s = piece->Samples();
-        const float peak = PeakOf(s);
-        EXPECT_LE(peak, 0.9f);
-        EXPECT_GE(peak, 0.8f);
+        // Scaled by the loudest sample written down for the piece: one out of date shows here.
+        EXPECT_NEAR(PeakOf(s), 0.89f, 1e-6f);
         const double rms = RmsDecibels(s);
         EXPECT_GT(rms, -24.0);
         EXPECT_LT(rms, -12.0);
