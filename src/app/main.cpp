@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 /// The shipped content: ./assets when run from the project folder, else the one this
@@ -21,6 +25,13 @@ std::string DefaultAssetsDir() {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Blocks of 128 KiB and more come straight from the system and go straight back when freed
+    // (the C library would otherwise raise that bound to the largest block freed so far, and keep
+    // such blocks in its heap), and helper threads share two heaps rather than one each.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
     rk::AppOptions options;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = rk::ParseAppOptions(args, options)) {

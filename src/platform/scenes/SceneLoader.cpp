@@ -7,6 +7,10 @@
 
 #include <charconv>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rk {
 
 SceneLoader::SceneLoader(SceneHost& host, ContentLibrary& library) : host_(host), library_(library) {
@@ -104,6 +108,11 @@ std::optional<std::string> SceneLoader::Switch(Request& request) {
     build.Finish();
     if (build.Error()) return build.Error();
     host_.ReplaceScene(host_.MakeScene(build.SceneName(), request.index), build.TakeRoots());
+#ifdef __GLIBC__
+    // What the old scene and the load's temporaries held goes back to the system, instead of
+    // staying free inside the C library's heap for the rest of the run.
+    malloc_trim(0);
+#endif
     return std::nullopt;
 }
 
