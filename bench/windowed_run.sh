@@ -3,7 +3,10 @@
 # every presented frame timed by the side-by-side tool's swap shim, resident memory sampled from
 # /proc every half second while the level idles with its music playing. Prints start to first frame,
 # a histogram of frame times after the first frame
-# and resident memory (steady = median after the first 5 s, peak = the kernel's high-water mark).
+# and resident memory (steady = median after the first 5 s, peak = the kernel's high-water mark),
+# split into anonymous memory and mapped files, and its drift: the median of the last fifth of
+# the run against that of the first fifth after 5 s. A run of 600 s shows whether memory stays
+# flat over ten minutes (several soundtrack pieces start and end in it); `make bench` runs 30 s.
 # usage: bench/windowed_run.sh BINARY [SECONDS=30]
 set -euo pipefail
 bin=${1:?usage: windowed_run.sh BINARY [SECONDS]}; secs=${2:-30}
@@ -22,7 +25,7 @@ SWAPLOG=$work/swap LD_PRELOAD=$work/swaplog.so "$bin" --scene Level0 --frames 10
 : >"$work/rss"
 end=$(( $(date +%s) + secs ))
 while [ "$(date +%s)" -lt "$end" ] && kill -0 $pid 2>/dev/null; do
-  echo "$(date +%s.%N) $(awk '/^VmRSS/{print $2}' /proc/$pid/status)" >>"$work/rss"
+  echo "$(date +%s.%N) $(awk '/^VmRSS/{r=$2} /^RssAnon/{a=$2} /^RssFile/{f=$2} END{print r, a, f}' /proc/$pid/status)" >>"$work/rss"
   sleep 0.5
 done
 hwm=$(awk '/^VmHWM/{print int($2/1024)}' /proc/$pid/status)
@@ -43,9 +46,16 @@ print(f"frame times after the first, {len(iv)} frames: median {statistics.median
 for i, c in enumerate(counts):
     hi = 'inf' if edges[i + 1] > 1e8 else f"{edges[i + 1]:g}"
     print(f"  {edges[i]:>3g}-{hi:>3} ms {c:6d} {'#' * min(60, (60 * c) // max(1, len(iv)))}")
-samples = [(float(a), int(b) / 1024) for a, b in (l.split() for l in open(rss)) if b.isdigit()]
-late = [m for ts, m in samples if ts - texec > 5]
+samples = [(float(p[0]), int(p[1]) / 1024, int(p[2]) / 1024, int(p[3]) / 1024) for p in (l.split() for l in open(rss)) if len(p) == 4 and p[1].isdigit()]
+late = [s for s in samples if s[0] - texec > 5]
 if late:
-    print(f"resident memory: steady {statistics.median(late):.0f} MiB (goal <= 105), peak {hwm} MiB (goal <= 120), "
-          f"first/last after 5 s {late[0]:.0f}/{late[-1]:.0f} MiB")
+    rss_late = [s[1] for s in late]
+    print(f"resident memory: steady {statistics.median(rss_late):.0f} MiB (goal <= 105), peak {hwm} MiB (goal <= 120), "
+          f"first/last after 5 s {rss_late[0]:.0f}/{rss_late[-1]:.0f} MiB; "
+          f"{statistics.median(s[2] for s in late):.0f} MiB anonymous, {statistics.median(s[3] for s in late):.0f} MiB mapped files")
+    fifth = max(1, len(late) // 5)
+    first, last = statistics.median(rss_late[:fifth]), statistics.median(rss_late[-fifth:])
+    span = late[-1][0] - late[0][0]
+    print(f"memory drift over {span:.0f} s: {last - first:+.1f} MiB (median of the last fifth {last:.1f} against the first {first:.1f}), "
+          f"range {min(rss_late):.0f}-{max(rss_late):.0f} MiB: {'flat' if abs(last - first) <= 2 else 'NOT flat'} (goal: within 2 MiB)")
 PY
