@@ -214,18 +214,12 @@ private:
     std::thread thread_;
 };
 
-HttpClient::HttpClient() = default;
-
-HttpClient::Network& HttpClient::Net() {
-    if (!network_) {
-        InitCurlOnce();
-        network_ = std::make_unique<Network>();
-    }
-    return *network_;
+HttpClient::HttpClient() {
+    InitCurlOnce();
+    network_ = std::make_unique<Network>();
 }
 
 HttpClient::~HttpClient() {
-    if (!network_) return; // no request was ever made
     network_->Stop();
     for (auto& transfer : transfers_) {
         if (transfer->easy) network_->Remove(transfer->easy);
@@ -249,7 +243,6 @@ void HttpClient::Get(const std::string& url, Callback callback) {
 void HttpClient::PostMultipart(const std::string& url, const std::vector<HttpFormField>& fields, Callback callback) {
     auto transfer = std::make_unique<Transfer>();
     transfer->callback = std::move(callback);
-    Net();
     transfer->easy = curl_easy_init();
     if (transfer->easy) {
         transfer->form = curl_mime_init(transfer->easy);
@@ -264,16 +257,15 @@ void HttpClient::PostMultipart(const std::string& url, const std::vector<HttpFor
 }
 
 void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& url) {
-    Network& network = Net();
     if (!transfer->easy) transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
     Transfer* started = transfer.get();
     transfers_.push_back(std::move(transfer));
-    if (!easy || !network.Ready()) {
+    if (!easy || !network_->Ready()) {
         HttpResponse response;
         response.error = "cannot set up an HTTP request (out of memory)";
         response.errorKind = -1;
-        network.Post(started, std::move(response));
+        network_->Post(started, std::move(response));
         return;
     }
     started->maxBytes = maxResponseBytes_;
@@ -300,7 +292,7 @@ void HttpClient::Launch(std::unique_ptr<Transfer> transfer, const std::string& u
             return bytes;
         });
     unstarted_.push_back(started);
-    network.Start(unstarted_, false);
+    network_->Start(unstarted_, false);
 }
 
 void HttpClient::Pump() {

@@ -83,9 +83,6 @@ private:
     struct Ended;
     class Network;
     void Launch(std::unique_ptr<Transfer> transfer, const std::string& url);
-    /// The network thread, started with the transfer library on the first request: a run that
-    /// makes none pays for neither.
-    Network& Net();
 
     std::unique_ptr<Network> network_; ///< the network thread and what it shares with this one
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
