@@ -118,17 +118,15 @@ void PostChain::Glow(unsigned source, float threshold, float radius, RenderTarge
     brightPass_.Set("uThreshold", threshold);
     brightPass_.Set("uExposure", kExposure);
     BindTexture(0, source);
-    if (brightAt) {
-        Pass(brightPass_, *brightAt, stats);
-        brightAt->BlitTo(levels[0], false, true);
-    } else {
-        Pass(brightPass_, levels[0], stats);
-    }
+    RenderTarget& bright = brightAt ? *brightAt : levels[0];
+    Pass(brightPass_, bright, stats);
     gaussian_.Use();
     const float w = static_cast<float>(levels[0].Width()), h = static_cast<float>(levels[0].Height());
-    // The same reach on screen at any resolution: ±4 taps of `spread` level texels.
+    // The same reach on screen at any resolution: ±4 taps of `spread` level texels. Read from
+    // the larger bright target, each filtered tap of the first blur also halves it (the centre
+    // of a smaller texel lies between two rows of the larger), so no pass of its own does.
     const float spread = std::max(0.1f, radius) * 4.0f * (h / 360.0f);
-    BindTexture(0, levels[0].ColorTexture());
+    BindTexture(0, bright.ColorTexture());
     gaussian_.Set("uStep", spread / w, 0.0f);
     Pass(gaussian_, levels[1], stats);
     BindTexture(0, levels[1].ColorTexture());

@@ -102,13 +102,12 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
-void RenderTarget::BlitTo(const RenderTarget& to, bool depth, bool filtered) const {
+void RenderTarget::BlitTo(const RenderTarget& to, bool depth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo_);
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
     if (depth && hasDepth_ && to.hasDepth_) mask |= GL_DEPTH_BUFFER_BIT;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, to.width_, to.height_, mask,
-                      filtered && mask == GL_COLOR_BUFFER_BIT ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, to.width_, to.height_, mask, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -46,8 +46,8 @@ private:
     /// Draws the last full-screen pass, of the program in use, into the window; unbinds the chain's textures.
     void PassToWindow(int width, int height, RenderStats& stats);
     /// Bright parts of `source` blurred, at a fraction of its size, left in `levels[0]`. With
-    /// `brightAt`, the bright parts are picked out at that target's size and halved once more
-    /// into `levels`, so a wide glow is blurred over a quarter of the texels.
+    /// `brightAt`, the bright parts are picked out at that target's size and the first blur
+    /// halves them into `levels`, so a wide glow is blurred over a quarter of the texels.
     void Glow(unsigned source, float threshold, float radius, RenderTarget* levels, RenderStats& stats, RenderTarget* brightAt = nullptr);
     RenderTarget& Next(unsigned current);
     /// Finds the scene's first active, enabled effect of each kind and its mobile effect.

@@ -23,9 +23,8 @@ public:
 
     /// Binds it for drawing and sets the viewport to its size.
     void Bind() const;
-    /// Copies colour (and depth when both have it) into `to`, resolving multisampling; with
-    /// `filtered`, a colour copy of another size is filtered (halving takes the mean of four).
-    void BlitTo(const RenderTarget& to, bool depth, bool filtered = false) const;
+    /// Copies colour (and depth when both have it) into `to`, resolving multisampling.
+    void BlitTo(const RenderTarget& to, bool depth) const;
 
     unsigned Framebuffer() const { return fbo_; }
     unsigned ColorTexture() const { return color_; }
