@@ -52,7 +52,10 @@ public:
         if (++seen_ <= kWarmFrames) return;
         ++frames_;
         frameMs_ += frameMs;
-        for (int i = 0; i < kFramePassCount; ++i) ms_[i] += stats.passMs[i];
+        for (int i = 0; i < kFramePassCount; ++i) {
+            ms_[i] += stats.passMs[i];
+            cpuMs_[i] += stats.passCpuMs[i];
+        }
         drawCalls_ += stats.drawCalls;
         shadowDrawCalls_ += stats.shadowDrawCalls;
         triangles_ += static_cast<double>(stats.triangles);
@@ -71,7 +74,14 @@ public:
             out << " " << kFramePassNames[i] << " " << ms_[i] / n;
             total += ms_[i];
         }
-        out << ", drawing " << total / n << " of the frame's " << frameMs_ / n << "\n"
+        out << ", drawing " << total / n << " of the frame's " << frameMs_ / n << "\n";
+        double cpuTotal = 0;
+        out << "processor time per pass, mean (ms, all the process's threads):";
+        for (int i = 0; i < kFramePassCount; ++i) {
+            out << " " << kFramePassNames[i] << " " << cpuMs_[i] / n;
+            cpuTotal += cpuMs_[i];
+        }
+        out << ", drawing " << cpuTotal / n << "\n"
             << std::setprecision(0) << "per frame: " << drawCalls_ / n << " draw calls (" << shadowDrawCalls_ / n
             << " into the shadow map), " << triangles_ / n << " triangles, " << culled_ / n << " renderers culled, " << particles_ / n
             << " particles\n";
@@ -81,6 +91,7 @@ private:
     static constexpr long kWarmFrames = 30;
     long seen_ = 0, frames_ = 0;
     double ms_[kFramePassCount] = {};
+    double cpuMs_[kFramePassCount] = {};
     double frameMs_ = 0;
     double drawCalls_ = 0, shadowDrawCalls_ = 0, triangles_ = 0, culled_ = 0, particles_ = 0;
 };

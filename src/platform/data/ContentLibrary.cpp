@@ -147,6 +147,7 @@ bool IsPublicKey(const Json& v) {
 bool IsSwitch(const Json& v) { return v.is_boolean() || v == "true" || v == "false"; }
 
 bool IsClock(const Json& v) { return v == "game" || v == "real"; }
+bool IsFrameRateLimit(const Json& v) { return v == "screen" || v == "none"; }
 
 bool IsControlsType(const Json& v) { return v == "PC" || v == "Mobile"; }
 
@@ -178,6 +179,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"controls.type", "\"PC\" or \"Mobile\"", IsControlsType},
     {"controls.touchControls", "true or false", IsSwitch},
     {"tweens.clock", "\"game\" or \"real\"", IsClock},
+    {"display.frameRateLimit", "\"screen\" or \"none\"", IsFrameRateLimit},
 };
 
 /// The setting `key` is, or nullptr; a key ending in ".*" stands for every key one level below it.

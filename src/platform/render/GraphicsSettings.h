@@ -56,6 +56,10 @@ public:
     /// Frames per second the frame limiter keeps to while vertical sync is off; 0 or below
     /// means as fast as possible.
     int TargetFrameRate() const { return targetFrameRate_; }
+    /// True when the deployment asks for no frame-rate cap at all (the `display.frameRateLimit`
+    /// setting "none"): frames are paced only by vertical sync, whatever the target says.
+    bool FrameRateLimitLifted() const { return frameRateLimitLifted_; }
+    void SetFrameRateLimitLifted(bool lifted) { frameRateLimitLifted_ = lifted; }
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
     /// Refresh rate of the window's screen in Hz; 0 when unknown (and in headless runs).
     int ScreenRefreshRate() const { return screenRefreshRate_; }
@@ -74,6 +78,7 @@ private:
     int vSyncCount_ = 1;
     int targetFrameRate_ = -1;
     int screenRefreshRate_ = 0;
+    bool frameRateLimitLifted_ = false;
     DisplayMode display_;
 };
 

@@ -21,8 +21,11 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    /// The process's processor time so far, in milliseconds.
+    static double ProcessCpuMs();
     bool on_ = false;
     Clock::time_point last_;
+    double lastCpuMs_ = 0;
 };
 
 } // namespace rk

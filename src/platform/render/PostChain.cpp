@@ -96,8 +96,9 @@ bool PostChain::HasPasses(const Scene& scene, const GraphicsSettings& graphics) 
 }
 
 void PostChain::ReleaseTargets() {
-    for (RenderTarget* set : {ping_, half_, quarter_})
+    for (RenderTarget* set : {ping_, half_, eighth_})
         for (int i = 0; i < 2; ++i) set[i].Destroy();
+    quarter_.Destroy();
 }
 
 void PostChain::Pass(GlProgram& program, const RenderTarget& to, RenderStats& stats) {
@@ -112,18 +113,20 @@ void PostChain::Pass(GlProgram& program, const RenderTarget& to, RenderStats& st
 
 RenderTarget& PostChain::Next(unsigned current) { return ping_[0].ColorTexture() == current ? ping_[1] : ping_[0]; }
 
-void PostChain::Glow(unsigned source, int width, int height, float threshold, float radius, RenderTarget* levels, RenderStats& stats) {
+void PostChain::Glow(unsigned source, float threshold, float radius, RenderTarget* levels, RenderStats& stats, RenderTarget* brightAt) {
     brightPass_.Use();
-    brightPass_.Set("uTexel", 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     brightPass_.Set("uThreshold", threshold);
     brightPass_.Set("uExposure", kExposure);
     BindTexture(0, source);
-    Pass(brightPass_, levels[0], stats);
+    RenderTarget& bright = brightAt ? *brightAt : levels[0];
+    Pass(brightPass_, bright, stats);
     gaussian_.Use();
     const float w = static_cast<float>(levels[0].Width()), h = static_cast<float>(levels[0].Height());
-    // The same reach on screen at any resolution: ±4 taps of `spread` level texels.
+    // The same reach on screen at any resolution: ±4 taps of `spread` level texels. Read from
+    // the larger bright target, each filtered tap of the first blur also halves it (the centre
+    // of a smaller texel lies between two rows of the larger), so no pass of its own does.
     const float spread = std::max(0.1f, radius) * 4.0f * (h / 360.0f);
-    BindTexture(0, levels[0].ColorTexture());
+    BindTexture(0, bright.ColorTexture());
     gaussian_.Set("uStep", spread / w, 0.0f);
     Pass(gaussian_, levels[1], stats);
     BindTexture(0, levels[1].ColorTexture());
@@ -203,7 +206,7 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
         if (auto* bloom = static_cast<Bloom*>(get(ImageEffect::Kind::Bloom));
             bloom && Ready(brightPass_) && Ready(gaussian_) && Ready(bloomComposite_)) {
             for (RenderTarget& t : half_) t.Ensure(std::max(1, width / 2), std::max(1, height / 2), RenderTarget::Format::Rgba16F, false);
-            Glow(current, width, height, bloom->threshold, bloom->radius, half_, stats);
+            Glow(current, bloom->threshold, bloom->radius, half_, stats);
             bloomComposite_.Use();
             bloomComposite_.Set("uIntensity", bloom->intensity);
             bloomComposite_.Set("uFlares", std::max(0.0f, bloom->flares));
@@ -233,10 +236,12 @@ void PostChain::Apply(const Scene& scene, const RenderTarget& frame, const Rende
     if (mobile && Ready(mobileProgram)) {
         const MobilePostSettings& s = mobile->settings;
         if (s.bloom && Ready(brightPass_) && Ready(gaussian_)) {
-            for (RenderTarget& t : quarter_)
-                t.Ensure(std::max(1, width / 4), std::max(1, height / 4), RenderTarget::Format::Rgba16F, false);
-            Glow(current, width, height, s.bloomThreshold, 0.6f, quarter_, stats);
-            BindTexture(2, quarter_[0].ColorTexture());
+            // Bright parts picked out at a quarter of the size (each texel the mean of the four
+            // at its centre), halved again and blurred there: the same reach on screen.
+            quarter_.Ensure(std::max(1, width / 4), std::max(1, height / 4), RenderTarget::Format::Rgba16F, false);
+            for (RenderTarget& t : eighth_) t.Ensure(std::max(1, width / 8), std::max(1, height / 8), RenderTarget::Format::Rgba16F, false);
+            Glow(current, s.bloomThreshold, 0.6f, eighth_, stats, &quarter_);
+            BindTexture(2, eighth_[0].ColorTexture());
         }
         mobileProgram.Use();
         mobileProgram.Set("uBloomOn", s.bloom && brightPass_.Id() && gaussian_.Id() ? 1 : 0);

@@ -43,6 +43,10 @@ struct RenderStats {
     int postPasses = 0;
     /// Milliseconds of each pass, the GPU waited for after each; zero unless pass timing is on.
     float passMs[kFramePassCount] = {};
+    /// Processor time of the whole process (the renderer's threads included) in each pass, in
+    /// milliseconds: the work a pass costs, which a busy machine does not inflate as it does
+    /// the wall time. Zero unless pass timing is on.
+    float passCpuMs[kFramePassCount] = {};
 
     void Reset() { *this = RenderStats{}; }
 };

@@ -54,7 +54,7 @@ float RenderModule::PaceFrame() {
     // Behind other windows or minimised nobody watches: a few frames a second, whatever the
     // settings, since a swap on a hidden window may not wait for the screen.
     if (window_->InBackground()) return pacer_.Pace(FramePacer::kBackgroundFrameRate, 0);
-    int target = graphics_.TargetFrameRate();
+    int target = graphics_.FrameRateLimitLifted() ? 0 : graphics_.TargetFrameRate();
     // Vertical sync asked for but refused (a virtual display, some drivers): without a cap the
     // loop would spin as fast as the CPU allows, so it keeps to a ceiling well above any screen.
     if (target <= 0 && graphics_.VSyncCount() > 0 && vsyncInForce_ == 0) target = kVSyncFallbackFrameRate;

@@ -277,6 +277,10 @@ void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, Rende
     p.Set("uEmission", material.emission.r, material.emission.g, material.emission.b);
     p.Set("uMetallic", material.metallic);
     p.Set("uRoughness", material.roughness);
+    // The highlight's exponent and energy scale follow from the roughness alone.
+    const float shininess = std::exp2(10.0f * (1.0f - std::clamp(material.roughness, 0.0f, 1.0f)) + 1.0f);
+    p.Set("uShininess", shininess);
+    p.Set("uHighlight", (shininess + 8.0f) / 25.0f);
     p.Set("uTiling", material.tiling.x, material.tiling.y);
     p.Set("uWorldMapping", material.worldMapping ? 1 : 0);
     const unsigned texture = textures_.Get(material.texture);
@@ -531,8 +535,12 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     }
     if (desktop_) {
         desktop_->Set("uShadowMap", 1);
-        desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowViewProjection_));
+        // From clip space (-1..1) to the map's texture space (0..1), so the shader samples directly.
+        const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+        const glm::mat4 shadowToTexture = toTexture * shadowViewProjection_;
+        desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowToTexture));
         desktop_->Set("uShadowTexel", shadowTexel_);
+        desktop_->Set("uShadowMapTexel", shadowOn_ ? 1.0f / static_cast<float>(shadowMap_.Width()) : 0.0f);
         desktop_->Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
     }
     glActiveTexture(GL_TEXTURE1);

@@ -42,15 +42,23 @@ float PointFalloff(float distance, float range) {
     return t * t;
 }
 
-// Diffuse and highlight of one light; `radiance` is its colour × intensity.
-vec3 ShadeLight(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v, vec3 l, vec3 radiance) {
-    float ndl = max(dot(n, l), 0.0);
-    if (ndl <= 0.0) return vec3(0.0);
+// Schlick's (1 - x)^5 by multiplications: a software renderer pays dearly for pow().
+float Fresnel5(float x) {
+    float m = 1.0 - x;
+    float m2 = m * m;
+    return m2 * m2 * m;
+}
+
+// Diffuse and highlight of one light; `radiance` is its colour × intensity, `ndl` the cosine of
+// its angle to the normal (> 0). `uShininess` and `uHighlight` are the material's exponent and
+// its energy scale, worked out once per object.
+uniform float uShininess;
+uniform float uHighlight;
+vec3 ShadeLight(vec3 albedo, float metallic, vec3 n, vec3 v, vec3 l, float ndl, vec3 radiance) {
     vec3 h = normalize(l + v);
-    float shininess = exp2(10.0 * (1.0 - clamp(roughness, 0.0, 1.0)) + 1.0);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    float highlight = pow(max(dot(n, h), 0.0), uShininess) * uHighlight;
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    vec3 fresnel = f0 + (1.0 - f0) * Fresnel5(max(dot(h, v), 0.0));
     return (albedo * (1.0 - metallic) + fresnel * highlight) * radiance * ndl;
 }
 
@@ -58,7 +66,7 @@ vec3 ShadeLight(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v, ve
 vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) {
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
     float nv = max(dot(n, v), 0.0);
-    vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
+    vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * Fresnel5(nv);
     // Rough surfaces reflect a wider part of the sky: lean the mirror direction to the normal.
     vec3 reflected = SkyColor(normalize(mix(reflect(-v, n), n, roughness * roughness))) * uAmbient;
     return albedo * (1.0 - metallic) * SkyLight(n) + fresnel * reflected * (1.0 - 0.7 * roughness);
@@ -77,14 +85,16 @@ vec3 Filmic(vec3 x) {
     const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
+// A little noise against banding in gradients, in -0.5 .. 0.5 (interleaved gradient noise: two
+// multiplications where a sine would cost a software renderer a long polynomial).
+float Dither() { return fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5; }
 // What a scene pass writes for `color` at coverage `alpha`, premultiplied: the light level for
 // the HDR target, or (kToDisplay, the frame drawn straight into the window) the final pass's
 // tone-mapped, dithered display colour, so an opaque pixel comes out the same either way.
 vec4 FrameOutput(vec3 color, float alpha) {
     if (!kToDisplay) return vec4(color * alpha, alpha);
     vec3 c = pow(Filmic(max(color, vec3(0.0)) * uExposure), vec3(1.0 / 2.2));
-    float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-    return vec4((c + dither / 255.0) * alpha, alpha);
+    return vec4((c + Dither() / 255.0) * alpha, alpha);
 }
 )GLSL";
 
@@ -98,14 +108,26 @@ uniform mat4 uViewProj;
 )GLSL";
 
 const char* const kDesktopVertex = R"GLSL(
+uniform int uShadowOn;
+uniform mat4 uShadowViewProj;   // to the shadow map's texture space (0..1 in x, y and depth)
+uniform float uShadowTexel;     // one shadow map texel in world units
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vShadowCoord;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vUV = aUV;
+    // Where the surface lies in the shadow map, pushed off along its normal (more on slopes
+    // turned from the light) against shadow acne. The map's projection is orthographic, so this
+    // is exact to interpolate.
+    vShadowCoord = vec3(2.0);
+    if (uShadowOn != 0) {
+        float slope = 1.0 - max(dot(vNormal, -uSunDir), 0.0);
+        vShadowCoord = (uShadowViewProj * vec4(world.xyz + vNormal * uShadowTexel * (1.5 + 2.5 * slope), 1.0)).xyz;
+    }
     gl_Position = uViewProj * world;
 }
 )GLSL";
@@ -114,6 +136,7 @@ const char* const kDesktopFragment = R"GLSL(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vShadowCoord;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uMetallic;
@@ -123,9 +146,7 @@ uniform sampler2D uTexture;
 uniform vec2 uTiling;
 uniform int uWorldMapping;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
-uniform mat4 uShadowViewProj;
-uniform float uShadowTexel;
+uniform float uShadowMapTexel; // one texel of the shadow map in its texture space
 uniform vec4 uShadowSphere;   // centre and radius of the shadowed region
 out vec4 fragColor;
 
@@ -136,30 +157,26 @@ vec2 SurfaceUV(vec3 n) {
     return uv * uTiling;
 }
 
-float Shadow(vec3 n, vec3 l) {
-    if (uShadowOn == 0) return 1.0;
-    float slope = 1.0 - max(dot(n, l), 0.0);
-    vec3 p = vWorldPos + n * uShadowTexel * (1.5 + 2.5 * slope);
-    vec4 s = uShadowViewProj * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+// The share of the main light that reaches this point (1 outside the shadowed region).
+float Shadow() {
+    vec3 c = vShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     // Fade out towards the edge of the shadowed region instead of ending in a line; past it,
     // no tap is taken.
-    float edge = clamp((length(vWorldPos - uShadowSphere.xyz) / uShadowSphere.w - 0.8) * 5.0, 0.0, 1.0);
+    vec3 fromCentre = vWorldPos - uShadowSphere.xyz;
+    float edge = clamp((sqrt(dot(fromCentre, fromCentre)) / uShadowSphere.w - 0.8) * 5.0, 0.0, 1.0);
     if (edge >= 1.0) return 1.0;
     // Each tap compares a bilinear 2 × 2 footprint: filter 1 takes 2 × 2 taps half a texel
     // apart (a 3 × 3 footprint), filter 2 takes 3 × 3 taps a texel apart (4 × 4). The filter is
     // a constant of the program (kShadowFilter, see kShadowFilterParts), so the loop unrolls.
-    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float lit = 0.0, taps = 0.0;
+    float lit = 0.0;
     const int taps1d = kShadowFilter + 1;
     for (int y = 0; y < taps1d; ++y)
         for (int x = 0; x < taps1d; ++x) {
-            vec2 offset = (vec2(x, y) - 0.5 * float(taps1d - 1)) * texel;
+            vec2 offset = (vec2(x, y) - 0.5 * float(taps1d - 1)) * uShadowMapTexel;
             lit += texture(uShadowMap, vec3(c.xy + offset, c.z - 0.0015));
-            taps += 1.0;
         }
-    lit /= taps;
+    lit *= 1.0 / float(taps1d * taps1d);
     return mix(lit, 1.0, edge);
 }
 
@@ -174,12 +191,16 @@ void main() {
     vec3 albedo = base.rgb;
     vec3 l = -uSunDir;
     vec3 color = ShadeAmbient(albedo, uMetallic, uRoughness, n, v);
-    color += ShadeLight(albedo, uMetallic, uRoughness, n, v, l, uSunColor) * Shadow(n, l);
+    // A surface turned from the light gets none of it, and takes no shadow taps either.
+    float ndl = dot(n, l);
+    if (ndl > 0.0) color += ShadeLight(albedo, uMetallic, n, v, l, ndl, uSunColor) * Shadow();
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float len = length(d);
         if (len >= uPointPosRange[i].w) continue;
-        color += ShadeLight(albedo, uMetallic, uRoughness, n, v, d / max(len, 0.0001), uPointColor[i] * PointFalloff(len, uPointPosRange[i].w));
+        vec3 pl = d / max(len, 0.0001);
+        float pndl = dot(n, pl);
+        if (pndl > 0.0) color += ShadeLight(albedo, uMetallic, n, v, pl, pndl, uPointColor[i] * PointFalloff(len, uPointPosRange[i].w));
     }
     color += uEmission;
     color = mix(color, uFogColor, FogAmount(distance));
@@ -215,10 +236,9 @@ void main() {
         diffuse += radiance * max(dot(n, d / max(len, 0.0001)), 0.0) * (1.0 - uMetallic);
     }
     vec3 f0 = mix(vec3(0.04), uColor.rgb, uMetallic);
-    float shininess = exp2(10.0 * (1.0 - clamp(uRoughness, 0.0, 1.0)) + 1.0);
     vec3 h = normalize(l + v);
     vec3 specular = f0 * SkyColor(reflect(-v, n)) * uAmbient * (1.0 - 0.7 * uRoughness);
-    specular += f0 * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * uSunColor * ndl;
+    specular += f0 * pow(max(dot(n, h), 0.0), uShininess) * uHighlight * uSunColor * ndl;
     vDiffuse = diffuse;
     vSpecular = specular;
     if (uWorldMapping == 0) {
@@ -389,14 +409,16 @@ void main() {
     float c = dot(dir, toSun);
     float sunLevel = max(max(uSunColor.r, uSunColor.g), uSunColor.b);
     vec3 sunTint = sunLevel > 0.0 ? uSunColor / sunLevel : vec3(0.0);
-    // Warm haze around the sun, and a disc with a soft rim.
-    color += sunTint * (pow(max(c, 0.0), 8.0) * 0.25 + pow(max(c, 0.0), 64.0) * 0.6) * uSunGlow * min(sunLevel, 1.5);
+    // Warm haze around the sun, and a disc with a soft rim (powers by squaring: pow() costs a
+    // software renderer a logarithm and an exponential).
+    float c1 = max(c, 0.0), c2 = c1 * c1, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8, c64 = c16 * c16 * c16 * c16;
+    color += sunTint * (c8 * 0.25 + c64 * 0.6) * uSunGlow * min(sunLevel, 1.5);
     float disc = smoothstep(uSunSize - 0.00012, uSunSize + 0.00004, c);
     if (y > -0.02 && sunLevel > 0.0) color = mix(color, sunTint * 6.0 * max(sunLevel, 0.3), disc);
     if (y > 0.0 && uCloudCover > 0.0) {
         vec2 cloud = texture(uClouds, dir.xz / (1.0 + y) * 0.5 + 0.5).rg;
         float shade = 0.78 + 0.22 * cloud.g;
-        vec3 lit = uCloudColor * mix(uHorizon * 0.9 + vec3(0.12), vec3(1.0), shade) * (0.85 + 0.25 * pow(max(c, 0.0), 6.0));
+        vec3 lit = uCloudColor * mix(uHorizon * 0.9 + vec3(0.12), vec3(1.0), shade) * (0.85 + 0.25 * c4 * c2);
         color = mix(color, lit, cloud.r);
     }
     fragColor = FrameOutput(color, 1.0);
@@ -530,7 +552,6 @@ void main() {
 const char* const kBrightPassFragment = R"GLSL(
 in vec2 vUV;
 uniform sampler2D uColor;
-uniform vec2 uTexel;        // of the source
 uniform float uThreshold;
 uniform float uExposure;
 out vec4 fragColor;
@@ -539,12 +560,9 @@ vec3 Filmic(vec3 x) {
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
 void main() {
-    vec3 c = vec3(0.0);
-    c += texture(uColor, vUV + uTexel * vec2(-0.5, -0.5)).rgb;
-    c += texture(uColor, vUV + uTexel * vec2(0.5, -0.5)).rgb;
-    c += texture(uColor, vUV + uTexel * vec2(-0.5, 0.5)).rgb;
-    c += texture(uColor, vUV + uTexel * vec2(0.5, 0.5)).rgb;
-    c = max(c * 0.25, vec3(0.0));
+    // The centre of a half- or quarter-size texel lies on a corner between four source texels:
+    // one filtered tap there is their mean.
+    vec3 c = max(texture(uColor, vUV).rgb, vec3(0.0));
     // What will show brighter than the threshold glows whole (a soft knee around it), so a
     // bright lamp spills its own colour and not just its excess.
     vec3 shown = Filmic(c * uExposure);
@@ -578,7 +596,7 @@ uniform float uIntensity;
 uniform float uFlares;
 out vec4 fragColor;
 void main() {
-    vec4 color = texture(uColor, vUV);
+    vec4 color = texelFetch(uColor, ivec2(gl_FragCoord.xy), 0);
     vec3 glow = texture(uBloom, vUV).rgb * uIntensity;
     if (uFlares > 0.0) {
         // Ghosts of the bright parts mirrored through the centre, tinted like lens coatings.
@@ -601,7 +619,7 @@ uniform vec3 uTint;
 uniform vec3 uGamma;
 out vec4 fragColor;
 void main() {
-    vec4 color = texture(uColor, vUV);
+    vec4 color = texelFetch(uColor, ivec2(gl_FragCoord.xy), 0);
     vec3 c = max(color.rgb, vec3(0.0)) * uBrightness * uTint;
     // Contrast around mid grey, in the log domain so bright parts do not clip.
     c = 0.18 * pow(c / 0.18 + 1e-5, vec3(uContrast));
@@ -623,7 +641,7 @@ uniform float uContrast;
 uniform float uSaturation;
 out vec4 fragColor;
 void main() {
-    vec4 color = texture(uColor, vUV);
+    vec4 color = texelFetch(uColor, ivec2(gl_FragCoord.xy), 0);
     vec3 c = color.rgb;
     if (uBloomOn != 0) c += texture(uBloom, vUV).rgb * uBloomAmount;
     c = 0.18 * pow(max(c, vec3(0.0)) / 0.18 + 1e-5, vec3(uContrast));
@@ -647,10 +665,10 @@ vec3 Filmic(vec3 x) {
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
 void main() {
-    vec3 c = Filmic(max(texture(uColor, vUV).rgb, vec3(0.0)) * uExposure);
+    vec3 c = Filmic(max(texelFetch(uColor, ivec2(gl_FragCoord.xy), 0).rgb, vec3(0.0)) * uExposure);
     c = pow(c, vec3(1.0 / 2.2));
-    // A little ordered noise against banding in the sky gradient.
-    float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    // A little noise against banding in the sky gradient.
+    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColor = vec4(c + dither / 255.0, 1.0);
 }
 )GLSL";

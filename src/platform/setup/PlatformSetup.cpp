@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdsModule.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/PhysicsModule.h"
@@ -29,6 +30,8 @@ Subscription AddWindowedModules(Engine& engine, std::unique_ptr<Window> window) 
     engine.AddModule(std::make_unique<PhysicsModule>());
     engine.AddModule(std::make_unique<AudioModule>());
     auto& render = static_cast<RenderModule&>(engine.AddModule(std::make_unique<RenderModule>(std::move(window))));
+    // "none" lifts the frame-rate cap for measuring, as a driver's vsync switch would.
+    render.Graphics().SetFrameRateLimitLifted(engine.Content().Setting("display.frameRateLimit") == "none");
     auto& ui = static_cast<ui::UiModule&>(engine.AddModule(std::make_unique<ui::UiModule>()));
     engine.AddModule(std::make_unique<AdsModule>());
     engine.AddModule(std::make_unique<NetModule>());

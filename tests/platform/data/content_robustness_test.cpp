@@ -235,7 +235,7 @@ TEST(ContentRobustness, MalformedFilesAreRefusedWithTheirMessage) {
          "settings.json",
          "leaderboard.baseAdress: unknown setting \"leaderboard.baseAdress\" (the settings: leaderboard.baseAddress, "
          "leaderboard.publicKey, leaderboard.levels.*, ads.gameId, ads.testMode, ads.local.fail, controls.type, controls.touchControls, "
-         "tweens.clock)"},
+         "tweens.clock, display.frameRateLimit)"},
         {"a setting of the wrong type",
          {{"settings.json", R"({ "ads": { "gameId": 42 } })"}},
          "settings.json",
@@ -253,11 +253,15 @@ TEST(ContentRobustness, MalformedFilesAreRefusedWithTheirMessage) {
          {{"settings.json", R"({ "tweens": { "clock": "fast" } })"}},
          "settings.json",
          "tweens.clock: expected \"game\" or \"real\", got \"fast\""},
+        {"an unknown frame-rate limit",
+         {{"settings.json", R"({ "display": { "frameRateLimit": 144 } })"}},
+         "settings.json",
+         "display.frameRateLimit: expected \"screen\" or \"none\", got 144"},
         {"a settings group that is a value",
          {{"settings.json", R"({ "ads": true })"}},
          "settings.json",
          "ads: unknown setting \"ads\" (the settings: leaderboard.baseAddress, leaderboard.publicKey, leaderboard.levels.*, ads.gameId, "
-         "ads.testMode, ads.local.fail, controls.type, controls.touchControls, tweens.clock)"},
+         "ads.testMode, ads.local.fail, controls.type, controls.touchControls, tweens.clock, display.frameRateLimit)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,8 +45,10 @@ private:
     void Pass(GlProgram& program, const RenderTarget& to, RenderStats& stats);
     /// Draws the last full-screen pass, of the program in use, into the window; unbinds the chain's textures.
     void PassToWindow(int width, int height, RenderStats& stats);
-    /// Bright parts of `source` blurred, at a fraction of its size, left in `levels[0]`.
-    void Glow(unsigned source, int width, int height, float threshold, float radius, RenderTarget* levels, RenderStats& stats);
+    /// Bright parts of `source` blurred, at a fraction of its size, left in `levels[0]`. With
+    /// `brightAt`, the bright parts are picked out at that target's size and the first blur
+    /// halves them into `levels`, so a wide glow is blurred over a quarter of the texels.
+    void Glow(unsigned source, float threshold, float radius, RenderTarget* levels, RenderStats& stats, RenderTarget* brightAt = nullptr);
     RenderTarget& Next(unsigned current);
     /// Finds the scene's first active, enabled effect of each kind and its mobile effect.
     void Choose(const Scene& scene);
@@ -67,7 +69,7 @@ private:
     GlProgram ambientObscurance_, depthOfField_, sunShafts_, brightPass_, gaussian_, bloomComposite_, colorCorrection_, final_;
     /// The mobile effect into the HDR target (a blur follows) or tone-mapped into the window.
     GlProgram mobileByOutput_[2];
-    RenderTarget ping_[2], half_[2], quarter_[2];
+    RenderTarget ping_[2], half_[2], quarter_, eighth_[2];
     unsigned emptyVertexArray_ = 0;
     std::vector<ImageEffect*> effects_;
     std::vector<MobilePostProcessing*> mobiles_;
