@@ -100,8 +100,7 @@ void BM_HeadlessLevel(benchmark::State& state, const std::string& level) {
 
 const bool registered = [] {
     for (const std::string& level : ShippedLevels())
-        benchmark::RegisterBenchmark(("BM_HeadlessLevel/" + level).c_str(), BM_HeadlessLevel, level)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_HeadlessLevel/" + level).c_str(), BM_HeadlessLevel, level)->Unit(benchmark::kMillisecond);
     return true;
 }();
 

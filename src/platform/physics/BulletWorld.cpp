@@ -38,6 +38,69 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
     return a && b && Allowed(*a, *b);
 }
 
+namespace {
+
+// The broadphase's stage lists, as it keeps them.
+void StageListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+void StageListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+} // namespace
+
+void BulletDynamics::UpdateBounds(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    // A proxy in the fixed set moves to the moving one: Bullet's own path.
+    if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+        updateSingleAabb(&object);
+        return;
+    }
+    // The bounds as updateSingleAabb works them out.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject()) {
+        btVector3 lo2, hi2;
+        object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), lo2, hi2);
+        lo2 -= threshold;
+        hi2 += threshold;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    const bool sane = object.isStaticObject() || (hi - lo).length2() < btScalar(1e12);
+    if (!sane || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+        updateSingleAabb(&object);
+        return;
+    }
+    // btDbvtBroadphase::setAabb for bounds inside the proxy's box: no tree update and no pair
+    // search, the bounds kept and the proxy moved to the front of the current stage.
+    ++broadphase->m_updates_call;
+    StageListRemove(proxy, broadphase->m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = broadphase->m_stageCurrent;
+    StageListAppend(proxy, broadphase->m_stageRoots[broadphase->m_stageCurrent]);
+}
+
+void BulletDynamics::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || object->isActive()) UpdateBounds(*object);
+    }
+}
+
 bool BulletDynamics::IsPredictive(const btPersistentManifold* manifold) const {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         if (m_predictiveManifolds[i] == manifold) return true;
@@ -59,9 +122,12 @@ void BulletDynamics::integrateTransforms(btScalar timeStep) {
 }
 
 void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Both at rest: Bullet's own test skips the pair too (most pairs of a world whose bodies
+    // sleep), so it costs no look at the records.
+    if (!o0->isActive() && !o1->isActive()) return;
     if (pair.m_algorithm) {
-        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const auto resting = [](const btCollisionObject* trigger, const btCollisionObject* other) {
             const auto* record = static_cast<const WorldObject*>(trigger->getUserPointer());
             return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed && !other->isActive();

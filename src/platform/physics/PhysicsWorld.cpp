@@ -352,7 +352,7 @@ void PhysicsWorld::UpdateBodyTriggers(Body& body) {
         if (!object) continue;
         object->setWorldTransform(t * c->state_->localToBody);
         object->setInterpolationWorldTransform(object->getWorldTransform());
-        if (object->getBroadphaseHandle()) bullet_->world->updateSingleAabb(object);
+        if (object->getBroadphaseHandle()) bullet_->world->UpdateBounds(*object);
     }
 }
 
@@ -367,7 +367,7 @@ void PhysicsWorld::PlaceBody(Body& body, const Pose& pose) {
     body.Owner().SetPositionAndRotation(pose.position, pose.rotation);
     st.stamp = ChainStamp(body.Owner());
     rb.activate(true);
-    if (rb.getBroadphaseHandle()) bullet_->world->updateSingleAabb(&rb);
+    if (rb.getBroadphaseHandle()) bullet_->world->UpdateBounds(rb);
     UpdateBodyTriggers(body);
 }
 
@@ -558,7 +558,7 @@ void PhysicsWorld::ApplyCodeMove(Body& body) {
     rb.setInterpolationWorldTransform(t);
     st.currentTransform = t;
     rb.activate(true);
-    if (rb.getBroadphaseHandle()) bullet_->world->updateSingleAabb(&rb);
+    if (rb.getBroadphaseHandle()) bullet_->world->UpdateBounds(rb);
     UpdateBodyTriggers(body);
 }
 
@@ -586,11 +586,12 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
         st.previous = st.current;
         st.current = st.written = target;
         st.stamp = stamp;
-        if (st.rigidBody->getBroadphaseHandle()) bullet_->world->updateSingleAabb(st.rigidBody.get());
+        if (st.rigidBody->getBroadphaseHandle()) bullet_->world->UpdateBounds(*st.rigidBody);
         UpdateBodyTriggers(body);
         return;
     }
     if (stamp != st.stamp) ApplyCodeMove(body);
+    st.preStepVelocity = ToVec3(st.rigidBody->getLinearVelocity());
 }
 
 void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
@@ -634,7 +635,7 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
         MoveKinematic(object, st.pose, target, collider.kinematicMotion, dt);
     }
     st.pose = target;
-    bullet_->world->updateSingleAabb(&object);
+    bullet_->world->UpdateBounds(object);
 }
 
 void PhysicsWorld::Placed(Collider& trigger) {
@@ -658,7 +659,12 @@ void PhysicsWorld::RebuildPending() {
 void PhysicsWorld::Sync(float dt) {
     for (Body* b : bodies_) SyncBody(*b, dt);
     for (Collider* c : statics_) SyncStatic(*c, dt);
+    if (rebuildBodies_.empty() && rebuildColliders_.empty()) return;
     RebuildPending();
+    // The rebuilds' notices ran handlers, which may have set velocities.
+    for (Body* b : bodies_) {
+        if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
+    }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -686,10 +692,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         lastDt_ = dt;
         for (Body* b : bodies_) ApplyBodySettings(*b);
     }
-    Sync(dt);
-    for (Body* b : bodies_) {
-        if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
-    }
+    Sync(dt); // also takes each dynamic body's velocity before the step
     bullet_->world->stepSimulation(dt, 0, dt);
     for (Collider* c : placedTriggers_) c->state_->record.placed = false;
     placedTriggers_.clear();

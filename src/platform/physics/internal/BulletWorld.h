@@ -26,13 +26,20 @@ private:
 };
 
 /// Bullet's discrete dynamics world with the engine's changes: angular speed capped per body
-/// after the solver and before integration, and access to the step's predictive (swept)
-/// manifolds so that the notices can skip them.
+/// after the solver and before integration, access to the step's predictive (swept) manifolds
+/// so that the notices can skip them, and a cheaper bounds update.
 class BulletDynamics : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     /// True for a manifold made by swept collision detection in the last step.
     bool IsPredictive(const btPersistentManifold* manifold) const;
+    /// What Bullet's updateSingleAabb does, to the same bounds and the same broadphase state,
+    /// but for bounds that still lie inside the box the broadphase keeps for the object (an
+    /// object at rest, or one that moved less than the broadphase's margin): then only the
+    /// object's stage is renewed, as Bullet does, without the broadphase's update call.
+    void UpdateBounds(btCollisionObject& object);
+    /// Every active object's bounds, by UpdateBounds, in Bullet's order.
+    void updateAabbs() override;
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
