@@ -121,19 +121,28 @@ void BulletDynamics::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
+namespace {
+
+bool RestingTrigger(const btCollisionObject& trigger, const btCollisionObject& other) {
+    if (other.isActive()) return false;
+    const auto* record = static_cast<const WorldObject*>(trigger.getUserPointer());
+    return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed;
+}
+
+} // namespace
+
+bool PairLeftAsItWas(const btCollisionObject& a, const btCollisionObject& b) {
+    // Both at rest first: most pairs of a world whose bodies sleep, and no look at the records.
+    if (!a.isActive() && !b.isActive()) return true;
+    return RestingTrigger(a, b) || RestingTrigger(b, a);
+}
+
 void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    // Both at rest: Bullet's own test skips the pair too (most pairs of a world whose bodies
-    // sleep), so it costs no look at the records.
-    if (!o0->isActive() && !o1->isActive()) return;
-    if (pair.m_algorithm) {
-        const auto resting = [](const btCollisionObject* trigger, const btCollisionObject* other) {
-            const auto* record = static_cast<const WorldObject*>(trigger->getUserPointer());
-            return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed && !other->isActive();
-        };
-        if (resting(o0, o1) || resting(o1, o0)) return;
-    }
+    const auto& o0 = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& o1 = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Bullet's own test skips a pair of two objects at rest; a new pair is always tested.
+    if (!o0.isActive() && !o1.isActive()) return;
+    if (pair.m_algorithm && PairLeftAsItWas(o0, o1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -35,15 +35,29 @@ void ForEachReceiver(Collider& collider, Body* body, Hook hook, F&& call) {
 void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics) {
     found_.clear();
     seen_.clear();
+    // While the manifolds give what they gave in the last step, in the same places, found_ and
+    // seen_ stay unwritten: their first entries would be the last step's. `sameFound` of the
+    // last step's pairs came from those manifolds.
+    bool copied = false;
+    size_t sameFound = 0;
+    const auto copyLast = [&](size_t manifolds) {
+        seen_.assign(lastSeen_.begin(), lastSeen_.begin() + static_cast<std::ptrdiff_t>(manifolds));
+        found_.assign(lastFound_.begin(), lastFound_.begin() + static_cast<std::ptrdiff_t>(sameFound));
+        copied = true;
+    };
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         const auto at = static_cast<size_t>(i);
-        if (at < lastSeen_.size() && !o0->isActive() && !o1->isActive()) {
+        if (at < lastSeen_.size() && PairLeftAsItWas(*o0, *o1)) {
             const Seen& last = lastSeen_[at];
             if (last.manifold == manifold && last.body0 == o0 && last.body1 == o1) {
+                if (!copied) {
+                    if (last.found >= 0) ++sameFound;
+                    continue;
+                }
                 std::int64_t index = -1;
                 if (last.found >= 0) {
                     index = static_cast<std::int64_t>(found_.size());
@@ -53,6 +67,7 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
                 continue;
             }
         }
+        if (!copied) copyLast(at);
         seen_.push_back({manifold, o0, o1, -1});
         if (manifold->getNumContacts() == 0 || dynamics.IsPredictive(manifold)) continue;
         const auto* r0 = static_cast<const WorldObject*>(o0->getUserPointer());
@@ -69,6 +84,11 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
         seen_.back().found = static_cast<std::int64_t>(found_.size());
         found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1, firstIsA ? c1 : c0,
                           manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
+    }
+    if (!copied) {
+        // Every manifold as in the last step: the same pairs, unless manifolds went away.
+        if (static_cast<size_t>(count) == lastSeen_.size() && live_.size() == lastDistinct_) return;
+        copyLast(static_cast<size_t>(count));
     }
     lastSeen_.swap(seen_);
     // The same pairs in the same order as last step, and the live set as that step left it:

@@ -162,6 +162,7 @@ void PhysicsWorld::AddBody(Body& body) {
     st.record.body = &body;
     st.record.layer = owner.Layer();
     st.record.dynamic = !body.isKinematic;
+    st.owner = &owner;
     st.empty = std::make_unique<btEmptyShape>();
     const Pose pose = ObjectPose(owner);
     st.previous = st.current = st.written = pose;
@@ -174,6 +175,7 @@ void PhysicsWorld::AddBody(Body& body) {
     st.rigidBody->setUserPointer(&st.record);
     st.listIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
+    states_.push_back(&st);
 
     // Colliders of the object and its children that now move with this body.
     std::vector<Collider*> joining;
@@ -211,8 +213,10 @@ void PhysicsWorld::RemoveBody(Body& body, bool notify) {
     }
     Body* last = bodies_.back();
     bodies_[static_cast<size_t>(st.listIndex)] = last;
+    states_[static_cast<size_t>(st.listIndex)] = last->state_.get();
     last->state_->listIndex = st.listIndex;
     bodies_.pop_back();
+    states_.pop_back();
     body.state_.reset();
     body.world_ = nullptr;
     if (!notify || tearingDown_) return;
@@ -496,7 +500,10 @@ void PhysicsWorld::DestroyStatic(Collider& collider) {
         else bullet_->world->removeCollisionObject(st.object.get());
         st.object.reset();
     }
-    if (st.record.placed) std::erase(placedTriggers_, &collider);
+    if (st.record.placed) {
+        std::erase(placedTriggers_, &collider);
+        std::erase(stepPlaced_, &collider);
+    }
     if (st.listIndex >= 0) {
         Collider* last = statics_.back();
         statics_[static_cast<size_t>(st.listIndex)] = last;
@@ -562,11 +569,12 @@ void PhysicsWorld::ApplyCodeMove(Body& body) {
     UpdateBodyTriggers(body);
 }
 
-void PhysicsWorld::SyncBody(Body& body, float dt) {
-    BodyState& st = *body.state_;
-    SceneObject& owner = body.Owner();
+void PhysicsWorld::SyncBody(size_t index, float dt) {
+    // The body itself is read only when its object moved.
+    BodyState& st = *states_[index];
+    SceneObject& owner = *st.owner;
     if (owner.Layer() != st.record.layer) {
-        rebuildBodies_.push_back(&body);
+        rebuildBodies_.push_back(bodies_[index]);
         return;
     }
     if (st.ownObjects > 0) {
@@ -574,12 +582,13 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
             if (c->state_->object && c->Owner().Layer() != c->state_->record.layer) rebuildColliders_.push_back(c);
     }
     const std::uint64_t stamp = ChainStamp(owner);
-    if (body.isKinematic) {
+    if (!st.record.dynamic) {
         if (stamp == st.stamp) {
             st.kinematicVelocity = {0, 0, 0};
             st.previous = st.current;
             return;
         }
+        Body& body = *bodies_[index];
         const Pose target = ObjectPose(owner);
         MoveKinematic(*st.rigidBody, st.current, target, body.kinematicMotion, dt);
         st.kinematicVelocity = (target.position - st.current.position) / dt;
@@ -590,7 +599,7 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
         UpdateBodyTriggers(body);
         return;
     }
-    if (stamp != st.stamp) ApplyCodeMove(body);
+    if (stamp != st.stamp) ApplyCodeMove(*bodies_[index]);
     st.preStepVelocity = ToVec3(st.rigidBody->getLinearVelocity());
 }
 
@@ -657,7 +666,7 @@ void PhysicsWorld::RebuildPending() {
 }
 
 void PhysicsWorld::Sync(float dt) {
-    for (Body* b : bodies_) SyncBody(*b, dt);
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(i, dt);
     for (Collider* c : statics_) SyncStatic(*c, dt);
     if (rebuildBodies_.empty() && rebuildColliders_.empty()) return;
     RebuildPending();
@@ -668,9 +677,9 @@ void PhysicsWorld::Sync(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Body* b : bodies_) {
-        if (b->isKinematic) continue;
-        BodyState& st = *b->state_;
+    for (size_t i = 0; i < states_.size(); ++i) {
+        BodyState& st = *states_[i];
+        if (!st.record.dynamic) continue;
         st.previous = st.current;
         // Asleep: Bullet did not move it.
         if (!st.rigidBody->isActive()) continue;
@@ -678,11 +687,11 @@ void PhysicsWorld::WriteBack() {
         if (t.getOrigin() == st.currentTransform.getOrigin() && t.getBasis() == st.currentTransform.getBasis()) continue;
         st.currentTransform = t;
         st.current = FromBt(t);
-        SceneObject& owner = b->Owner();
+        SceneObject& owner = *st.owner;
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
         st.written = st.current;
         st.stamp = ChainStamp(owner);
-        UpdateBodyTriggers(*b);
+        UpdateBodyTriggers(*bodies_[i]);
     }
 }
 
@@ -694,10 +703,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
     }
     Sync(dt); // also takes each dynamic body's velocity before the step
     bullet_->world->stepSimulation(dt, 0, dt);
-    for (Collider* c : placedTriggers_) c->state_->record.placed = false;
-    placedTriggers_.clear();
     WriteBack();
+    // The triggers placed for this step stay marked while its contacts are read (the notices
+    // skip what the step left as it was); those placed meanwhile are for the next step.
+    stepPlaced_.swap(placedTriggers_);
     contacts_->Update(bullet_->dispatcher, *bullet_->world);
+    for (Collider* c : stepPlaced_) c->state_->record.placed = false;
+    stepPlaced_.clear();
 }
 
 void PhysicsWorld::AfterPhysicsSteps() {

@@ -51,6 +51,11 @@ protected:
 /// trigger counts as awake).
 void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+/// True when a step leaves the contacts of a pair of these objects as they were, once Bullet
+/// has tested the pair: both at rest (asleep or static), or a static trigger that code did
+/// not place in this step and an object at rest.
+bool PairLeftAsItWas(const btCollisionObject& a, const btCollisionObject& b);
+
 /// Every Bullet object one PhysicsWorld owns, in construction order.
 struct BulletParts {
     explicit BulletParts(const std::array<std::uint32_t, 32>& matrix);

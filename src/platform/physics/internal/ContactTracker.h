@@ -55,9 +55,9 @@ private:
         bool trigger;
         bool aIsBody0; ///< whether a is the manifold's first object
     };
-    /// What a manifold gave in the last step, in the dispatcher's order: a manifold between two
-    /// objects that are both at rest (asleep or static) is not touched by Bullet, so it gives
-    /// the same again without a look at its colliders.
+    /// What a manifold gave in the last step, in the dispatcher's order: a manifold of a pair
+    /// that the step left as it was (both objects at rest, or a resting static trigger and an
+    /// object at rest: PairLeftAsItWas) gives the same again without a look at its colliders.
     struct Seen {
         const btPersistentManifold* manifold;
         const void* body0;

@@ -21,8 +21,9 @@ struct WorldObject {
     std::vector<Collider*> children; ///< compound child index -> collider
     int layer = 0;
     bool dynamic = false; ///< moves by the simulation (a non-kinematic Body)
-    /// A static trigger that code placed (made or moved) since the last step; cleared after
-    /// each step. A trigger that was not is where the step before left it.
+    /// A static trigger that code placed (made or moved) for the coming or running step;
+    /// cleared once that step's contacts are read. One that was not is where the step before
+    /// left it.
     bool placed = false;
 
     bool IsTrigger() const { return kind == Kind::StaticTrigger || kind == Kind::BodyTrigger; }
