@@ -131,18 +131,14 @@ bool RestingTrigger(const btCollisionObject& trigger, const btCollisionObject& o
 
 } // namespace
 
-bool PairLeftAsItWas(const btCollisionObject& a, const btCollisionObject& b) {
-    // Both at rest first: most pairs of a world whose bodies sleep, and no look at the records.
-    if (!a.isActive() && !b.isActive()) return true;
-    return RestingTrigger(a, b) || RestingTrigger(b, a);
-}
+bool RestingTriggerPair(const btCollisionObject& a, const btCollisionObject& b) { return RestingTrigger(a, b) || RestingTrigger(b, a); }
 
 void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto& o0 = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& o1 = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     // Bullet's own test skips a pair of two objects at rest; a new pair is always tested.
     if (!o0.isActive() && !o1.isActive()) return;
-    if (pair.m_algorithm && PairLeftAsItWas(o0, o1)) return;
+    if (pair.m_algorithm && RestingTriggerPair(o0, o1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

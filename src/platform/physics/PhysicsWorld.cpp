@@ -600,7 +600,7 @@ void PhysicsWorld::SyncBody(size_t index, float dt) {
         return;
     }
     if (stamp != st.stamp) ApplyCodeMove(*bodies_[index]);
-    st.preStepVelocity = ToVec3(st.rigidBody->getLinearVelocity());
+    st.preStepVelocity = st.stillAsleep ? Vec3{0, 0, 0} : ToVec3(st.rigidBody->getLinearVelocity());
 }
 
 void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
@@ -680,13 +680,20 @@ void PhysicsWorld::WriteBack() {
     for (size_t i = 0; i < states_.size(); ++i) {
         BodyState& st = *states_[i];
         if (!st.record.dynamic) continue;
-        st.previous = st.current;
         // Asleep: Bullet did not move it.
-        if (!st.rigidBody->isActive()) continue;
+        const int activation = st.rigidBody->getActivationState();
+        st.stillAsleep = activation == ISLAND_SLEEPING;
+        if (!st.rigidBody->isActive()) {
+            if (!st.settled) st.previous = st.current;
+            st.settled = true;
+            continue;
+        }
+        st.previous = st.current;
         const btTransform& t = st.rigidBody->getWorldTransform();
         if (t.getOrigin() == st.currentTransform.getOrigin() && t.getBasis() == st.currentTransform.getBasis()) continue;
         st.currentTransform = t;
         st.current = FromBt(t);
+        st.settled = false;
         SceneObject& owner = *st.owner;
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
         st.written = st.current;

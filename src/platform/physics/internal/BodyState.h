@@ -27,6 +27,10 @@ struct alignas(64) BodyState {
     std::uint64_t stamp = 0; ///< object transform stamp after the last write
     Vec3 preStepVelocity{0, 0, 0}; ///< linear velocity before the running step
     int ownObjects = 0; ///< attached colliders with their own Bullet object (triggers)
+    bool settled = false; ///< `previous` equals `current` (both kept so while it is asleep)
+    /// Asleep since the last step, whose end set its velocity to zero (Bullet's rule for a
+    /// sleeping body), and given no velocity since: it has none.
+    bool stillAsleep = false;
     WorldObject record;
     Pose previous; ///< physics pose one step before `current`
     Pose current; ///< physics pose after the last step

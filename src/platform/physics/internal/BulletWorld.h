@@ -51,10 +51,17 @@ protected:
 /// trigger counts as awake).
 void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+/// Whether one of the two is a static trigger that code did not place in this step and the
+/// other is at rest.
+bool RestingTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
+
 /// True when a step leaves the contacts of a pair of these objects as they were, once Bullet
 /// has tested the pair: both at rest (asleep or static), or a static trigger that code did
 /// not place in this step and an object at rest.
-bool PairLeftAsItWas(const btCollisionObject& a, const btCollisionObject& b);
+inline bool PairLeftAsItWas(const btCollisionObject& a, const btCollisionObject& b) {
+    // Both at rest first: most pairs of a world whose bodies sleep, and no look at the records.
+    return (!a.isActive() && !b.isActive()) || RestingTriggerPair(a, b);
+}
 
 /// Every Bullet object one PhysicsWorld owns, in construction order.
 struct BulletParts {
