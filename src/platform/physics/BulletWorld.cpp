@@ -101,6 +101,24 @@ void BulletDynamics::updateAabbs() {
     }
 }
 
+void TouchDispatcher::Touched(btCollisionAlgorithm& algorithm) {
+    if (overflow) return;
+    scratch_.resize(0);
+    algorithm.getAllContactManifolds(scratch_);
+    if (touched.size() + static_cast<size_t>(scratch_.size()) > kMaxTouched) {
+        overflow = true;
+        return;
+    }
+    for (int i = 0; i < scratch_.size(); ++i) touched.push_back(scratch_[i]);
+}
+
+void BulletDynamics::NotePredictive(TouchDispatcher& dispatcher) const {
+    for (int i = 0; i < m_predictiveManifolds.size() && !dispatcher.overflow; ++i) {
+        if (dispatcher.touched.size() >= TouchDispatcher::kMaxTouched) dispatcher.overflow = true;
+        else dispatcher.touched.push_back(m_predictiveManifolds[i]);
+    }
+}
+
 bool BulletDynamics::IsPredictive(const btPersistentManifold* manifold) const {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         if (m_predictiveManifolds[i] == manifold) return true;
@@ -140,6 +158,7 @@ void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     if (!o0.isActive() && !o1.isActive()) return;
     if (pair.m_algorithm && RestingTriggerPair(o0, o1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (pair.m_algorithm) static_cast<TouchDispatcher&>(dispatcher).Touched(*pair.m_algorithm);
 }
 
 BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix) : dispatcher(&configuration), filter(matrix) {

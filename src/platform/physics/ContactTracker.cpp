@@ -32,9 +32,22 @@ void ForEachReceiver(Collider& collider, Body* body, Hook hook, F&& call) {
 
 } // namespace
 
-void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics) {
+void ContactTracker::Update(TouchDispatcher& dispatcher, const BulletDynamics& dynamics) {
     found_.clear();
     seen_.clear();
+    // The manifolds this step touched, when few: any other one in the same place as in the
+    // last step is that step's, as it left it, without a look at its objects.
+    dynamics.NotePredictive(dispatcher);
+    std::vector<const btPersistentManifold*>& touched = dispatcher.touched;
+    const bool knowTouched = !dispatcher.overflow;
+    if (knowTouched) std::sort(touched.begin(), touched.end());
+    const auto leftAsItWas = [&](size_t at, const btPersistentManifold* manifold) {
+        if (at >= lastSeen_.size() || lastSeen_[at].manifold != manifold) return false;
+        if (knowTouched) return !std::binary_search(touched.begin(), touched.end(), manifold);
+        const Seen& last = lastSeen_[at];
+        return last.body0 == manifold->getBody0() && last.body1 == manifold->getBody1() &&
+            PairLeftAsItWas(*manifold->getBody0(), *manifold->getBody1());
+    };
     // While the manifolds give what they gave in the last step, in the same places, found_ and
     // seen_ stay unwritten: their first entries would be the last step's. `sameFound` of the
     // last step's pairs came from those manifolds.
@@ -48,25 +61,23 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
         const auto at = static_cast<size_t>(i);
-        if (at < lastSeen_.size() && PairLeftAsItWas(*o0, *o1)) {
+        if (leftAsItWas(at, manifold)) {
             const Seen& last = lastSeen_[at];
-            if (last.manifold == manifold && last.body0 == o0 && last.body1 == o1) {
-                if (!copied) {
-                    if (last.found >= 0) ++sameFound;
-                    continue;
-                }
-                std::int64_t index = -1;
-                if (last.found >= 0) {
-                    index = static_cast<std::int64_t>(found_.size());
-                    found_.push_back(lastFound_[static_cast<size_t>(last.found)]);
-                }
-                seen_.push_back({manifold, o0, o1, index});
+            if (!copied) {
+                if (last.found >= 0) ++sameFound;
                 continue;
             }
+            std::int64_t index = -1;
+            if (last.found >= 0) {
+                index = static_cast<std::int64_t>(found_.size());
+                found_.push_back(lastFound_[static_cast<size_t>(last.found)]);
+            }
+            seen_.push_back({manifold, last.body0, last.body1, index});
+            continue;
         }
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
         if (!copied) copyLast(at);
         seen_.push_back({manifold, o0, o1, -1});
         if (manifold->getNumContacts() == 0 || dynamics.IsPredictive(manifold)) continue;

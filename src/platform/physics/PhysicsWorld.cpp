@@ -709,6 +709,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         for (Body* b : bodies_) ApplyBodySettings(*b);
     }
     Sync(dt); // also takes each dynamic body's velocity before the step
+    bullet_->dispatcher.ClearTouched();
     bullet_->world->stepSimulation(dt, 0, dt);
     WriteBack();
     // The triggers placed for this step stay marked while its contacts are read (the notices

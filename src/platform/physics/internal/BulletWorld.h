@@ -5,8 +5,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rk {
 
@@ -25,6 +27,28 @@ private:
     const std::array<std::uint32_t, 32>& matrix_;
 };
 
+/// Bullet's collision dispatcher, which also keeps the manifolds of the pairs tested in the
+/// running step (by RestingTriggerNearCallback): any manifold not among them is as the step
+/// before left it. Past kMaxTouched of them it stops keeping them (`overflow`).
+class TouchDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    static constexpr size_t kMaxTouched = 64;
+    /// Notes the manifolds of a pair just tested.
+    void Touched(btCollisionAlgorithm& algorithm);
+    /// Starts the list for the next step.
+    void ClearTouched() {
+        touched.clear();
+        overflow = false;
+    }
+
+    std::vector<const btPersistentManifold*> touched;
+    bool overflow = false;
+
+private:
+    btManifoldArray scratch_;
+};
+
 /// Bullet's discrete dynamics world with the engine's changes: angular speed capped per body
 /// after the solver and before integration, access to the step's predictive (swept) manifolds
 /// so that the notices can skip them, and a cheaper bounds update.
@@ -33,6 +57,8 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     /// True for a manifold made by swept collision detection in the last step.
     bool IsPredictive(const btPersistentManifold* manifold) const;
+    /// Notes the last step's swept manifolds as touched by it.
+    void NotePredictive(TouchDispatcher& dispatcher) const;
     /// What Bullet's updateSingleAabb does, to the same bounds and the same broadphase state,
     /// but for bounds that still lie inside the box the broadphase keeps for the object (an
     /// object at rest, or one that moved less than the broadphase's margin): then only the
@@ -69,7 +95,7 @@ struct BulletParts {
     ~BulletParts();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
+    TouchDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     LayerPairFilter filter;
