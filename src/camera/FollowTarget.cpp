@@ -62,8 +62,7 @@ void FollowTarget::OnLateFrame() {
         DestroySelf();
         return;
     }
-    // Read every frame, so the switch on the Accessibility page works in the level at once.
-    const bool rollOff = SaveSystem::Of(*this).LoadBool(SaveKeys::kCameraRollOff);
+    const bool rollOff = RollOff();
     roll = targetRigibody && !rollOff ? 5.0f * targetRigibody->Velocity().z : 0.0f;
     if (settings) roll = std::clamp(roll, -settings->MaxRoll(), settings->MaxRoll());
 
@@ -92,6 +91,19 @@ void FollowTarget::OnLateFrame() {
     const Vec3 look = targetLook ? targetLook->Position() - q : current * kForward;
     const Quat desired = LookRotation(look, kUp, current) * QuatFromEuler({0, 0, roll});
     camera.SetRotation(Nlerp(current, desired, rate));
+}
+
+bool FollowTarget::RollOff() {
+    // Looked at every frame, so the switch on the Accessibility page works in the level at once;
+    // read again only after a save, as nothing else changes it.
+    const SaveSystem save = SaveSystem::Of(*this);
+    const unsigned long revision = save.Revision();
+    if (!rollOffRead_ || revision != rollOffRevision_) {
+        rollOff_ = save.LoadBool(SaveKeys::kCameraRollOff);
+        rollOffRevision_ = revision;
+        rollOffRead_ = true;
+    }
+    return rollOff_;
 }
 
 Vec3 FollowTarget::UnobstructedPosition() const {

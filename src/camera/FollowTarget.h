@@ -54,6 +54,8 @@ private:
     /// between them (unchanged when nothing is in the way or the pull-in is off); after a
     /// pull-in the camera goes back out by `easeOut` of the remaining way per update.
     Vec3 PulledIn(Vec3 place, float easeOut);
+    /// Whether the player turned the camera's roll off, as saved now.
+    bool RollOff();
 
     float speedBoost_ = 1;
     bool cutPending_ = false;
@@ -62,6 +64,9 @@ private:
     Vec3 shownPlace_{0, 0, 0}; ///< where the last update put the camera
     bool pulled_ = false; ///< the last update pulled the camera in
     float pulledDistance_ = 0; ///< the camera's distance from the look target then
+    bool rollOff_ = false; ///< the saved roll switch as last read
+    bool rollOffRead_ = false; ///< it was read at store revision `rollOffRevision_`
+    unsigned long rollOffRevision_ = 0;
 };
 
 /// The rotation whose forward axis is `forward` and whose up axis leans toward `up`; the

@@ -14,6 +14,8 @@ void SaveSystem::SaveBool(std::string_view name, bool data) const { store_->SetI
 
 bool SaveSystem::LoadBool(std::string_view name) const { return store_->GetInt(name) == 1; }
 
+unsigned long SaveSystem::Revision() const { return store_->Writes(); }
+
 void SaveSystem::SaveInt(std::string_view name, int data) const { store_->SetInt(name, data); }
 
 int SaveSystem::LoadInt(std::string_view name) const { return store_->GetInt(name); }

@@ -61,6 +61,9 @@ public:
 
     /// True when the key holds a value of any type (keys whose absence means a default).
     bool HasKey(std::string_view name) const;
+    /// Goes up with every save to the store: a value loaded earlier is still the saved one
+    /// while it stays the same (what a component that reads a setting every frame keeps).
+    unsigned long Revision() const;
 
     /// The store's current trouble; an empty message while every save reaches the file.
     SaveTrouble Trouble() const;

@@ -104,6 +104,22 @@ TEST(FollowTarget, TheRollSwitchedOffOnTheAccessibilityPageKeepsTheCameraLevel) 
     EXPECT_NEAR(rig.camera->Right().y, 0, 1e-4);
 }
 
+TEST(FollowTarget, TheRollSwitchTakesEffectInTheNextFrameEitherWay) {
+    CameraRig rig({0, 0, 10}, {0, 0, 2});
+    const SaveSystem save(rig.physics.Test().GetEngine().Prefs());
+    rig.physics.Step();
+    EXPECT_NEAR(rig.follow->roll, 10, 1e-3);
+    save.SaveBool(SaveKeys::kCameraRollOff, true);
+    rig.physics.Step();
+    EXPECT_EQ(rig.follow->roll, 0);
+    save.SaveInt("SomethingElse", 3);
+    rig.physics.Step();
+    EXPECT_EQ(rig.follow->roll, 0);
+    save.SaveBool(SaveKeys::kCameraRollOff, false);
+    rig.physics.Step();
+    EXPECT_NEAR(rig.follow->roll, 10, 1e-3);
+}
+
 TEST(FollowTarget, RollStopsAtTheSettingsCap) {
     struct Case {
         const char* name;

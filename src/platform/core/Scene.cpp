@@ -89,6 +89,7 @@ SceneObject* Scene::FindObject(std::string_view path) const {
 }
 
 SceneSystem& Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
+    systemLookups_.clear();
     systems_.push_back(std::move(system));
     return *systems_.back();
 }

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rk {
@@ -115,12 +116,18 @@ public:
         return out;
     }
 
-    /// The engine system of type T of this scene, or nullptr.
+    /// The engine system of type T of this scene, or nullptr. Each type's answer is kept until
+    /// a system is added (components ask every frame).
     template <class T>
     T* GetSystem() const {
+        const std::type_index type(typeid(T));
+        for (const auto& [known, system] : systemLookups_)
+            if (known == type) return static_cast<T*>(system);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        systemLookups_.emplace_back(type, found);
+        return found;
     }
     SceneSystem& AddSystem(std::unique_ptr<SceneSystem> system);
 
@@ -225,6 +232,7 @@ private:
     Random* random_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    mutable std::vector<std::pair<std::type_index, void*>> systemLookups_; ///< GetSystem's answers
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<ClassRegistry> registries_; ///< in order of each class's first component
     std::unordered_map<std::type_index, size_t> registryIndex_; ///< concrete class -> its registry

@@ -145,15 +145,17 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
+    // The layer, the version and the parent side by side: the physics step reads them of
+    // every object with a body or collider.
     int layer_ = 0;
+    std::uint32_t transformVersion_ = 0;
+    SceneObject* parent_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1, 1, 1};
-    std::uint32_t transformVersion_ = 0;
-    SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

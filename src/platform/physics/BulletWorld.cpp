@@ -38,6 +38,87 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
     return a && b && Allowed(*a, *b);
 }
 
+namespace {
+
+// The broadphase's stage lists, as it keeps them.
+void StageListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+void StageListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+} // namespace
+
+void BulletDynamics::UpdateBounds(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    // A proxy in the fixed set moves to the moving one: Bullet's own path.
+    if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+        updateSingleAabb(&object);
+        return;
+    }
+    // The bounds as updateSingleAabb works them out.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject()) {
+        btVector3 lo2, hi2;
+        object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), lo2, hi2);
+        lo2 -= threshold;
+        hi2 += threshold;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    const bool sane = object.isStaticObject() || (hi - lo).length2() < btScalar(1e12);
+    if (!sane || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+        updateSingleAabb(&object);
+        return;
+    }
+    // btDbvtBroadphase::setAabb for bounds inside the proxy's box: no tree update and no pair
+    // search, the bounds kept and the proxy moved to the front of the current stage.
+    ++broadphase->m_updates_call;
+    StageListRemove(proxy, broadphase->m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = broadphase->m_stageCurrent;
+    StageListAppend(proxy, broadphase->m_stageRoots[broadphase->m_stageCurrent]);
+}
+
+void BulletDynamics::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || object->isActive()) UpdateBounds(*object);
+    }
+}
+
+void TouchDispatcher::Touched(btCollisionAlgorithm& algorithm) {
+    if (overflow) return;
+    scratch_.resize(0);
+    algorithm.getAllContactManifolds(scratch_);
+    if (touched.size() + static_cast<size_t>(scratch_.size()) > kMaxTouched) {
+        overflow = true;
+        return;
+    }
+    for (int i = 0; i < scratch_.size(); ++i) touched.push_back(scratch_[i]);
+}
+
+void BulletDynamics::NotePredictive(TouchDispatcher& dispatcher) const {
+    for (int i = 0; i < m_predictiveManifolds.size() && !dispatcher.overflow; ++i) {
+        if (dispatcher.touched.size() >= TouchDispatcher::kMaxTouched) dispatcher.overflow = true;
+        else dispatcher.touched.push_back(m_predictiveManifolds[i]);
+    }
+}
+
 bool BulletDynamics::IsPredictive(const btPersistentManifold* manifold) const {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         if (m_predictiveManifolds[i] == manifold) return true;
@@ -58,17 +139,26 @@ void BulletDynamics::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
+namespace {
+
+bool RestingTrigger(const btCollisionObject& trigger, const btCollisionObject& other) {
+    if (other.isActive()) return false;
+    const auto* record = static_cast<const WorldObject*>(trigger.getUserPointer());
+    return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed;
+}
+
+} // namespace
+
+bool RestingTriggerPair(const btCollisionObject& a, const btCollisionObject& b) { return RestingTrigger(a, b) || RestingTrigger(b, a); }
+
 void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (pair.m_algorithm) {
-        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const auto resting = [](const btCollisionObject* trigger, const btCollisionObject* other) {
-            const auto* record = static_cast<const WorldObject*>(trigger->getUserPointer());
-            return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed && !other->isActive();
-        };
-        if (resting(o0, o1) || resting(o1, o0)) return;
-    }
+    const auto& o0 = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& o1 = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Bullet's own test skips a pair of two objects at rest; a new pair is always tested.
+    if (!o0.isActive() && !o1.isActive()) return;
+    if (pair.m_algorithm && RestingTriggerPair(o0, o1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (pair.m_algorithm) static_cast<TouchDispatcher&>(dispatcher).Touched(*pair.m_algorithm);
 }
 
 BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix) : dispatcher(&configuration), filter(matrix) {

@@ -32,27 +32,53 @@ void ForEachReceiver(Collider& collider, Body* body, Hook hook, F&& call) {
 
 } // namespace
 
-void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics) {
+void ContactTracker::Update(TouchDispatcher& dispatcher, const BulletDynamics& dynamics) {
     found_.clear();
     seen_.clear();
+    // The manifolds this step touched, when few: any other one in the same place as in the
+    // last step is that step's, as it left it, without a look at its objects.
+    dynamics.NotePredictive(dispatcher);
+    std::vector<const btPersistentManifold*>& touched = dispatcher.touched;
+    const bool knowTouched = !dispatcher.overflow;
+    if (knowTouched) std::sort(touched.begin(), touched.end());
+    const auto leftAsItWas = [&](size_t at, const btPersistentManifold* manifold) {
+        if (at >= lastSeen_.size() || lastSeen_[at].manifold != manifold) return false;
+        if (knowTouched) return !std::binary_search(touched.begin(), touched.end(), manifold);
+        const Seen& last = lastSeen_[at];
+        return last.body0 == manifold->getBody0() && last.body1 == manifold->getBody1() &&
+            PairLeftAsItWas(*manifold->getBody0(), *manifold->getBody1());
+    };
+    // While the manifolds give what they gave in the last step, in the same places, found_ and
+    // seen_ stay unwritten: their first entries would be the last step's. `sameFound` of the
+    // last step's pairs came from those manifolds.
+    bool copied = false;
+    size_t sameFound = 0;
+    const auto copyLast = [&](size_t manifolds) {
+        seen_.assign(lastSeen_.begin(), lastSeen_.begin() + static_cast<std::ptrdiff_t>(manifolds));
+        found_.assign(lastFound_.begin(), lastFound_.begin() + static_cast<std::ptrdiff_t>(sameFound));
+        copied = true;
+    };
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
         const auto at = static_cast<size_t>(i);
-        if (at < lastSeen_.size() && !o0->isActive() && !o1->isActive()) {
+        if (leftAsItWas(at, manifold)) {
             const Seen& last = lastSeen_[at];
-            if (last.manifold == manifold && last.body0 == o0 && last.body1 == o1) {
-                std::int64_t index = -1;
-                if (last.found >= 0) {
-                    index = static_cast<std::int64_t>(found_.size());
-                    found_.push_back(lastFound_[static_cast<size_t>(last.found)]);
-                }
-                seen_.push_back({manifold, o0, o1, index});
+            if (!copied) {
+                if (last.found >= 0) ++sameFound;
                 continue;
             }
+            std::int64_t index = -1;
+            if (last.found >= 0) {
+                index = static_cast<std::int64_t>(found_.size());
+                found_.push_back(lastFound_[static_cast<size_t>(last.found)]);
+            }
+            seen_.push_back({manifold, last.body0, last.body1, index});
+            continue;
         }
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        if (!copied) copyLast(at);
         seen_.push_back({manifold, o0, o1, -1});
         if (manifold->getNumContacts() == 0 || dynamics.IsPredictive(manifold)) continue;
         const auto* r0 = static_cast<const WorldObject*>(o0->getUserPointer());
@@ -69,6 +95,11 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, const BulletDynam
         seen_.back().found = static_cast<std::int64_t>(found_.size());
         found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1, firstIsA ? c1 : c0,
                           manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
+    }
+    if (!copied) {
+        // Every manifold as in the last step: the same pairs, unless manifolds went away.
+        if (static_cast<size_t>(count) == lastSeen_.size() && live_.size() == lastDistinct_) return;
+        copyLast(static_cast<size_t>(count));
     }
     lastSeen_.swap(seen_);
     // The same pairs in the same order as last step, and the live set as that step left it:

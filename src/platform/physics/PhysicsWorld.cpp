@@ -162,6 +162,7 @@ void PhysicsWorld::AddBody(Body& body) {
     st.record.body = &body;
     st.record.layer = owner.Layer();
     st.record.dynamic = !body.isKinematic;
+    st.owner = &owner;
     st.empty = std::make_unique<btEmptyShape>();
     const Pose pose = ObjectPose(owner);
     st.previous = st.current = st.written = pose;
@@ -174,6 +175,7 @@ void PhysicsWorld::AddBody(Body& body) {
     st.rigidBody->setUserPointer(&st.record);
     st.listIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
+    states_.push_back(&st);
 
     // Colliders of the object and its children that now move with this body.
     std::vector<Collider*> joining;
@@ -211,8 +213,10 @@ void PhysicsWorld::RemoveBody(Body& body, bool notify) {
     }
     Body* last = bodies_.back();
     bodies_[static_cast<size_t>(st.listIndex)] = last;
+    states_[static_cast<size_t>(st.listIndex)] = last->state_.get();
     last->state_->listIndex = st.listIndex;
     bodies_.pop_back();
+    states_.pop_back();
     body.state_.reset();
     body.world_ = nullptr;
     if (!notify || tearingDown_) return;
@@ -352,7 +356,7 @@ void PhysicsWorld::UpdateBodyTriggers(Body& body) {
         if (!object) continue;
         object->setWorldTransform(t * c->state_->localToBody);
         object->setInterpolationWorldTransform(object->getWorldTransform());
-        if (object->getBroadphaseHandle()) bullet_->world->updateSingleAabb(object);
+        if (object->getBroadphaseHandle()) bullet_->world->UpdateBounds(*object);
     }
 }
 
@@ -367,7 +371,7 @@ void PhysicsWorld::PlaceBody(Body& body, const Pose& pose) {
     body.Owner().SetPositionAndRotation(pose.position, pose.rotation);
     st.stamp = ChainStamp(body.Owner());
     rb.activate(true);
-    if (rb.getBroadphaseHandle()) bullet_->world->updateSingleAabb(&rb);
+    if (rb.getBroadphaseHandle()) bullet_->world->UpdateBounds(rb);
     UpdateBodyTriggers(body);
 }
 
@@ -496,7 +500,10 @@ void PhysicsWorld::DestroyStatic(Collider& collider) {
         else bullet_->world->removeCollisionObject(st.object.get());
         st.object.reset();
     }
-    if (st.record.placed) std::erase(placedTriggers_, &collider);
+    if (st.record.placed) {
+        std::erase(placedTriggers_, &collider);
+        std::erase(stepPlaced_, &collider);
+    }
     if (st.listIndex >= 0) {
         Collider* last = statics_.back();
         statics_[static_cast<size_t>(st.listIndex)] = last;
@@ -558,15 +565,16 @@ void PhysicsWorld::ApplyCodeMove(Body& body) {
     rb.setInterpolationWorldTransform(t);
     st.currentTransform = t;
     rb.activate(true);
-    if (rb.getBroadphaseHandle()) bullet_->world->updateSingleAabb(&rb);
+    if (rb.getBroadphaseHandle()) bullet_->world->UpdateBounds(rb);
     UpdateBodyTriggers(body);
 }
 
-void PhysicsWorld::SyncBody(Body& body, float dt) {
-    BodyState& st = *body.state_;
-    SceneObject& owner = body.Owner();
+void PhysicsWorld::SyncBody(size_t index, float dt) {
+    // The body itself is read only when its object moved.
+    BodyState& st = *states_[index];
+    SceneObject& owner = *st.owner;
     if (owner.Layer() != st.record.layer) {
-        rebuildBodies_.push_back(&body);
+        rebuildBodies_.push_back(bodies_[index]);
         return;
     }
     if (st.ownObjects > 0) {
@@ -574,23 +582,25 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
             if (c->state_->object && c->Owner().Layer() != c->state_->record.layer) rebuildColliders_.push_back(c);
     }
     const std::uint64_t stamp = ChainStamp(owner);
-    if (body.isKinematic) {
+    if (!st.record.dynamic) {
         if (stamp == st.stamp) {
             st.kinematicVelocity = {0, 0, 0};
             st.previous = st.current;
             return;
         }
+        Body& body = *bodies_[index];
         const Pose target = ObjectPose(owner);
         MoveKinematic(*st.rigidBody, st.current, target, body.kinematicMotion, dt);
         st.kinematicVelocity = (target.position - st.current.position) / dt;
         st.previous = st.current;
         st.current = st.written = target;
         st.stamp = stamp;
-        if (st.rigidBody->getBroadphaseHandle()) bullet_->world->updateSingleAabb(st.rigidBody.get());
+        if (st.rigidBody->getBroadphaseHandle()) bullet_->world->UpdateBounds(*st.rigidBody);
         UpdateBodyTriggers(body);
         return;
     }
-    if (stamp != st.stamp) ApplyCodeMove(body);
+    if (stamp != st.stamp) ApplyCodeMove(*bodies_[index]);
+    st.preStepVelocity = st.stillAsleep ? Vec3{0, 0, 0} : ToVec3(st.rigidBody->getLinearVelocity());
 }
 
 void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
@@ -634,7 +644,7 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
         MoveKinematic(object, st.pose, target, collider.kinematicMotion, dt);
     }
     st.pose = target;
-    bullet_->world->updateSingleAabb(&object);
+    bullet_->world->UpdateBounds(object);
 }
 
 void PhysicsWorld::Placed(Collider& trigger) {
@@ -656,27 +666,39 @@ void PhysicsWorld::RebuildPending() {
 }
 
 void PhysicsWorld::Sync(float dt) {
-    for (Body* b : bodies_) SyncBody(*b, dt);
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(i, dt);
     for (Collider* c : statics_) SyncStatic(*c, dt);
+    if (rebuildBodies_.empty() && rebuildColliders_.empty()) return;
     RebuildPending();
+    // The rebuilds' notices ran handlers, which may have set velocities.
+    for (Body* b : bodies_) {
+        if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
+    }
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Body* b : bodies_) {
-        if (b->isKinematic) continue;
-        BodyState& st = *b->state_;
-        st.previous = st.current;
+    for (size_t i = 0; i < states_.size(); ++i) {
+        BodyState& st = *states_[i];
+        if (!st.record.dynamic) continue;
         // Asleep: Bullet did not move it.
-        if (!st.rigidBody->isActive()) continue;
+        const int activation = st.rigidBody->getActivationState();
+        st.stillAsleep = activation == ISLAND_SLEEPING;
+        if (!st.rigidBody->isActive()) {
+            if (!st.settled) st.previous = st.current;
+            st.settled = true;
+            continue;
+        }
+        st.previous = st.current;
         const btTransform& t = st.rigidBody->getWorldTransform();
         if (t.getOrigin() == st.currentTransform.getOrigin() && t.getBasis() == st.currentTransform.getBasis()) continue;
         st.currentTransform = t;
         st.current = FromBt(t);
-        SceneObject& owner = b->Owner();
+        st.settled = false;
+        SceneObject& owner = *st.owner;
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
         st.written = st.current;
         st.stamp = ChainStamp(owner);
-        UpdateBodyTriggers(*b);
+        UpdateBodyTriggers(*bodies_[i]);
     }
 }
 
@@ -686,15 +708,16 @@ void PhysicsWorld::PhysicsStep(float dt) {
         lastDt_ = dt;
         for (Body* b : bodies_) ApplyBodySettings(*b);
     }
-    Sync(dt);
-    for (Body* b : bodies_) {
-        if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
-    }
+    Sync(dt); // also takes each dynamic body's velocity before the step
+    bullet_->dispatcher.ClearTouched();
     bullet_->world->stepSimulation(dt, 0, dt);
-    for (Collider* c : placedTriggers_) c->state_->record.placed = false;
-    placedTriggers_.clear();
     WriteBack();
+    // The triggers placed for this step stay marked while its contacts are read (the notices
+    // skip what the step left as it was); those placed meanwhile are for the next step.
+    stepPlaced_.swap(placedTriggers_);
     contacts_->Update(bullet_->dispatcher, *bullet_->world);
+    for (Collider* c : stepPlaced_) c->state_->record.placed = false;
+    stepPlaced_.clear();
 }
 
 void PhysicsWorld::AfterPhysicsSteps() {

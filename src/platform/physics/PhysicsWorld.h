@@ -18,6 +18,7 @@ namespace rk {
 class Body;
 class Collider;
 class ContactTracker;
+struct BodyState;
 struct BulletParts;
 struct Pose;
 
@@ -117,7 +118,7 @@ private:
     void BuildBodyShape(Body& body);
     void UpdateBodyTriggers(Body& body);
     void Sync(float dt);
-    void SyncBody(Body& body, float dt);
+    void SyncBody(size_t index, float dt);
     void ApplyCodeMove(Body& body);
     void SyncStatic(Collider& collider, float dt);
     void Placed(Collider& trigger);
@@ -137,10 +138,12 @@ private:
     std::unique_ptr<BulletParts> bullet_;
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Body*> bodies_;
+    std::vector<BodyState*> states_; ///< bodies_[i]'s state
     std::vector<Collider*> statics_;
     std::vector<Body*> rebuildBodies_;
     std::vector<Collider*> rebuildColliders_;
     std::vector<Collider*> placedTriggers_; ///< static triggers placed since the last step
+    std::vector<Collider*> stepPlaced_; ///< those placed for the running step
     size_t colliderCount_ = 0;
     std::uint32_t nextId_ = 0;
     float lastDt_ = 0.02f;

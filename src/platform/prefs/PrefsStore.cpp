@@ -295,6 +295,7 @@ struct PrefsStore::Impl {
     std::string trouble;
     unsigned troubleChanges = 0;
     unsigned troubleTold = 0;
+    unsigned long writes = 0;
     std::chrono::steady_clock::time_point nextRetry{};
     /// The file's values as read without locks or journal while the file could not be opened,
     /// so the game starts from the player's progress and not from zero; never written back.
@@ -421,6 +422,7 @@ struct PrefsStore::Impl {
     }
 
     void Put(std::string_view key, Unsaved value) {
+        ++writes;
         if (path.empty() && !db) {
             Keep(key, std::move(value));
             return;
@@ -578,6 +580,8 @@ unsigned PrefsStore::TroubleChanges() const { return impl_->troubleChanges; }
 unsigned PrefsStore::TroubleToldChanges() const { return impl_->troubleTold; }
 
 void PrefsStore::SetTroubleToldChanges(unsigned changes) { impl_->troubleTold = changes; }
+
+unsigned long PrefsStore::Writes() const { return impl_->writes; }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
     Unsaved v;

@@ -47,6 +47,9 @@ public:
     std::string GetString(std::string_view key) const;
     /// True when the key holds a value of any type.
     bool HasKey(std::string_view key) const;
+    /// How many values were stored through this store; goes up with every Set call, so a value
+    /// read from it stays the stored one while the count stays the same.
+    unsigned long Writes() const;
 
     /// Writes out the values kept after failed writes, at most once a second of real time;
     /// costs nothing when none are kept. The engine calls it every frame.

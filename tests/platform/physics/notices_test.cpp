@@ -187,6 +187,43 @@ TEST(Notices, SleepingBodyStaysInsideItsTriggerAndOnItsFloor) {
     EXPECT_EQ(zoneLog.Sequence(), "enter:Box");
 }
 
+// A ball rolled into a box asleep on the floor: the box's one begin notice carries the ball's
+// approach velocity (the box had none), in a quiet world and in one where many other bodies stay
+// awake (so that the step touches more manifolds than it keeps track of).
+TEST(Notices, ABallRolledIntoASleepingBoxIsOneContactAtTheBallsSpeed) {
+    for (const int awake : {0, 80}) {
+        SCOPED_TRACE(awake);
+        PhysicsScene s;
+        s.Floor(0);
+        for (int i = 0; i < awake; ++i) {
+            SceneObject& crate = s.Create("Crate");
+            crate.SetPosition({-15.0f + 1.5f * static_cast<float>(i % 20), 0.5f, 8.0f + 1.5f * static_cast<float>(i / 20)});
+            crate.AddComponent<Body>().SetSleepingAllowed(false);
+            crate.AddComponent<BoxCollider>();
+        }
+        SceneObject& box = s.Create("Box");
+        box.SetPosition({3, 0.5f, 0});
+        Body& boxBody = box.AddComponent<Body>();
+        box.AddComponent<BoxCollider>();
+        auto& boxLog = box.AddComponent<NoticeRecorder>();
+        s.Advance(6);
+        ASSERT_TRUE(boxBody.IsSleeping());
+        SceneObject& ball = s.Ball({0, 0.5f, 0});
+        auto& ballLog = ball.AddComponent<NoticeRecorder>();
+        ball.AddComponent<Conveyor>().speed = 3;
+        s.Step(60);
+        EXPECT_EQ(boxLog.Count("contact", "Ball"), 1);
+        EXPECT_EQ(ballLog.Count("contact", "Box"), 1);
+        const NoticeRecorder::Entry* hit = nullptr;
+        for (const auto& e : boxLog.entries)
+            if (e.kind == "contact" && e.other == "Ball") hit = &e;
+        ASSERT_NE(hit, nullptr);
+        // The box's velocity minus the ball's: the ball came along +x at 3.
+        EXPECT_NEAR(hit->relativeVelocity.x, -3, 0.05f);
+        EXPECT_FALSE(boxBody.IsSleeping());
+    }
+}
+
 TEST(Notices, StaticTriggersPlacedAroundOrOffASleepingBodyAreNoticed) {
     // Where the trigger starts (before the box falls asleep) and where code puts it after.
     struct Case {

@@ -181,6 +181,8 @@ TEST_F(PrefsStoreTest, LatestWriteDecidesTheTypeOfAKey) {
             auto store = inMemory ? PrefsStore::InMemory() : PrefsStore::Open(File());
             for (const Value& v : c.writes) Set(*store, "Key", v);
             ExpectHolds(*store, "Key", c.writes.back());
+            // Each write counts once; reads count nothing.
+            EXPECT_EQ(store->Writes(), c.writes.size());
             if (!inMemory) {
                 store.reset();
                 ExpectHolds(*PrefsStore::Open(File()), "Key", c.writes.back());

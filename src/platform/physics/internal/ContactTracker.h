@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-class btCollisionDispatcher;
 class btPersistentManifold;
 
 namespace rk {
 
 class BulletDynamics;
+class TouchDispatcher;
 class Collider;
 class PhysicsWorld;
 
@@ -36,7 +36,7 @@ public:
 
     /// After a step: collects the touching pairs, compares them with the live ones, and raises
     /// the notices (leaves and ends first, then enters and begins).
-    void Update(btCollisionDispatcher& dispatcher, const BulletDynamics& dynamics);
+    void Update(TouchDispatcher& dispatcher, const BulletDynamics& dynamics);
     /// Takes every live pair of the collider with this id out of the live set; the announced
     /// ones are appended to `ended`, their velocity difference taken now.
     void TakePairsOf(std::uint32_t colliderId, std::vector<Pair>& ended);
@@ -55,9 +55,9 @@ private:
         bool trigger;
         bool aIsBody0; ///< whether a is the manifold's first object
     };
-    /// What a manifold gave in the last step, in the dispatcher's order: a manifold between two
-    /// objects that are both at rest (asleep or static) is not touched by Bullet, so it gives
-    /// the same again without a look at its colliders.
+    /// What a manifold gave in the last step, in the dispatcher's order: a manifold of a pair
+    /// that the step left as it was (both objects at rest, or a resting static trigger and an
+    /// object at rest: PairLeftAsItWas) gives the same again without a look at its colliders.
     struct Seen {
         const btPersistentManifold* manifold;
         const void* body0;

@@ -15,15 +15,17 @@ class Collider;
 struct WorldObject {
     enum class Kind : std::uint8_t { StaticSolid, StaticTrigger, BodySolid, BodyTrigger };
 
+    // The small fields first: the step reads them of every body.
     Kind kind = Kind::StaticSolid;
+    bool dynamic = false; ///< moves by the simulation (a non-kinematic Body)
+    /// A static trigger that code placed (made or moved) for the coming or running step;
+    /// cleared once that step's contacts are read. One that was not is where the step before
+    /// left it.
+    bool placed = false;
+    int layer = 0;
     Body* body = nullptr; ///< the Body it moves with (Body kinds)
     Collider* collider = nullptr; ///< the one collider it stands for; nullptr for a compound
     std::vector<Collider*> children; ///< compound child index -> collider
-    int layer = 0;
-    bool dynamic = false; ///< moves by the simulation (a non-kinematic Body)
-    /// A static trigger that code placed (made or moved) since the last step; cleared after
-    /// each step. A trigger that was not is where the step before left it.
-    bool placed = false;
 
     bool IsTrigger() const { return kind == Kind::StaticTrigger || kind == Kind::BodyTrigger; }
     bool Empty() const { return !collider && children.empty(); }
