@@ -6,6 +6,8 @@
 #include "platform/data/FieldCodecs.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 
 namespace rk {
 
@@ -100,10 +102,18 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::LoadSceneAsync(std::string_view nam
 }
 
 std::optional<std::string> SceneLoader::Switch(Request& request) {
+    const auto start = std::chrono::steady_clock::now();
     SceneBuild& build = *request.build;
     build.Finish();
     if (build.Error()) return build.Error();
     host_.ReplaceScene(host_.MakeScene(build.SceneName(), request.index), build.TakeRoots());
+    // One line per scene, naming the first frame that runs it: a frame-time log (the windowed
+    // session benchmark) tells from it which slow frames a load caused.
+    char line[160];
+    std::snprintf(line, sizeof line, "scene %s from frame %llu (switched in %.1f ms)", build.SceneName().c_str(),
+                  static_cast<unsigned long long>(host_.FramesBegun() + 1),
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    Log::Info(line);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/scenes/SceneBuild.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ public:
     virtual std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) = 0;
     virtual void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) = 0;
     virtual Scene& ActiveScene() = 0;
+    /// Frames begun so far (the frame whose end switches a scene).
+    virtual std::uint64_t FramesBegun() const = 0;
 };
 
 /// An asynchronous load in progress: its progress (0..1, as the loader reports it, readable

@@ -29,10 +29,14 @@ TEST(SceneLoading, DirectLoadSwitchesAtTheNextFrame) {
         for (Recorder* r : t.GetScene().FindAll<Recorder>(FindInactive::Yes)) r->recordFrames = false;
         t.Step();
         lines.clear();
+        LogCapture log;
         c.load(t.GetEngine().Scenes());
         EXPECT_EQ(t.GetScene().Name(), "Lifecycle"); // nothing changes within the frame
         t.Step();
         EXPECT_EQ(t.GetScene().Name(), c.expected);
+        // The log names the first frame of the new scene: the third of the run.
+        EXPECT_TRUE(log.Contains("scene " + c.expected + " from frame 3 (switched in "))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
         EXPECT_EQ(t.GetScene().BuildIndex(), t.GetEngine().Scenes().IndexOf(c.expected));
         EXPECT_NE(t.GetScene().FindObject("/" + c.expected), nullptr);
         // The whole old scene went: every enabled component was disabled, every created one destroyed.
