@@ -118,9 +118,23 @@ std::optional<std::string> SceneLoader::Switch(Request& request) {
 }
 
 std::optional<std::string> SceneLoader::LoadNow(std::string_view nameOrIndex) {
+    BuiltScene built;
+    if (auto error = Build(nameOrIndex, built)) return error;
+    return SwitchTo(built);
+}
+
+std::optional<std::string> SceneLoader::Build(std::string_view nameOrIndex, BuiltScene& out) {
     int index = -1;
     if (auto error = Resolve(nameOrIndex, index)) return error;
-    Request request{index, std::make_unique<SceneBuild>(library_, names_[static_cast<size_t>(index)]), nullptr};
+    out.index = index;
+    out.build = std::make_unique<SceneBuild>(library_, names_[static_cast<size_t>(index)]);
+    out.build->Finish();
+    return std::nullopt;
+}
+
+std::optional<std::string> SceneLoader::SwitchTo(BuiltScene& built) {
+    if (!built.build) return "no scene was built";
+    Request request{built.index, std::move(built.build), nullptr};
     return Switch(request);
 }
 
