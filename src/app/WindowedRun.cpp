@@ -15,6 +15,7 @@
 #include "settings_ui/DisplayPage.h"
 
 #include <chrono>
+#include <exception>
 #include <iomanip>
 #include <iostream>
 #include <thread>
@@ -118,8 +119,24 @@ int RunWindowed(const AppOptions& options) {
             settings.height = saved.height;
             settings.fullscreen = saved.fullscreen;
         }
+        // The first scene's objects are built on a helper thread while the window and its GL
+        // context open (the two share nothing: the build reads only the content library); the
+        // switch to it waits for the modules, as a load does.
+        SceneLoader& scenes = engine.Scenes();
+        SceneLoader::BuiltScene first;
+        std::optional<std::string> buildError;
+        std::exception_ptr buildFailure;
+        std::thread builder([&] {
+            try {
+                buildError = scenes.Build(options.scene, first);
+            } catch (...) {
+                buildFailure = std::current_exception();
+            }
+        });
         std::string error;
         std::unique_ptr<Window> window = Window::Create(settings, error);
+        builder.join();
+        if (buildFailure) std::rethrow_exception(buildFailure);
         if (!window) {
             std::cerr << "rollkey: cannot open a window (" << error << "); run `rollkey --headless` to play without one\n";
             return 1;
@@ -140,8 +157,9 @@ int RunWindowed(const AppOptions& options) {
                 return 2;
             }
         }
-        if (auto loadError = engine.Scenes().LoadNow(options.scene)) {
-            std::cerr << *loadError << "\n";
+        if (!buildError) buildError = scenes.SwitchTo(first);
+        if (buildError) {
+            std::cerr << *buildError << "\n";
             return 2;
         }
         if (!options.inputFile.empty()) {

@@ -91,6 +91,7 @@ public:
     /// services and systems, and replaces the active one.
     std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) override;
     void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) override;
+    std::uint64_t FramesBegun() const override { return time_.FrameCount(); }
 
 private:
     EngineConfig config_;

@@ -99,8 +99,12 @@ Rgba ProceduralTexture::Sample(Vec2 uv) const {
 
 void ProceduralTexture::Generate(int size, std::vector<std::uint8_t>& rgba) const {
     rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    GenerateRows(size, 0, size, rgba.data());
+}
+
+void ProceduralTexture::GenerateRows(int size, int firstRow, int endRow, std::uint8_t* rgba) const {
     const auto toByte = [](float x) { return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
-    for (int y = 0; y < size; ++y)
+    for (int y = firstRow; y < endRow; ++y)
         for (int x = 0; x < size; ++x) {
             const Rgba c = Sample(
                 {(static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)});

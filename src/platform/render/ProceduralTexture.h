@@ -29,6 +29,9 @@ struct ProceduralTexture {
     Rgba Sample(Vec2 uv) const;
     /// `size` × `size` RGBA pixels, 8 bits per channel, row 0 at v = 0.
     void Generate(int size, std::vector<std::uint8_t>& rgba) const;
+    /// Rows `firstRow` up to (not including) `endRow` of the same pixels, into `rgba`, which
+    /// holds the whole `size` × `size` picture (so several threads may each make a band).
+    void GenerateRows(int size, int firstRow, int endRow, std::uint8_t* rgba) const;
 
     bool operator==(const ProceduralTexture&) const = default;
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace rk {
 
@@ -10,16 +11,58 @@ TextureCache::~TextureCache() {
     for (auto& [texture, id] : textures_) glDeleteTextures(1, &id);
 }
 
+namespace {
+
+/// Makes `texture`'s pixels in bands of rows on a few threads (each band is independent).
+void GenerateInBands(const ProceduralTexture& texture, int size, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    const int bands = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(bands - 1));
+    const auto band = [&](int i) { texture.GenerateRows(size, size * i / bands, size * (i + 1) / bands, rgba.data()); };
+    for (int i = 1; i < bands; ++i) helpers.emplace_back(band, i);
+    band(0);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+/// The next smaller level of a square RGBA picture: each pixel the rounded mean of four.
+void HalveInto(const std::vector<std::uint8_t>& from, int size, std::vector<std::uint8_t>& to) {
+    const int half = size / 2;
+    to.resize(static_cast<size_t>(half) * static_cast<size_t>(half) * 4);
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(
+            from[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                to[(static_cast<size_t>(y) * static_cast<size_t>(half) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+}
+
+} // namespace
+
 unsigned TextureCache::Get(const ProceduralTexture& texture) {
     if (texture.pattern == TexturePattern::None) return 0;
     for (const auto& [known, id] : textures_)
         if (known == texture) return id;
-    texture.Generate(kSize, scratch_);
+    GenerateInBands(texture, kSize, scratch_);
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: a software GL draws them
+    // with a shader of its own, compiled on the first texture of a run (a slow first frame).
+    int level = 0;
+    for (int size = kSize; size > 1; size /= 2) {
+        HalveInto(scratch_, size, mip_);
+        scratch_.swap(mip_);
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, size / 2, size / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

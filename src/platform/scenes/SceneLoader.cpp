@@ -6,6 +6,8 @@
 #include "platform/data/FieldCodecs.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -104,6 +106,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::LoadSceneAsync(std::string_view nam
 }
 
 std::optional<std::string> SceneLoader::Switch(Request& request) {
+    const auto start = std::chrono::steady_clock::now();
     SceneBuild& build = *request.build;
     build.Finish();
     if (build.Error()) return build.Error();
@@ -113,13 +116,34 @@ std::optional<std::string> SceneLoader::Switch(Request& request) {
     // staying free inside the C library's heap for the rest of the run.
     malloc_trim(0);
 #endif
+    // One line per scene, naming the first frame that runs it: a frame-time log (the windowed
+    // session benchmark) tells from it which slow frames a load caused.
+    char line[160];
+    std::snprintf(line, sizeof line, "scene %s from frame %llu (switched in %.1f ms)", build.SceneName().c_str(),
+                  static_cast<unsigned long long>(host_.FramesBegun() + 1),
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    Log::Info(line);
     return std::nullopt;
 }
 
 std::optional<std::string> SceneLoader::LoadNow(std::string_view nameOrIndex) {
+    BuiltScene built;
+    if (auto error = Build(nameOrIndex, built)) return error;
+    return SwitchTo(built);
+}
+
+std::optional<std::string> SceneLoader::Build(std::string_view nameOrIndex, BuiltScene& out) {
     int index = -1;
     if (auto error = Resolve(nameOrIndex, index)) return error;
-    Request request{index, std::make_unique<SceneBuild>(library_, names_[static_cast<size_t>(index)]), nullptr};
+    out.index = index;
+    out.build = std::make_unique<SceneBuild>(library_, names_[static_cast<size_t>(index)]);
+    out.build->Finish();
+    return std::nullopt;
+}
+
+std::optional<std::string> SceneLoader::SwitchTo(BuiltScene& built) {
+    if (!built.build) return "no scene was built";
+    Request request{built.index, std::move(built.build), nullptr};
     return Switch(request);
 }
 

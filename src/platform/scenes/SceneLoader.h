@@ -2,6 +2,7 @@
 
 #include "platform/scenes/SceneBuild.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ public:
     virtual std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) = 0;
     virtual void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) = 0;
     virtual Scene& ActiveScene() = 0;
+    /// Frames begun so far (the frame whose end switches a scene).
+    virtual std::uint64_t FramesBegun() const = 0;
 };
 
 /// An asynchronous load in progress: its progress (0..1, as the loader reports it, readable
@@ -61,6 +64,18 @@ public:
 
     /// Loads and switches now (start-up, headless runs, tests); the error message on failure.
     std::optional<std::string> LoadNow(std::string_view nameOrIndex);
+
+    /// A scene whose objects are built, waiting for SwitchTo.
+    struct BuiltScene {
+        int index = -1;
+        std::unique_ptr<SceneBuild> build;
+    };
+    /// The first half of LoadNow: builds the scene's objects, reading only the content library,
+    /// so it may run on another thread while nothing else reads the library (start-up builds
+    /// the first scene while the window opens); the error message when the name is unknown.
+    std::optional<std::string> Build(std::string_view nameOrIndex, BuiltScene& out);
+    /// The second half: switches to a scene Build made; the error message when it did not build.
+    std::optional<std::string> SwitchTo(BuiltScene& built);
 
     /// Engine side, at the end of every frame: advances asynchronous loads and switches.
     void EndOfFrame();

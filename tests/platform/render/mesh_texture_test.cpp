@@ -113,6 +113,15 @@ TEST(ProceduralTextureTest, PatternsTileAndUseTheirColours) {
     EXPECT_EQ(tread.Sample({0.375f + along, 0.125f - along}), a);
     EXPECT_NE(tread.Sample({0.375f + along, 0.125f + along}), a);
 
+    // Bands of rows made apart (as several threads make them) are the picture made whole.
+    for (const ProceduralTexture* texture : {&noise, &planks, &tread}) {
+        std::vector<std::uint8_t> whole, banded(32u * 32u * 4u, 7);
+        texture->Generate(32, whole);
+        for (const auto& [first, end] : {std::pair{17, 31}, std::pair{0, 5}, std::pair{31, 32}, std::pair{5, 17}})
+            texture->GenerateRows(32, first, end, banded.data());
+        EXPECT_EQ(banded, whole);
+    }
+
     std::vector<std::uint8_t> pixels;
     checker.Generate(16, pixels);
     ASSERT_EQ(pixels.size(), 16u * 16u * 4u);

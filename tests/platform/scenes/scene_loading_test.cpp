@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace rk::test {
 namespace {
 
@@ -29,10 +31,14 @@ TEST(SceneLoading, DirectLoadSwitchesAtTheNextFrame) {
         for (Recorder* r : t.GetScene().FindAll<Recorder>(FindInactive::Yes)) r->recordFrames = false;
         t.Step();
         lines.clear();
+        LogCapture log;
         c.load(t.GetEngine().Scenes());
         EXPECT_EQ(t.GetScene().Name(), "Lifecycle"); // nothing changes within the frame
         t.Step();
         EXPECT_EQ(t.GetScene().Name(), c.expected);
+        // The log names the first frame of the new scene: the third of the run.
+        EXPECT_TRUE(log.Contains("scene " + c.expected + " from frame 3 (switched in "))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
         EXPECT_EQ(t.GetScene().BuildIndex(), t.GetEngine().Scenes().IndexOf(c.expected));
         EXPECT_NE(t.GetScene().FindObject("/" + c.expected), nullptr);
         // The whole old scene went: every enabled component was disabled, every created one destroyed.
@@ -64,6 +70,28 @@ TEST(SceneLoading, AsynchronousLoadReportsProgressEveryFrameThenSwitches) {
     EXPECT_EQ(seen.back(), 1.0f);
     EXPECT_EQ(t.GetScene().Name(), "Big");
     EXPECT_EQ(t.GetScene().RootCount(), 1000u);
+}
+
+// Start-up builds its first scene on a helper thread while the window opens, then switches.
+TEST(SceneLoading, ASceneBuiltOnAnotherThreadSwitchesInAsALoadNowDoes) {
+    TestScene t;
+    ASSERT_EQ(t.Load("Second"), std::nullopt);
+    SceneLoader& scenes = t.GetEngine().Scenes();
+    SceneLoader::BuiltScene built;
+    std::optional<std::string> error = "not run";
+    std::thread([&] { error = scenes.Build("Big", built); }).join();
+    ASSERT_EQ(error, std::nullopt);
+    EXPECT_EQ(t.GetScene().Name(), "Second") << "building switches nothing";
+    EXPECT_EQ(scenes.SwitchTo(built), std::nullopt);
+    EXPECT_EQ(t.GetScene().Name(), "Big");
+    EXPECT_EQ(t.GetScene().BuildIndex(), scenes.IndexOf("Big"));
+    EXPECT_EQ(t.GetScene().RootCount(), 1000u);
+    EXPECT_EQ(scenes.SwitchTo(built), "no scene was built") << "a build switches in once";
+
+    SceneLoader::BuiltScene unknown;
+    EXPECT_EQ(scenes.Build("Nowhere", unknown), "no scene named \"Nowhere\" in the scene list");
+    EXPECT_EQ(scenes.SwitchTo(unknown), "no scene was built");
+    EXPECT_EQ(t.GetScene().Name(), "Big");
 }
 
 TEST(SceneLoading, UnknownScenesChangeNothing) {

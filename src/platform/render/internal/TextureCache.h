@@ -30,6 +30,7 @@ private:
 
     std::vector<std::pair<ProceduralTexture, unsigned>> textures_;
     std::vector<std::uint8_t> scratch_;
+    std::vector<std::uint8_t> mip_; ///< the level being made from scratch_
     int anisotropy_ = 1;
     int supported_ = -1; ///< largest level the driver offers; -1 until asked
 };
