@@ -184,11 +184,15 @@ int RunWindowed(const AppOptions& options) {
             if (untilScriptEnds && !recorded) break;
             // The Display page's choice, or a full-screen key's, before the frame is drawn.
             graphics.SetDisplay(render->GetWindow()->SyncDisplayMode(graphics.Display()));
-            const float real = render->PaceFrame();
-            float dt = real;
+            // A frame of a given length (a recording's, or --dt) is paced by the fixed clock
+            // alone: the level's frame-rate cap on top made each frame wait on two schedules out
+            // of step with each other, up to twice a frame's length.
+            float dt = 0;
             if (recorded || options.dtGiven) {
                 dt = recorded.value_or(options.dt);
                 clock.Wait(dt);
+            } else {
+                dt = render->PaceFrame();
             }
             const auto frameStart = std::chrono::steady_clock::now();
             engine.RunFrame(dt);

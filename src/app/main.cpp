@@ -26,10 +26,9 @@ std::string DefaultAssetsDir() {
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
-    // Blocks of 128 KiB and more come straight from the system and go straight back when freed
-    // (the C library would otherwise raise that bound to the largest block freed so far, and keep
-    // such blocks in its heap), and helper threads share two heaps rather than one each.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Helper threads share two heaps rather than one each. (Sending every block of 128 KiB and
+    // more straight back to the system as well saved some 4 MiB but cost 5-7 % of Level0's frame
+    // rate in interleaved runs.)
     mallopt(M_ARENA_MAX, 2);
 #endif
     rk::AppOptions options;
