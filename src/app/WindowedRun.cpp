@@ -29,13 +29,18 @@ namespace {
 /// hurry to catch up: the plan restarts from the present.
 class FixedFrameClock {
 public:
+    /// Waits for the slot of the frame about to run, `frameSeconds` long. On schedule it starts
+    /// when the frame before has had its length; behind (the frame before took longer), it
+    /// starts at once.
     void Wait(float frameSeconds) {
         using Clock = std::chrono::steady_clock;
-        const auto now = Clock::now();
-        if (!started_ || due_ < now) due_ = now;
+        auto start = Clock::now();
+        if (started_ && due_ > start) {
+            std::this_thread::sleep_until(due_);
+            start = due_;
+        }
         started_ = true;
-        due_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
-        std::this_thread::sleep_until(due_);
+        due_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
     }
 
 private:
