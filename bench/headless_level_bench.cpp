@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include <time.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -32,10 +32,12 @@ using namespace rk;
 using namespace rk::test;
 using Clock = std::chrono::steady_clock;
 
+/// The processor time this thread has used, user and system.
 double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 struct RunTimes {
