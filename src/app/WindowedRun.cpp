@@ -74,20 +74,21 @@ public:
             return;
         }
         const double n = static_cast<double>(frames_);
-        double total = 0;
+        // Each pass's mean, then the sum of them.
+        const auto passes = [&out, n](const double(&ms)[kFramePassCount]) {
+            double total = 0;
+            for (int i = 0; i < kFramePassCount; ++i) {
+                out << " " << kFramePassNames[i] << " " << ms[i] / n;
+                total += ms[i];
+            }
+            out << ", drawing " << total / n;
+        };
         out << std::fixed << std::setprecision(2) << "pass times, mean of " << frames_ << " frames (ms, the GPU waited for after each):";
-        for (int i = 0; i < kFramePassCount; ++i) {
-            out << " " << kFramePassNames[i] << " " << ms_[i] / n;
-            total += ms_[i];
-        }
-        out << ", drawing " << total / n << " of the frame's " << frameMs_ / n << "\n";
-        double cpuTotal = 0;
+        passes(ms_);
+        out << " of the frame's " << frameMs_ / n << "\n";
         out << "processor time per pass, mean (ms, all the process's threads):";
-        for (int i = 0; i < kFramePassCount; ++i) {
-            out << " " << kFramePassNames[i] << " " << cpuMs_[i] / n;
-            cpuTotal += cpuMs_[i];
-        }
-        out << ", drawing " << cpuTotal / n << "\n"
+        passes(cpuMs_);
+        out << "\n"
             << std::setprecision(0) << "per frame: " << drawCalls_ / n << " draw calls (" << shadowDrawCalls_ / n
             << " into the shadow map), " << triangles_ / n << " triangles, " << culled_ / n << " renderers culled, " << particles_ / n
             << " particles\n";

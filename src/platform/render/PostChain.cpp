@@ -35,14 +35,15 @@ std::optional<std::string> PostChain::Init() {
     ambientObscurance_.Define("ambient obscurance", {kFullScreenVertex}, {kAmbientObscuranceFragment});
     depthOfField_.Define("depth of field", {kFullScreenVertex}, {kDepthOfFieldFragment});
     sunShafts_.Define("sun shafts", {kFullScreenVertex}, {kSunShaftsFragment});
-    brightPass_.Define("bright pass", {kFullScreenVertex}, {kBrightPassFragment});
+    // The bright pass judges brightness by the display curve of kFrameOutput.
+    brightPass_.Define("bright pass", {kFullScreenVertex}, {kOutputParts[0], kFrameOutput, kBrightPassFragment});
     gaussian_.Define("gaussian", {kFullScreenVertex}, {kGaussianFragment});
     bloomComposite_.Define("bloom", {kFullScreenVertex}, {kBloomCompositeFragment});
     colorCorrection_.Define("colour correction", {kFullScreenVertex}, {kColorCorrectionFragment});
     for (int output = 0; output < 2; ++output)
         mobileByOutput_[output].Define("mobile post-processing", {kFullScreenVertex},
                                        {kOutputParts[output], kFrameOutput, kMobilePostFragment});
-    final_.Define("final", {kFullScreenVertex}, {kFinalFragment});
+    final_.Define("final", {kFullScreenVertex}, {kOutputParts[1], kFrameOutput, kFinalFragment});
     glGenVertexArrays(1, &emptyVertexArray_);
     return std::nullopt;
 }

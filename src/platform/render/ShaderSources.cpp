@@ -553,12 +553,7 @@ const char* const kBrightPassFragment = R"GLSL(
 in vec2 vUV;
 uniform sampler2D uColor;
 uniform float uThreshold;
-uniform float uExposure;
 out vec4 fragColor;
-vec3 Filmic(vec3 x) {
-    const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
-    return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
-}
 void main() {
     // The centre of a half- or quarter-size texel lies on a corner between four source texels:
     // one filtered tap there is their mean.
@@ -657,20 +652,10 @@ void main() {
 const char* const kFinalFragment = R"GLSL(
 in vec2 vUV;
 uniform sampler2D uColor;
-uniform float uExposure;
 out vec4 fragColor;
-vec3 Filmic(vec3 x) {
-    // A fitted filmic curve: soft shoulder for highlights, gentle toe.
-    const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
-    return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
-}
-void main() {
-    vec3 c = Filmic(max(texelFetch(uColor, ivec2(gl_FragCoord.xy), 0).rgb, vec3(0.0)) * uExposure);
-    c = pow(c, vec3(1.0 / 2.2));
-    // A little noise against banding in the sky gradient.
-    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
-    fragColor = vec4(c + dither / 255.0, 1.0);
-}
+// The frame's light levels as the window shows them: the curve, gamma and dither every scene
+// program ends in when it draws straight into the window (FrameOutput, built for the display).
+void main() { fragColor = FrameOutput(texelFetch(uColor, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )GLSL";
 
 } // namespace rk::shaders
