@@ -68,11 +68,16 @@ std::optional<std::string> SceneRenderer::Init() {
     using namespace shaders;
     for (int output = 0; output < 2; ++output) {
         const char* out = kOutputParts[output];
-        for (int filter = 0; filter < 3; ++filter)
-            desktopByFilter_[output][filter].Define("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
-                                                    {kShadowFilterParts[filter], out, kFrameOutput, kLighting, kDesktopFragment});
-        mobileByOutput_[output].Define("mobile", {kLighting, kMeshVertexInputs, kMobileVertex},
-                                       {out, kFrameOutput, kLighting, kMobileFragment});
+        for (int textured = 0; textured < 2; ++textured)
+            for (int lamps = 0; lamps < 2; ++lamps) {
+                for (int shadows = 0; shadows < 4; ++shadows)
+                    desktop_[output][shadows][textured][lamps].program.Define("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
+                                                                              {kShadowFilterParts[shadows], kTextureParts[textured],
+                                                                               kLampParts[lamps], out, kFrameOutput, kLighting,
+                                                                               kDesktopFragment});
+                mobile_[output][textured][lamps].program.Define("mobile", {kLampParts[lamps], kLighting, kMeshVertexInputs, kMobileVertex},
+                                                                {kTextureParts[textured], out, kFrameOutput, kLighting, kMobileFragment});
+            }
         skyByOutput_[output].Define("sky", {kFullScreenVertex}, {out, kFrameOutput, kSkyFragment});
         spriteByOutput_[output].Define("sprite", {kSpriteVertex}, {out, kFrameOutput, kSpriteFragment});
     }
@@ -160,8 +165,6 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const RenderView& view) {
     p.Set("uFogParams", fogParams_.x, fogParams_.y, fogParams_.z);
 }
 
-GlProgram* SceneRenderer::ProgramFor(const Material& material) { return material.shader == ShaderFamily::Mobile ? mobile_ : desktop_; }
-
 glm::vec4 SceneRenderer::WorldSphere(const MeshRenderer& renderer, const glm::mat4& model) {
     const Mesh& mesh = *renderer.mesh;
     const glm::vec4 centre = model * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f);
@@ -230,16 +233,19 @@ void SceneRenderer::DrawShadowMap(const RenderScene& drawables, const RenderView
     shadowOn_ = true;
 }
 
-void SceneRenderer::UsePointLightsReaching(GlProgram& p, Vec3 centre, float radius) {
+std::uint32_t SceneRenderer::LightsReaching(Vec3 centre, float radius) const {
     std::uint32_t mask = 0;
     for (size_t i = 0; i < pointLights_.size(); ++i) {
         const Vec3 apart = Vec3(pointPosRange_[i]) - centre;
         const float reach = pointPosRange_[i].w + radius;
         if (glm::dot(apart, apart) < reach * reach) mask |= 1u << i;
     }
-    std::uint32_t& has = &p == mobile_ ? mobileLightMask_ : desktopLightMask_;
-    if (mask == has) return;
-    has = mask;
+    return mask;
+}
+
+void SceneRenderer::UseLights(SceneProgram& program, std::uint32_t mask) {
+    if (mask == program.lights) return;
+    program.lights = mask;
     int count = 0;
     for (size_t i = 0; i < pointLights_.size(); ++i) {
         if (!(mask & (1u << i))) continue;
@@ -247,11 +253,43 @@ void SceneRenderer::UsePointLightsReaching(GlProgram& p, Vec3 centre, float radi
         objectColor_[count] = pointColor_[i];
         ++count;
     }
+    GlProgram& p = program.program;
     p.Set("uPointCount", count);
     if (count > 0) {
         glUniform4fv(p.Uniform("uPointPosRange"), count, glm::value_ptr(objectPosRange_[0]));
         glUniform3fv(p.Uniform("uPointColor"), count, glm::value_ptr(objectColor_[0]));
     }
+}
+
+int SceneRenderer::ShadowsFor(const MeshRenderer& renderer, const glm::vec4& sphere) const {
+    if (!shadowOn_ || !renderer.receiveShadows) return 0;
+    // Wholly beyond the shadowed region, every pixel of the object is fully lit (Shadow()).
+    if (glm::distance(Vec3(sphere), Vec3(shadowSphere_)) - sphere.w >= shadowSphere_.w) return 0;
+    return 1 + std::clamp(shadowFilter_, 0, 2);
+}
+
+GlProgram* SceneRenderer::Prepared(SceneProgram& chosen, bool desktop, const RenderView& view) {
+    GlProgram& p = chosen.program;
+    if (!p.Ensure()) return nullptr;
+    if (bound_ != &p) {
+        p.Use();
+        bound_ = &p;
+    }
+    if (chosen.frame == frame_) return &p;
+    // First used in this frame: the frame's uniforms.
+    chosen.frame = frame_;
+    chosen.lights = ~0u;
+    SetFrameUniforms(p, view);
+    p.Set("uTexture", 0);
+    p.Set("uExposure", shaders::kExposure);
+    if (desktop) {
+        p.Set("uShadowMap", 1);
+        p.SetMatrix4("uShadowViewProj", glm::value_ptr(shadowToTexture_));
+        p.Set("uShadowTexel", shadowTexel_);
+        p.Set("uShadowMapTexel", shadowOn_ ? 1.0f / static_cast<float>(shadowMap_.Width()) : 0.0f);
+        p.Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
+    }
+    return &p;
 }
 
 const Mesh& SceneRenderer::DetailFor(const MeshRenderer& renderer, float radius, float distance, const RenderView& view) const {
@@ -262,14 +300,23 @@ const Mesh& SceneRenderer::DetailFor(const MeshRenderer& renderer, float radius,
     return Mesh::ForScreenRadius(mesh, radius * pixelsPerUnitAtOne / distance);
 }
 
-void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, RenderStats& stats) {
+void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, const RenderView& view, RenderStats& stats) {
     MeshRenderer& renderer = *queued.renderer;
-    GlProgram& p = *ProgramFor(material);
-    const glm::mat4 model = ModelMatrix(renderer.Owner());
     // Each object is lit only by the lamps that reach it: a light adds nothing beyond its range,
-    // and most objects of a lamp-lit level are out of every lamp's reach, so the per-pixel loop
-    // over the frame's lights mostly runs over none.
-    UsePointLightsReaching(p, Vec3(queued.sphere), queued.sphere.w);
+    // and most objects of a lamp-lit level are out of every lamp's reach. The program is the
+    // one built for what the object shows: no lamp loop without lamps, no texture read without
+    // a texture, no shadow taps where no shadow can fall.
+    const std::uint32_t lights = LightsReaching(Vec3(queued.sphere), queued.sphere.w);
+    const unsigned texture = textures_.Get(material.texture);
+    const int textured = texture ? 1 : 0, lamps = lights ? 1 : 0;
+    const bool desktop = material.shader != ShaderFamily::Mobile;
+    const int shadows = desktop ? ShadowsFor(renderer, queued.sphere) : 0;
+    SceneProgram& chosen = desktop ? desktop_[output_][shadows][textured][lamps] : mobile_[output_][textured][lamps];
+    GlProgram* program = Prepared(chosen, desktop, view);
+    if (!program) return;
+    GlProgram& p = *program;
+    UseLights(chosen, lights);
+    const glm::mat4 model = ModelMatrix(renderer.Owner());
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     p.SetMatrix4("uModel", glm::value_ptr(model));
     p.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
@@ -283,11 +330,9 @@ void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, Rende
     p.Set("uHighlight", (shininess + 8.0f) / 25.0f);
     p.Set("uTiling", material.tiling.x, material.tiling.y);
     p.Set("uWorldMapping", material.worldMapping ? 1 : 0);
-    const unsigned texture = textures_.Get(material.texture);
-    p.Set("uTextured", texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (&p == desktop_) p.Set("uShadowOn", shadowOn_ && renderer.receiveShadows ? 1 : 0);
+    if (desktop) p.Set("uShadowOn", shadows > 0 ? 1 : 0);
     const GpuMesh& gpu = meshes_.Get(*queued.mesh);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -501,7 +546,6 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
     // surfaces are rejected by depth before they are shaded; see-through ones wait.
     opaque_.clear();
     transparent_.clear();
-    bool anyMobile = false, anyDesktop = false;
     for (MeshRenderer* r : drawables.renderers.Items()) {
         if (!r->mesh) continue;
         Material& material = r->GetMaterial();
@@ -512,53 +556,28 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
             continue;
         }
         const float distance = glm::distance(Vec3(model[3]), view.position);
-        anyMobile = anyMobile || material.shader == ShaderFamily::Mobile;
-        anyDesktop = anyDesktop || material.shader != ShaderFamily::Mobile;
         const Mesh* mesh = &DetailFor(*r, sphere.w, distance, view);
         if (material.IsTransparent()) transparent_.push_back({r, mesh, sphere, distance});
         else opaque_.push_back({r, mesh, sphere, material.shader == ShaderFamily::Mobile ? distance + 1e9f : distance});
     }
 
-    // The frame's programs: only those it draws with are compiled.
+    // The frame's programs: only those it draws with are compiled, the lit ones as their first
+    // object needs them (Prepared).
     output_ = toWindow ? 1 : 0;
+    ++frame_;
+    bound_ = nullptr;
     const auto ready = [](GlProgram& p) { return p.Ensure() ? &p : nullptr; };
-    desktop_ = anyDesktop ? ready(desktopByFilter_[output_][std::clamp(shadowFilter_, 0, 2)]) : nullptr;
-    mobile_ = anyMobile ? ready(mobileByOutput_[output_]) : nullptr;
     sky_ = ready(skyByOutput_[output_]);
     sprite_ = drawables.trails.Items().empty() && drawables.particles.Items().empty() ? nullptr : ready(spriteByOutput_[output_]);
-    desktopLightMask_ = mobileLightMask_ = ~0u;
-    for (GlProgram* p : {desktop_, mobile_}) {
-        if (!p) continue;
-        SetFrameUniforms(*p, view);
-        p->Set("uTexture", 0);
-        p->Set("uExposure", shaders::kExposure);
-    }
-    if (desktop_) {
-        desktop_->Set("uShadowMap", 1);
-        // From clip space (-1..1) to the map's texture space (0..1), so the shader samples directly.
-        const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
-        const glm::mat4 shadowToTexture = toTexture * shadowViewProjection_;
-        desktop_->SetMatrix4("uShadowViewProj", glm::value_ptr(shadowToTexture));
-        desktop_->Set("uShadowTexel", shadowTexel_);
-        desktop_->Set("uShadowMapTexel", shadowOn_ ? 1.0f / static_cast<float>(shadowMap_.Width()) : 0.0f);
-        desktop_->Set("uShadowSphere", shadowSphere_.x, shadowSphere_.y, shadowSphere_.z, shadowSphere_.w);
-    }
+    // From clip space (-1..1) to the map's texture space (0..1), so the shader samples directly.
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+    shadowToTexture_ = toTexture * shadowViewProjection_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowMap_.DepthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
     std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
-    GlProgram* bound = nullptr;
-    for (const Queued& q : opaque_) {
-        Material& material = q.renderer->GetMaterial();
-        GlProgram* program = ProgramFor(material);
-        if (!program) continue;
-        if (program != bound) {
-            program->Use();
-            bound = program;
-        }
-        DrawRenderer(q, material, stats);
-    }
+    for (const Queued& q : opaque_) DrawRenderer(q, q.renderer->GetMaterial(), view, stats);
     Lap(stats, FramePass::Opaque);
 
     DrawSky(view, stats);
@@ -570,13 +589,8 @@ void SceneRenderer::Draw(const Scene& scene, const RenderScene& drawables, const
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glEnable(GL_CULL_FACE);
-        for (const Queued& t : transparent_) {
-            Material& material = t.renderer->GetMaterial();
-            GlProgram* program = ProgramFor(material);
-            if (!program) continue;
-            program->Use();
-            DrawRenderer(t, material, stats);
-        }
+        bound_ = nullptr;
+        for (const Queued& t : transparent_) DrawRenderer(t, t.renderer->GetMaterial(), view, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

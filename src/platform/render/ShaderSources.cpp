@@ -73,8 +73,12 @@ vec3 ShadeAmbient(vec3 albedo, float metallic, float roughness, vec3 n, vec3 v) 
 }
 )GLSL";
 
-const char* const kShadowFilterParts[3] = {"const int kShadowFilter = 0;\n", "const int kShadowFilter = 1;\n",
-                                           "const int kShadowFilter = 2;\n"};
+const char* const kShadowFilterParts[4] = {"const int kShadowFilter = -1;\n", "const int kShadowFilter = 0;\n",
+                                           "const int kShadowFilter = 1;\n", "const int kShadowFilter = 2;\n"};
+
+const char* const kTextureParts[2] = {"const bool kTextured = false;\n", "const bool kTextured = true;\n"};
+
+const char* const kLampParts[2] = {"const bool kLamps = false;\n", "const bool kLamps = true;\n"};
 
 const char* const kOutputParts[2] = {"const bool kToDisplay = false;\n", "const bool kToDisplay = true;\n"};
 
@@ -141,7 +145,6 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uMetallic;
 uniform float uRoughness;
-uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec2 uTiling;
 uniform int uWorldMapping;
@@ -157,8 +160,10 @@ vec2 SurfaceUV(vec3 n) {
     return uv * uTiling;
 }
 
-// The share of the main light that reaches this point (1 outside the shadowed region).
+// The share of the main light that reaches this point (1 outside the shadowed region, and for
+// a program built without shadows: kShadowFilter -1).
 float Shadow() {
+    if (kShadowFilter < 0) return 1.0;
     vec3 c = vShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     // Fade out towards the edge of the shadowed region instead of ending in a line; past it,
@@ -187,21 +192,23 @@ void main() {
     float distance = length(toCamera);
     vec3 v = toCamera / max(distance, 0.0001);
     vec4 base = uColor;
-    if (uTextured != 0) base *= texture(uTexture, SurfaceUV(n));
+    if (kTextured) base *= texture(uTexture, SurfaceUV(n));
     vec3 albedo = base.rgb;
     vec3 l = -uSunDir;
     vec3 color = ShadeAmbient(albedo, uMetallic, uRoughness, n, v);
     // A surface turned from the light gets none of it, and takes no shadow taps either.
     float ndl = dot(n, l);
     if (ndl > 0.0) color += ShadeLight(albedo, uMetallic, n, v, l, ndl, uSunColor) * Shadow();
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosRange[i].xyz - vWorldPos;
-        float len = length(d);
-        if (len >= uPointPosRange[i].w) continue;
-        vec3 pl = d / max(len, 0.0001);
-        float pndl = dot(n, pl);
-        if (pndl > 0.0) color += ShadeLight(albedo, uMetallic, n, v, pl, pndl, uPointColor[i] * PointFalloff(len, uPointPosRange[i].w));
-    }
+    if (kLamps)
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPosRange[i].xyz - vWorldPos;
+            float len = length(d);
+            if (len >= uPointPosRange[i].w) continue;
+            vec3 pl = d / max(len, 0.0001);
+            float pndl = dot(n, pl);
+            if (pndl > 0.0)
+                color += ShadeLight(albedo, uMetallic, n, v, pl, pndl, uPointColor[i] * PointFalloff(len, uPointPosRange[i].w));
+        }
     color += uEmission;
     color = mix(color, uFogColor, FogAmount(distance));
     fragColor = FrameOutput(color, base.a);
@@ -229,12 +236,13 @@ void main() {
     vec3 l = -uSunDir;
     float ndl = max(dot(n, l), 0.0);
     vec3 diffuse = (SkyLight(n) + uSunColor * ndl) * (1.0 - uMetallic);
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosRange[i].xyz - world.xyz;
-        float len = length(d);
-        vec3 radiance = uPointColor[i] * PointFalloff(len, uPointPosRange[i].w);
-        diffuse += radiance * max(dot(n, d / max(len, 0.0001)), 0.0) * (1.0 - uMetallic);
-    }
+    if (kLamps)
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPosRange[i].xyz - world.xyz;
+            float len = length(d);
+            vec3 radiance = uPointColor[i] * PointFalloff(len, uPointPosRange[i].w);
+            diffuse += radiance * max(dot(n, d / max(len, 0.0001)), 0.0) * (1.0 - uMetallic);
+        }
     vec3 f0 = mix(vec3(0.04), uColor.rgb, uMetallic);
     vec3 h = normalize(l + v);
     vec3 specular = f0 * SkyColor(reflect(-v, n)) * uAmbient * (1.0 - 0.7 * uRoughness);
@@ -259,12 +267,11 @@ in vec2 vUV;
 in float vFog;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
-    if (uTextured != 0) base *= texture(uTexture, vUV);
+    if (kTextured) base *= texture(uTexture, vUV);
     vec3 color = base.rgb * vDiffuse + vSpecular + uEmission;
     color = mix(color, uFogColor, vFog);
     fragColor = FrameOutput(color, base.a);

@@ -76,17 +76,33 @@ private:
         float distance; ///< from the camera (ordering key)
     };
 
+    /// A lit program built for one case of the objects it draws, and the frame state it holds.
+    struct SceneProgram {
+        GlProgram program;
+        std::uint64_t frame = 0; ///< the frame whose uniforms it holds (0: none yet)
+        std::uint32_t lights = ~0u; ///< which of the frame's lights it holds now (~0: unknown)
+    };
+
     void GatherLights(const RenderScene& drawables, const RenderView& view);
     void SetFrameUniforms(GlProgram& program, const RenderView& view);
     void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
-    void DrawRenderer(const Queued& queued, Material& material, RenderStats& stats);
+    void DrawRenderer(const Queued& queued, Material& material, const RenderView& view, RenderStats& stats);
+    /// `chosen` compiled, in use and holding this frame's uniforms; null when it does not build.
+    GlProgram* Prepared(SceneProgram& chosen, bool desktop, const RenderView& view);
+    /// The index of kShadowFilterParts for `renderer` with the bounding `sphere`: 0 when no
+    /// shadow can fall on it (it takes none, the frame has none, or it lies wholly beyond the
+    /// shadowed region), else 1 + the quality level's filter.
+    int ShadowsFor(const MeshRenderer& renderer, const glm::vec4& sphere) const;
     /// What to draw of `renderer`'s mesh at `distance` from the camera: a coarser tessellation
     /// when it looks the same at its size on screen.
     /// `radius` is its bounding sphere's in the world.
     const Mesh& DetailFor(const MeshRenderer& renderer, float radius, float distance, const RenderView& view) const;
-    /// Gives program `p` the frame's point lights whose reach touches the sphere (`centre`,
-    /// `radius`) around the object it draws next; unchanged uniforms are not sent again.
-    void UsePointLightsReaching(GlProgram& p, Vec3 centre, float radius);
+    /// Which of the frame's point lights reach into the sphere (`centre`, `radius`) around an
+    /// object, one bit each.
+    std::uint32_t LightsReaching(Vec3 centre, float radius) const;
+    /// Gives `program` the lights of `mask` for the object it draws next; unchanged uniforms are
+    /// not sent again.
+    void UseLights(SceneProgram& program, std::uint32_t mask);
     void DrawSky(const RenderView& view, RenderStats& stats);
     void BuildSprites(const RenderScene& drawables, const RenderView& view, RenderStats& stats);
     void DrawSprites(const RenderView& view, RenderStats& stats);
@@ -94,20 +110,21 @@ private:
     static glm::vec4 WorldSphere(const MeshRenderer& renderer, const glm::mat4& model);
     /// Whether the sphere reaches into the view.
     bool Visible(const glm::vec4& sphere) const;
-    /// The frame's program for `material`; null when it does not build.
-    GlProgram* ProgramFor(const Material& material);
     void Lap(RenderStats& stats, FramePass pass) {
         if (clock_) clock_->Lap(stats, pass);
     }
 
-    /// Each scene program in two outputs (kOutputParts: 0 HDR target, 1 window); the desktop
-    /// family also one per shadow filter of the quality levels. desktop_ and the others point
+    /// Each scene program in two outputs (kOutputParts: 0 HDR target, 1 window); the lit ones
+    /// also with or without a texture and lamps (kTextureParts, kLampParts), the desktop family
+    /// without shadows or with the soft filter of a quality level (kShadowFilterParts): indices
+    /// [output][shadows][textured][lamps] and [output][textured][lamps]. sky_ and sprite_ point
     /// at the frame's, null when it did not build.
-    GlProgram desktopByFilter_[2][3];
-    GlProgram mobileByOutput_[2], skyByOutput_[2], spriteByOutput_[2];
+    SceneProgram desktop_[2][4][2][2];
+    SceneProgram mobile_[2][2][2];
+    GlProgram skyByOutput_[2], spriteByOutput_[2];
     GlProgram shadow_;
-    GlProgram* desktop_ = nullptr;
-    GlProgram* mobile_ = nullptr;
+    GlProgram* bound_ = nullptr; ///< the lit program in use, null after another was
+    std::uint64_t frame_ = 0; ///< frames drawn
     GlProgram* sky_ = nullptr;
     GlProgram* sprite_ = nullptr;
     int output_ = 0; ///< the frame's index of kOutputParts
@@ -134,13 +151,12 @@ private:
     Vec3 pointColor_[8];
     glm::vec4 objectPosRange_[8]; ///< the lights that reach the object being drawn
     Vec3 objectColor_[8];
-    std::uint32_t desktopLightMask_ = ~0u; ///< which of the frame's lights each program has now (~0: unknown)
-    std::uint32_t mobileLightMask_ = ~0u;
     FrameSun sun_;
     const Light* mainLight_ = nullptr;
     bool shadowOn_ = false;
     int shadowFilter_ = 0;
     glm::mat4 shadowViewProjection_{1.0f};
+    glm::mat4 shadowToTexture_{1.0f}; ///< from the world to the shadow map's texture space
     float shadowTexel_ = 0;
     glm::vec4 shadowSphere_{0, 0, 0, 1};
     Sky defaultSky_;

@@ -16,9 +16,18 @@ extern const char* const kFrameOutput;
 /// The mesh attributes and transforms both lit vertex programs read.
 extern const char* const kMeshVertexInputs;
 extern const char* const kDesktopVertex;
-/// Needs one of kShadowFilterParts before it: the soft shadow filter (0, 1, 2) of the program.
+/// Needs one of kShadowFilterParts, kTextureParts and kLampParts before it.
 extern const char* const kDesktopFragment;
-extern const char* const kShadowFilterParts[3];
+/// The desktop program's shadows: none (index 0: the object takes no shadow, so its pixels take
+/// no taps) or the soft filter 0, 1, 2 of the quality level (index 1 + filter).
+extern const char* const kShadowFilterParts[4];
+/// Whether a lit program reads the material's texture (index 1) or has none (0).
+extern const char* const kTextureParts[2];
+/// Whether a lit program adds point lights (1) or is built for objects no lamp reaches (0).
+/// A software renderer runs every branch of a program whatever its condition, so what an
+/// object cannot show is left out of the program it is drawn with instead.
+extern const char* const kLampParts[2];
+/// Need kLampParts (vertex) and kTextureParts (fragment) before them.
 extern const char* const kMobileVertex;
 extern const char* const kMobileFragment;
 extern const char* const kShadowVertex;
