@@ -89,6 +89,13 @@ vec3 Filmic(vec3 x) {
     const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
+// The display's gamma, x^(1/2.2) on 0..1 (the curve's output), within 0.2/255 by square roots
+// (a least-squares fit weighted to its largest error): the software renderer's pow() is a
+// logarithm and an exponential, a square root one instruction.
+vec3 DisplayGamma(vec3 x) {
+    vec3 r2 = sqrt(x), r4 = sqrt(r2), r8 = sqrt(r4);
+    return 0.9029823 * r2 + 0.1696240 * r4 - 0.0351959 * r8 - 0.0377887 * x;
+}
 // A little noise against banding in gradients, in -0.5 .. 0.5 (interleaved gradient noise: two
 // multiplications where a sine would cost a software renderer a long polynomial).
 float Dither() { return fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5; }
@@ -97,7 +104,7 @@ float Dither() { return fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.067
 // tone-mapped, dithered display colour, so an opaque pixel comes out the same either way.
 vec4 FrameOutput(vec3 color, float alpha) {
     if (!kToDisplay) return vec4(color * alpha, alpha);
-    vec3 c = pow(Filmic(max(color, vec3(0.0)) * uExposure), vec3(1.0 / 2.2));
+    vec3 c = DisplayGamma(Filmic(max(color, vec3(0.0)) * uExposure));
     return vec4((c + Dither() / 255.0) * alpha, alpha);
 }
 )GLSL";
