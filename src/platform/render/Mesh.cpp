@@ -70,6 +70,23 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
     }
     const Vec3 centre = (boundsMin_ + boundsMax_) * 0.5f;
     for (const MeshVertex& v : vertices_) radius_ = std::max(radius_, glm::length(v.position - centre));
+    // A cube's parts would be its faces, each nearly as large as itself: only meshes of many
+    // triangles are parted.
+    constexpr std::uint32_t kPartIndices = kPartTriangles * 3;
+    if (indices_.size() <= 12 * 3) return;
+    for (std::uint32_t first = 0; first + 2 < indices_.size(); first += kPartIndices) {
+        const auto count = static_cast<std::uint32_t>(std::min<size_t>(kPartIndices, indices_.size() - first));
+        Vec3 low = vertices_[indices_[first]].position, high = low;
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            low = glm::min(low, vertices_[indices_[i]].position);
+            high = glm::max(high, vertices_[indices_[i]].position);
+        }
+        const Vec3 middle = (low + high) * 0.5f;
+        float reach = 0;
+        for (std::uint32_t i = first; i < first + count; ++i)
+            reach = std::max(reach, glm::length(vertices_[indices_[i]].position - middle));
+        parts_.push_back({first, count, middle, reach});
+    }
 }
 
 Mesh Mesh::MakeCube() {

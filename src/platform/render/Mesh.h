@@ -16,6 +16,14 @@ struct MeshVertex {
     Vec2 uv;
 };
 
+/// A run of consecutive triangles of a mesh and the sphere around them, in the mesh's space.
+struct MeshPart {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    Vec3 centre{0, 0, 0};
+    float radius = 0;
+};
+
 /// Triangle geometry in the mesh's own space (GL-free; the renderer uploads it once).
 /// The built-in primitives are made here procedurally, so no model files are needed:
 /// Cube (1 unit wide), Sphere (radius 0.5), Cylinder and Capsule (radius 0.5, 2 units tall),
@@ -36,6 +44,11 @@ public:
     Vec3 BoundsMax() const { return boundsMax_; }
     /// Radius of a sphere around the box centre holding every vertex (culling).
     float BoundingRadius() const { return radius_; }
+    /// The mesh in runs of kPartTriangles triangles, in index order, each with its own bounds:
+    /// a light whose reach touches only part of a large mesh lights only those parts. Empty for
+    /// meshes of a single run.
+    const std::vector<MeshPart>& Parts() const { return parts_; }
+    static constexpr std::uint32_t kPartTriangles = 2;
     /// A coarser tessellation of the same shape, to draw instead when this mesh is small on
     /// screen (null: none), and the largest bounding radius on screen, in pixels, at which the
     /// coarser one stays within half a pixel of the true shape.
@@ -66,6 +79,7 @@ private:
     Vec3 boundsMin_{0, 0, 0};
     Vec3 boundsMax_{0, 0, 0};
     float radius_ = 0;
+    std::vector<MeshPart> parts_;
     const Mesh* coarser_ = nullptr;
     float coarserBelowPixels_ = 0;
 };

@@ -306,19 +306,62 @@ void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, const
     // and most objects of a lamp-lit level are out of every lamp's reach. The program is the
     // one built for what the object shows: no lamp loop without lamps, no texture read without
     // a texture, no shadow taps where no shadow can fall.
+    ObjectDraw draw;
+    draw.material = &material;
+    draw.model = ModelMatrix(renderer.Owner());
+    draw.texture = textures_.Get(material.texture);
+    draw.desktop = material.shader != ShaderFamily::Mobile;
+    draw.shadows = draw.desktop ? ShadowsFor(renderer, queued.sphere) : 0;
+    const GpuMesh& gpu = meshes_.Get(*queued.mesh);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, draw.texture);
+    glBindVertexArray(gpu.vertexArray);
     const std::uint32_t lights = LightsReaching(Vec3(queued.sphere), queued.sphere.w);
-    const unsigned texture = textures_.Get(material.texture);
-    const int textured = texture ? 1 : 0, lamps = lights ? 1 : 0;
-    const bool desktop = material.shader != ShaderFamily::Mobile;
-    const int shadows = desktop ? ShadowsFor(renderer, queued.sphere) : 0;
-    SceneProgram& chosen = desktop ? desktop_[output_][shadows][textured][lamps] : mobile_[output_][textured][lamps];
-    GlProgram* program = Prepared(chosen, desktop, view);
+    const std::vector<MeshPart>& parts = queued.mesh->Parts();
+    if (!lights || parts.empty() || queued.sphere.w < 2 * LongestReach(lights)) {
+        DrawRange(draw, lights, 0, static_cast<std::uint32_t>(gpu.indexCount), view, stats);
+        return;
+    }
+    // Much larger than the lamps' reach (a valley floor under a row of lamps): each run of
+    // triangles is lit by the lamps that reach it, runs lit alike drawn together. The triangles
+    // and their order are the mesh's, so the picture is the same, only lamps that add nothing
+    // to a part are left out of its program.
+    const float scale = MaxAbs(renderer.Owner().LossyScale());
+    std::uint32_t runFirst = 0, runCount = 0, runLights = 0;
+    for (const MeshPart& part : parts) {
+        const Vec3 centre = Vec3(draw.model * glm::vec4(part.centre, 1.0f));
+        const std::uint32_t partLights = LightsReaching(centre, part.radius * scale * 1.001f + 1e-4f) & lights;
+        if (runCount > 0 && partLights != runLights) {
+            DrawRange(draw, runLights, runFirst, runCount, view, stats);
+            runCount = 0;
+        }
+        if (runCount == 0) {
+            runFirst = part.firstIndex;
+            runLights = partLights;
+        }
+        runCount += part.indexCount;
+    }
+    if (runCount > 0) DrawRange(draw, runLights, runFirst, runCount, view, stats);
+}
+
+float SceneRenderer::LongestReach(std::uint32_t mask) const {
+    float longest = 0;
+    for (size_t i = 0; i < pointLights_.size(); ++i)
+        if (mask & (1u << i)) longest = std::max(longest, pointPosRange_[i].w);
+    return longest;
+}
+
+void SceneRenderer::DrawRange(const ObjectDraw& draw, std::uint32_t lights, std::uint32_t firstIndex, std::uint32_t indexCount,
+                              const RenderView& view, RenderStats& stats) {
+    const int textured = draw.texture ? 1 : 0, lamps = lights ? 1 : 0;
+    SceneProgram& chosen = draw.desktop ? desktop_[output_][draw.shadows][textured][lamps] : mobile_[output_][textured][lamps];
+    GlProgram* program = Prepared(chosen, draw.desktop, view);
     if (!program) return;
     GlProgram& p = *program;
     UseLights(chosen, lights);
-    const glm::mat4 model = ModelMatrix(renderer.Owner());
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    p.SetMatrix4("uModel", glm::value_ptr(model));
+    const Material& material = *draw.material;
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(draw.model));
+    p.SetMatrix4("uModel", glm::value_ptr(draw.model));
     p.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
     p.Set("uColor", material.color.r, material.color.g, material.color.b, material.color.a);
     p.Set("uEmission", material.emission.r, material.emission.g, material.emission.b);
@@ -330,14 +373,11 @@ void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, const
     p.Set("uHighlight", (shininess + 8.0f) / 25.0f);
     p.Set("uTiling", material.tiling.x, material.tiling.y);
     p.Set("uWorldMapping", material.worldMapping ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (desktop) p.Set("uShadowOn", shadows > 0 ? 1 : 0);
-    const GpuMesh& gpu = meshes_.Get(*queued.mesh);
-    glBindVertexArray(gpu.vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (draw.desktop) p.Set("uShadowOn", draw.shadows > 0 ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
-    stats.triangles += gpu.indexCount / 3;
+    stats.triangles += indexCount / 3;
 }
 
 void SceneRenderer::DrawSky(const RenderView& view, RenderStats& stats) {

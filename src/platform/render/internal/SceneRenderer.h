@@ -86,7 +86,22 @@ private:
     void GatherLights(const RenderScene& drawables, const RenderView& view);
     void SetFrameUniforms(GlProgram& program, const RenderView& view);
     void DrawShadowMap(const RenderScene& drawables, const RenderView& view, const GraphicsSettings& graphics, RenderStats& stats);
+    /// What every draw of one object shares.
+    struct ObjectDraw {
+        const Material* material = nullptr;
+        glm::mat4 model{1.0f};
+        unsigned texture = 0;
+        bool desktop = true;
+        int shadows = 0; ///< index of kShadowFilterParts (ShadowsFor)
+    };
+
     void DrawRenderer(const Queued& queued, Material& material, const RenderView& view, RenderStats& stats);
+    /// Draws `indexCount` indices of the bound mesh from `firstIndex`, lit by the frame's lights
+    /// of `lights`, with the program for that case.
+    void DrawRange(const ObjectDraw& draw, std::uint32_t lights, std::uint32_t firstIndex, std::uint32_t indexCount, const RenderView& view,
+                   RenderStats& stats);
+    /// The longest range among the frame's lights of `mask`.
+    float LongestReach(std::uint32_t mask) const;
     /// `chosen` compiled, in use and holding this frame's uniforms; null when it does not build.
     GlProgram* Prepared(SceneProgram& chosen, bool desktop, const RenderView& view);
     /// The index of kShadowFilterParts for `renderer` with the bounding `sphere`: 0 when no
