@@ -318,30 +318,35 @@ void SceneRenderer::DrawRenderer(const Queued& queued, Material& material, const
     glBindVertexArray(gpu.vertexArray);
     const std::uint32_t lights = LightsReaching(Vec3(queued.sphere), queued.sphere.w);
     const std::vector<MeshPart>& parts = queued.mesh->Parts();
-    if (!lights || parts.empty() || queued.sphere.w < 2 * LongestReach(lights)) {
-        DrawRange(draw, lights, 0, static_cast<std::uint32_t>(gpu.indexCount), view, stats);
+    const bool lampsApart = lights && queued.sphere.w > 2 * LongestReach(lights);
+    const bool shadowsApart = draw.shadows > 0 && queued.sphere.w > shadowSphere_.w;
+    if (parts.empty() || !(lampsApart || shadowsApart)) {
+        DrawRange(draw, lights, draw.shadows, 0, static_cast<std::uint32_t>(gpu.indexCount), view, stats);
         return;
     }
-    // Much larger than the lamps' reach (a valley floor under a row of lamps): each run of
-    // triangles is lit by the lamps that reach it, runs lit alike drawn together. The triangles
-    // and their order are the mesh's, so the picture is the same, only lamps that add nothing
-    // to a part are left out of its program.
+    // Much larger than the lamps' reach or the shadowed region (a valley floor under a row of
+    // lamps): each run of triangles is drawn with only the lamps that reach it and shadow taps
+    // only if it reaches into the shadowed region, runs drawn alike together. The triangles
+    // and their order are the mesh's, so the picture is the same.
     const float scale = MaxAbs(renderer.Owner().LossyScale());
     std::uint32_t runFirst = 0, runCount = 0, runLights = 0;
+    int runShadows = 0;
     for (const MeshPart& part : parts) {
-        const Vec3 centre = Vec3(draw.model * glm::vec4(part.centre, 1.0f));
-        const std::uint32_t partLights = LightsReaching(centre, part.radius * scale * 1.001f + 1e-4f) & lights;
-        if (runCount > 0 && partLights != runLights) {
-            DrawRange(draw, runLights, runFirst, runCount, view, stats);
+        const glm::vec4 sphere(Vec3(draw.model * glm::vec4(part.centre, 1.0f)), part.radius * scale * 1.001f + 1e-4f);
+        const std::uint32_t partLights = LightsReaching(Vec3(sphere), sphere.w) & lights;
+        const int partShadows = draw.shadows > 0 ? ShadowsFor(renderer, sphere) : 0;
+        if (runCount > 0 && (partLights != runLights || partShadows != runShadows)) {
+            DrawRange(draw, runLights, runShadows, runFirst, runCount, view, stats);
             runCount = 0;
         }
         if (runCount == 0) {
             runFirst = part.firstIndex;
             runLights = partLights;
+            runShadows = partShadows;
         }
         runCount += part.indexCount;
     }
-    if (runCount > 0) DrawRange(draw, runLights, runFirst, runCount, view, stats);
+    if (runCount > 0) DrawRange(draw, runLights, runShadows, runFirst, runCount, view, stats);
 }
 
 float SceneRenderer::LongestReach(std::uint32_t mask) const {
@@ -351,10 +356,10 @@ float SceneRenderer::LongestReach(std::uint32_t mask) const {
     return longest;
 }
 
-void SceneRenderer::DrawRange(const ObjectDraw& draw, std::uint32_t lights, std::uint32_t firstIndex, std::uint32_t indexCount,
+void SceneRenderer::DrawRange(const ObjectDraw& draw, std::uint32_t lights, int shadows, std::uint32_t firstIndex, std::uint32_t indexCount,
                               const RenderView& view, RenderStats& stats) {
     const int textured = draw.texture ? 1 : 0, lamps = lights ? 1 : 0;
-    SceneProgram& chosen = draw.desktop ? desktop_[output_][draw.shadows][textured][lamps] : mobile_[output_][textured][lamps];
+    SceneProgram& chosen = draw.desktop ? desktop_[output_][shadows][textured][lamps] : mobile_[output_][textured][lamps];
     GlProgram* program = Prepared(chosen, draw.desktop, view);
     if (!program) return;
     GlProgram& p = *program;
@@ -373,7 +378,7 @@ void SceneRenderer::DrawRange(const ObjectDraw& draw, std::uint32_t lights, std:
     p.Set("uHighlight", (shininess + 8.0f) / 25.0f);
     p.Set("uTiling", material.tiling.x, material.tiling.y);
     p.Set("uWorldMapping", material.worldMapping ? 1 : 0);
-    if (draw.desktop) p.Set("uShadowOn", draw.shadows > 0 ? 1 : 0);
+    if (draw.desktop) p.Set("uShadowOn", shadows > 0 ? 1 : 0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;

@@ -92,14 +92,14 @@ private:
         glm::mat4 model{1.0f};
         unsigned texture = 0;
         bool desktop = true;
-        int shadows = 0; ///< index of kShadowFilterParts (ShadowsFor)
+        int shadows = 0; ///< index of kShadowFilterParts for the whole object (ShadowsFor)
     };
 
     void DrawRenderer(const Queued& queued, Material& material, const RenderView& view, RenderStats& stats);
     /// Draws `indexCount` indices of the bound mesh from `firstIndex`, lit by the frame's lights
-    /// of `lights`, with the program for that case.
-    void DrawRange(const ObjectDraw& draw, std::uint32_t lights, std::uint32_t firstIndex, std::uint32_t indexCount, const RenderView& view,
-                   RenderStats& stats);
+    /// of `lights`, with shadows as `shadows` (ShadowsFor), with the program for that case.
+    void DrawRange(const ObjectDraw& draw, std::uint32_t lights, int shadows, std::uint32_t firstIndex, std::uint32_t indexCount,
+                   const RenderView& view, RenderStats& stats);
     /// The longest range among the frame's lights of `mask`.
     float LongestReach(std::uint32_t mask) const;
     /// `chosen` compiled, in use and holding this frame's uniforms; null when it does not build.
