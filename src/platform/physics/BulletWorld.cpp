@@ -101,6 +101,21 @@ void BulletDynamics::updateAabbs() {
     }
 }
 
+btPersistentManifold* TouchDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+    ++changes;
+    return btCollisionDispatcher::getNewManifold(b0, b1);
+}
+
+void TouchDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    ++changes;
+    btCollisionDispatcher::releaseManifold(manifold);
+}
+
+void TouchDispatcher::clearManifold(btPersistentManifold* manifold) {
+    ++changes;
+    btCollisionDispatcher::clearManifold(manifold);
+}
+
 void TouchDispatcher::Touched(btCollisionAlgorithm& algorithm) {
     if (overflow) return;
     scratch_.resize(0);
