@@ -70,6 +70,9 @@ public:
     /// object at rest, or one that moved less than the broadphase's margin): then only the
     /// object's stage is renewed, as Bullet does, without the broadphase's update call.
     void UpdateBounds(btCollisionObject& object);
+    /// The proxy moved to the front of the broadphase's current stage, as its bounds update
+    /// does for bounds still inside its box.
+    void RenewStage(btDbvtProxy& proxy);
     /// Every active object's bounds, by UpdateBounds, in Bullet's order.
     void updateAabbs() override;
 
