@@ -270,6 +270,7 @@ void PhysicsWorld::ApplyBodySettings(Body& body) {
     BodyState& st = *body.state_;
     btRigidBody& rb = *st.rigidBody;
     st.record.dynamic = !body.isKinematic;
+    st.quiet = false;
     for (Collider* c : st.colliders)
         if (c->state_->object) c->state_->record.dynamic = !body.isKinematic;
     if (body.isKinematic) {
@@ -489,8 +490,10 @@ void PhysicsWorld::CreateStatic(Collider& collider) {
         bullet_->world->addCollisionObject(st.object.get());
         Placed(collider);
     }
+    st.owner = &owner;
     st.listIndex = static_cast<int>(statics_.size());
     statics_.push_back(&collider);
+    staticStates_.push_back(&st);
 }
 
 void PhysicsWorld::DestroyStatic(Collider& collider) {
@@ -507,8 +510,10 @@ void PhysicsWorld::DestroyStatic(Collider& collider) {
     if (st.listIndex >= 0) {
         Collider* last = statics_.back();
         statics_[static_cast<size_t>(st.listIndex)] = last;
+        staticStates_[static_cast<size_t>(st.listIndex)] = last->state_.get();
         last->state_->listIndex = st.listIndex;
         statics_.pop_back();
+        staticStates_.pop_back();
         st.listIndex = -1;
     }
 }
@@ -601,6 +606,7 @@ void PhysicsWorld::SyncBody(size_t index, float dt) {
     }
     if (stamp != st.stamp) ApplyCodeMove(*bodies_[index]);
     st.preStepVelocity = st.stillAsleep ? Vec3{0, 0, 0} : ToVec3(st.rigidBody->getLinearVelocity());
+    st.quiet = st.stillAsleep;
 }
 
 void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
@@ -614,9 +620,11 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
     const std::uint64_t stamp = ChainStamp(owner);
     if (stamp == st.stamp) {
         st.velocity = {0, 0, 0};
+        st.still = true;
         return;
     }
     st.stamp = stamp;
+    st.still = false;
     const Vec3 scale = owner.LossyScale();
     if (glm::any(glm::greaterThan(glm::abs(scale - st.scale), Vec3(1e-6f)))) {
         rebuildColliders_.push_back(&collider);
@@ -666,13 +674,25 @@ void PhysicsWorld::RebuildPending() {
 }
 
 void PhysicsWorld::Sync(float dt) {
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(i, dt);
-    for (Collider* c : statics_) SyncStatic(*c, dt);
+    // What SyncBody and SyncStatic would find unchanged is passed over here: a quiet body and a
+    // still static collider whose objects kept their place and layer.
+    for (size_t i = 0; i < states_.size(); ++i) {
+        const BodyState& st = *states_[i];
+        if (st.quiet && st.ownObjects == 0 && st.owner->Layer() == st.record.layer && ChainStamp(*st.owner) == st.stamp) continue;
+        SyncBody(i, dt);
+    }
+    for (size_t i = 0; i < staticStates_.size(); ++i) {
+        const ColliderState& st = *staticStates_[i];
+        if (st.still && st.owner->Layer() == st.record.layer && ChainStamp(*st.owner) == st.stamp) continue;
+        SyncStatic(*statics_[i], dt);
+    }
     if (rebuildBodies_.empty() && rebuildColliders_.empty()) return;
     RebuildPending();
     // The rebuilds' notices ran handlers, which may have set velocities.
     for (Body* b : bodies_) {
-        if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
+        if (b->isKinematic) continue;
+        b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
+        b->state_->quiet = false;
     }
 }
 
@@ -683,6 +703,7 @@ void PhysicsWorld::WriteBack() {
         // Asleep: Bullet did not move it.
         const int activation = st.rigidBody->getActivationState();
         st.stillAsleep = activation == ISLAND_SLEEPING;
+        st.quiet = st.quiet && st.stillAsleep;
         if (!st.rigidBody->isActive()) {
             if (!st.settled) st.previous = st.current;
             st.settled = true;
