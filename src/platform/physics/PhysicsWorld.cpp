@@ -30,9 +30,18 @@ std::uint64_t ChainStamp(const SceneObject& object) {
 
 Pose ObjectPose(const SceneObject& object) { return {object.Position(), object.Rotation()}; }
 
+// The collider's pose from its object's world transform (`scale` the object's LossyScale()).
+Pose ColliderPose(const Collider& collider, Vec3& scale) {
+    Vec3 position;
+    Quat rotation;
+    collider.Owner().WorldTransform(position, rotation, scale);
+    // As the object's TransformPoint works it out.
+    return {position + rotation * (scale * collider.Center()), rotation};
+}
+
 Pose ColliderPose(const Collider& collider) {
-    const SceneObject& owner = collider.Owner();
-    return {owner.TransformPoint(collider.Center()), owner.Rotation()};
+    Vec3 scale;
+    return ColliderPose(collider, scale);
 }
 
 btTransform ToBt(const Pose& pose) { return rk::ToBt(pose.position, pose.rotation); }
@@ -625,12 +634,12 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
     }
     st.stamp = stamp;
     st.still = false;
-    const Vec3 scale = owner.LossyScale();
+    Vec3 scale;
+    const Pose target = ColliderPose(collider, scale);
     if (glm::any(glm::greaterThan(glm::abs(scale - st.scale), Vec3(1e-6f)))) {
         rebuildColliders_.push_back(&collider);
         return;
     }
-    const Pose target = ColliderPose(collider);
     st.velocity = (target.position - st.pose.position) / dt;
     btCollisionObject& object = *st.object;
     if (collider.isTrigger) {
