@@ -173,6 +173,10 @@ namespace {
 
 bool RestingTrigger(const btCollisionObject& trigger, const btCollisionObject& other) {
     if (other.isActive()) return false;
+    // Every static trigger is a static object without contact response (CreateStatic): others
+    // are told apart without a look at their records.
+    constexpr int kStaticTrigger = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if ((trigger.getCollisionFlags() & kStaticTrigger) != kStaticTrigger) return false;
     const auto* record = static_cast<const WorldObject*>(trigger.getUserPointer());
     return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed;
 }

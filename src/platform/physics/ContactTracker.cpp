@@ -41,8 +41,9 @@ bool ContactTracker::TouchingPair(const btPersistentManifold& manifold, const Bu
     Collider* c0 = r0->ColliderAt(point.m_index0);
     Collider* c1 = r1->ColliderAt(point.m_index1);
     if (!c0 || !c1 || c0 == c1) return false;
-    const std::uint32_t id0 = world_.IdOf(*c0);
-    const std::uint32_t id1 = world_.IdOf(*c1);
+    // A single collider's id is in its record: no look at the collider itself.
+    const std::uint32_t id0 = r0->collider ? r0->colliderId : world_.IdOf(*c0);
+    const std::uint32_t id1 = r1->collider ? r1->colliderId : world_.IdOf(*c1);
     if (id0 == 0 || id1 == 0) return false;
     const bool firstIsA = id0 < id1;
     pair = {static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1),

@@ -256,6 +256,7 @@ void PhysicsWorld::BuildBodyShape(Body& body) {
     if (solids.size() == 1 && IsIdentity(solids[0]->state_->localToBody)) {
         shape = solids[0]->state_->shape.get();
         st.record.collider = solids[0];
+        st.record.colliderId = solids[0]->state_->id;
     } else if (!solids.empty()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
         for (Collider* c : solids) {
@@ -360,6 +361,7 @@ void PhysicsWorld::ApplyBodySettings(Body& body) {
 
 void PhysicsWorld::UpdateBodyTriggers(Body& body) {
     BodyState& st = *body.state_;
+    if (st.ownObjects == 0) return; // no collider with its own object: nothing to place
     const btTransform& t = st.rigidBody->getWorldTransform();
     for (Collider* c : st.colliders) {
         btCollisionObject* object = c->state_->object.get();
@@ -436,6 +438,7 @@ void PhysicsWorld::AttachToBody(Body& body, Collider& collider) {
         st.record.kind = WorldObject::Kind::BodyTrigger;
         st.record.body = &body;
         st.record.collider = &collider;
+        st.record.colliderId = st.id;
         st.record.layer = owner.Layer();
         st.record.dynamic = !body.isKinematic;
         st.object = std::make_unique<btCollisionObject>();
@@ -475,6 +478,7 @@ void PhysicsWorld::CreateStatic(Collider& collider) {
     st.stamp = ChainStamp(owner);
     st.record.kind = collider.isTrigger ? WorldObject::Kind::StaticTrigger : WorldObject::Kind::StaticSolid;
     st.record.collider = &collider;
+    st.record.colliderId = st.id;
     st.record.layer = owner.Layer();
     const btTransform t = ToBt(st.pose);
     if (collider.isTrigger) {
@@ -728,7 +732,7 @@ void PhysicsWorld::WriteBack() {
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
         st.written = st.current;
         st.stamp = ChainStamp(owner);
-        UpdateBodyTriggers(*bodies_[i]);
+        if (st.ownObjects > 0) UpdateBodyTriggers(*bodies_[i]);
     }
 }
 
