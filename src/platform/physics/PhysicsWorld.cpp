@@ -715,6 +715,8 @@ void PhysicsWorld::WriteBack() {
         if (!st.record.dynamic) continue;
         // Asleep: Bullet did not move it.
         const int activation = st.rigidBody->getActivationState();
+        // Quiet (so still asleep), settled and asleep still: nothing below would change.
+        if (st.quiet && st.settled && activation == ISLAND_SLEEPING) continue;
         st.stillAsleep = activation == ISLAND_SLEEPING;
         st.quiet = st.quiet && st.stillAsleep;
         if (!st.rigidBody->isActive()) {
