@@ -42,6 +42,23 @@ void SceneObject::SetLocalScale(Vec3 s) {
 
 Vec3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
+void SceneObject::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
+    if (!parent_) {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    Vec3 parentPosition;
+    Quat parentRotation;
+    Vec3 parentScale;
+    parent_->WorldTransform(parentPosition, parentRotation, parentScale);
+    // As Position(), Rotation() and LossyScale() work them out.
+    position = parentPosition + parentRotation * (parentScale * localPosition_);
+    rotation = parentRotation * localRotation_;
+    scale = parentScale * localScale_;
+}
+
 Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
@@ -55,11 +72,20 @@ void SceneObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
     SetRotation(rotation);
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const { return Position() + Rotation() * (LossyScale() * local); }
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    WorldTransform(position, rotation, scale);
+    return position + rotation * (scale * local);
+}
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 local = glm::inverse(Rotation()) * (world - Position());
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    WorldTransform(position, rotation, scale);
+    const Vec3 local = glm::inverse(rotation) * (world - position);
     return {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0, scale.z != 0 ? local.z / scale.z : 0};
 }
 

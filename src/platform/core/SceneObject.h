@@ -58,6 +58,8 @@ public:
     Quat Rotation() const;
     /// Scale of the whole parent chain, per axis (no shear).
     Vec3 LossyScale() const;
+    /// Position(), Rotation() and LossyScale() at once, in one walk of the parent chain.
+    void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     void SetPositionAndRotation(Vec3 world, Quat rotation);

@@ -45,7 +45,7 @@ void Body::SetVelocity(Vec3 value) {
     btRigidBody& rb = *state_->rigidBody;
     rb.setLinearVelocity(ToBt(value) * rb.getLinearFactor());
     rb.activate(true);
-    state_->stillAsleep = false;
+    state_->Stir();
 }
 
 Vec3 Body::AngularVelocity() const {
@@ -83,7 +83,7 @@ void Body::SetConstraints(BodyConstraints value) {
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
     rb.activate(true);
-    state_->stillAsleep = false;
+    state_->Stir();
 }
 
 void Body::SetMaxAngularVelocity(float value) { maxAngularVelocity = std::max(value, 0.0f); }
@@ -147,7 +147,7 @@ void Body::AddImpulse(Vec3 impulse) {
     if (!state_ || isKinematic) return;
     state_->rigidBody->activate(true);
     state_->rigidBody->applyCentralImpulse(ToBt(impulse));
-    state_->stillAsleep = false;
+    state_->Stir();
 }
 
 void Body::AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier) {

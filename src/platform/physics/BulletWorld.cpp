@@ -58,7 +58,6 @@ void StageListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
 
 void BulletDynamics::UpdateBounds(btCollisionObject& object) {
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
     // A proxy in the fixed set moves to the moving one: Bullet's own path.
     if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) {
         updateSingleAabb(&object);
@@ -86,19 +85,50 @@ void BulletDynamics::UpdateBounds(btCollisionObject& object) {
     }
     // btDbvtBroadphase::setAabb for bounds inside the proxy's box: no tree update and no pair
     // search, the bounds kept and the proxy moved to the front of the current stage.
-    ++broadphase->m_updates_call;
-    StageListRemove(proxy, broadphase->m_stageRoots[proxy->stage]);
     proxy->m_aabbMin = lo;
     proxy->m_aabbMax = hi;
-    proxy->stage = broadphase->m_stageCurrent;
-    StageListAppend(proxy, broadphase->m_stageRoots[broadphase->m_stageCurrent]);
+    RenewStage(*proxy);
+}
+
+void BulletDynamics::RenewStage(btDbvtProxy& proxy) {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    ++broadphase->m_updates_call;
+    StageListRemove(&proxy, broadphase->m_stageRoots[proxy.stage]);
+    proxy.stage = broadphase->m_stageCurrent;
+    StageListAppend(&proxy, broadphase->m_stageRoots[broadphase->m_stageCurrent]);
 }
 
 void BulletDynamics::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
-        if (m_forceUpdateAllAabbs || object->isActive()) UpdateBounds(*object);
+        if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+        // A static trigger that code did not place since its last update has the bounds it had
+        // then, inside the proxy's box: only its stage is renewed (an object at rest is always
+        // active, so its proxy never leaves the moving set).
+        const auto* record = static_cast<const WorldObject*>(object->getUserPointer());
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        if (record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed && proxy &&
+            proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+            RenewStage(*proxy);
+            continue;
+        }
+        UpdateBounds(*object);
     }
+}
+
+btPersistentManifold* TouchDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+    ++changes;
+    return btCollisionDispatcher::getNewManifold(b0, b1);
+}
+
+void TouchDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    ++changes;
+    btCollisionDispatcher::releaseManifold(manifold);
+}
+
+void TouchDispatcher::clearManifold(btPersistentManifold* manifold) {
+    ++changes;
+    btCollisionDispatcher::clearManifold(manifold);
 }
 
 void TouchDispatcher::Touched(btCollisionAlgorithm& algorithm) {
@@ -143,6 +173,10 @@ namespace {
 
 bool RestingTrigger(const btCollisionObject& trigger, const btCollisionObject& other) {
     if (other.isActive()) return false;
+    // Every static trigger is a static object without contact response (CreateStatic): others
+    // are told apart without a look at their records.
+    constexpr int kStaticTrigger = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if ((trigger.getCollisionFlags() & kStaticTrigger) != kStaticTrigger) return false;
     const auto* record = static_cast<const WorldObject*>(trigger.getUserPointer());
     return record && record->kind == WorldObject::Kind::StaticTrigger && !record->placed;
 }

@@ -32,12 +32,57 @@ void ForEachReceiver(Collider& collider, Body* body, Hook hook, F&& call) {
 
 } // namespace
 
+bool ContactTracker::TouchingPair(const btPersistentManifold& manifold, const BulletDynamics& dynamics, Found& pair) const {
+    if (manifold.getNumContacts() == 0 || dynamics.IsPredictive(&manifold)) return false;
+    const auto* r0 = static_cast<const WorldObject*>(manifold.getBody0()->getUserPointer());
+    const auto* r1 = static_cast<const WorldObject*>(manifold.getBody1()->getUserPointer());
+    if (!r0 || !r1) return false;
+    const btManifoldPoint& point = manifold.getContactPoint(0);
+    Collider* c0 = r0->ColliderAt(point.m_index0);
+    Collider* c1 = r1->ColliderAt(point.m_index1);
+    if (!c0 || !c1 || c0 == c1) return false;
+    // A single collider's id is in its record: no look at the collider itself.
+    const std::uint32_t id0 = r0->collider ? r0->colliderId : world_.IdOf(*c0);
+    const std::uint32_t id1 = r1->collider ? r1->colliderId : world_.IdOf(*c1);
+    if (id0 == 0 || id1 == 0) return false;
+    const bool firstIsA = id0 < id1;
+    pair = {static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1),
+            firstIsA ? c0 : c1,
+            firstIsA ? c1 : c0,
+            &manifold,
+            r0->IsTrigger() || r1->IsTrigger(),
+            firstIsA};
+    return true;
+}
+
+bool ContactTracker::OnlyTouchedAsBefore(const TouchDispatcher& dispatcher, const BulletDynamics& dynamics) const {
+    // The manifold list as the last step's look left it: every manifold in its place, and
+    // those the step did not test as that step left them.
+    if (dispatcher.overflow || dispatcher.changes != lastChanges_ || live_.size() != lastDistinct_) return false;
+    if (static_cast<size_t>(dispatcher.getNumManifolds()) != lastSeen_.size()) return false;
+    for (const btPersistentManifold* manifold : dispatcher.touched) {
+        const auto at = static_cast<size_t>(manifold->m_index1a);
+        if (at >= lastSeen_.size() || lastSeen_[at].manifold != manifold) return false;
+        const std::int64_t last = lastSeen_[at].found;
+        Found now;
+        const bool touching = TouchingPair(*manifold, dynamics, now);
+        if (touching != (last >= 0)) return false;
+        if (touching && lastFound_[static_cast<size_t>(last)].key != now.key) return false;
+    }
+    return true;
+}
+
 void ContactTracker::Update(TouchDispatcher& dispatcher, const BulletDynamics& dynamics) {
+    dynamics.NotePredictive(dispatcher);
+    // The tested manifolds give the touching pairs they gave in the last step, and no other
+    // manifold changed: the same pairs as in the last step, and nothing to write.
+    const bool same = OnlyTouchedAsBefore(dispatcher, dynamics);
+    lastChanges_ = dispatcher.changes;
+    if (same) return;
     found_.clear();
     seen_.clear();
     // The manifolds this step touched, when few: any other one in the same place as in the
     // last step is that step's, as it left it, without a look at its objects.
-    dynamics.NotePredictive(dispatcher);
     std::vector<const btPersistentManifold*>& touched = dispatcher.touched;
     const bool knowTouched = !dispatcher.overflow;
     if (knowTouched) std::sort(touched.begin(), touched.end());
@@ -76,25 +121,12 @@ void ContactTracker::Update(TouchDispatcher& dispatcher, const BulletDynamics& d
             seen_.push_back({manifold, last.body0, last.body1, index});
             continue;
         }
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
         if (!copied) copyLast(at);
-        seen_.push_back({manifold, o0, o1, -1});
-        if (manifold->getNumContacts() == 0 || dynamics.IsPredictive(manifold)) continue;
-        const auto* r0 = static_cast<const WorldObject*>(o0->getUserPointer());
-        const auto* r1 = static_cast<const WorldObject*>(o1->getUserPointer());
-        if (!r0 || !r1) continue;
-        const btManifoldPoint& point = manifold->getContactPoint(0);
-        Collider* c0 = r0->ColliderAt(point.m_index0);
-        Collider* c1 = r1->ColliderAt(point.m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
-        const std::uint32_t id0 = world_.IdOf(*c0);
-        const std::uint32_t id1 = world_.IdOf(*c1);
-        if (id0 == 0 || id1 == 0) continue;
-        const bool firstIsA = id0 < id1;
+        seen_.push_back({manifold, manifold->getBody0(), manifold->getBody1(), -1});
+        Found pair;
+        if (!TouchingPair(*manifold, dynamics, pair)) continue;
         seen_.back().found = static_cast<std::int64_t>(found_.size());
-        found_.push_back({static_cast<std::uint64_t>(std::min(id0, id1)) << 32 | std::max(id0, id1), firstIsA ? c0 : c1, firstIsA ? c1 : c0,
-                          manifold, r0->IsTrigger() || r1->IsTrigger(), firstIsA});
+        found_.push_back(pair);
     }
     if (!copied) {
         // Every manifold as in the last step: the same pairs, unless manifolds went away.

@@ -30,9 +30,18 @@ std::uint64_t ChainStamp(const SceneObject& object) {
 
 Pose ObjectPose(const SceneObject& object) { return {object.Position(), object.Rotation()}; }
 
+// The collider's pose from its object's world transform (`scale` the object's LossyScale()).
+Pose ColliderPose(const Collider& collider, Vec3& scale) {
+    Vec3 position;
+    Quat rotation;
+    collider.Owner().WorldTransform(position, rotation, scale);
+    // As the object's TransformPoint works it out.
+    return {position + rotation * (scale * collider.Center()), rotation};
+}
+
 Pose ColliderPose(const Collider& collider) {
-    const SceneObject& owner = collider.Owner();
-    return {owner.TransformPoint(collider.Center()), owner.Rotation()};
+    Vec3 scale;
+    return ColliderPose(collider, scale);
 }
 
 btTransform ToBt(const Pose& pose) { return rk::ToBt(pose.position, pose.rotation); }
@@ -247,6 +256,7 @@ void PhysicsWorld::BuildBodyShape(Body& body) {
     if (solids.size() == 1 && IsIdentity(solids[0]->state_->localToBody)) {
         shape = solids[0]->state_->shape.get();
         st.record.collider = solids[0];
+        st.record.colliderId = solids[0]->state_->id;
     } else if (!solids.empty()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
         for (Collider* c : solids) {
@@ -270,6 +280,7 @@ void PhysicsWorld::ApplyBodySettings(Body& body) {
     BodyState& st = *body.state_;
     btRigidBody& rb = *st.rigidBody;
     st.record.dynamic = !body.isKinematic;
+    st.quiet = false;
     for (Collider* c : st.colliders)
         if (c->state_->object) c->state_->record.dynamic = !body.isKinematic;
     if (body.isKinematic) {
@@ -350,6 +361,7 @@ void PhysicsWorld::ApplyBodySettings(Body& body) {
 
 void PhysicsWorld::UpdateBodyTriggers(Body& body) {
     BodyState& st = *body.state_;
+    if (st.ownObjects == 0) return; // no collider with its own object: nothing to place
     const btTransform& t = st.rigidBody->getWorldTransform();
     for (Collider* c : st.colliders) {
         btCollisionObject* object = c->state_->object.get();
@@ -426,6 +438,7 @@ void PhysicsWorld::AttachToBody(Body& body, Collider& collider) {
         st.record.kind = WorldObject::Kind::BodyTrigger;
         st.record.body = &body;
         st.record.collider = &collider;
+        st.record.colliderId = st.id;
         st.record.layer = owner.Layer();
         st.record.dynamic = !body.isKinematic;
         st.object = std::make_unique<btCollisionObject>();
@@ -465,6 +478,7 @@ void PhysicsWorld::CreateStatic(Collider& collider) {
     st.stamp = ChainStamp(owner);
     st.record.kind = collider.isTrigger ? WorldObject::Kind::StaticTrigger : WorldObject::Kind::StaticSolid;
     st.record.collider = &collider;
+    st.record.colliderId = st.id;
     st.record.layer = owner.Layer();
     const btTransform t = ToBt(st.pose);
     if (collider.isTrigger) {
@@ -489,8 +503,10 @@ void PhysicsWorld::CreateStatic(Collider& collider) {
         bullet_->world->addCollisionObject(st.object.get());
         Placed(collider);
     }
+    st.owner = &owner;
     st.listIndex = static_cast<int>(statics_.size());
     statics_.push_back(&collider);
+    staticStates_.push_back(&st);
 }
 
 void PhysicsWorld::DestroyStatic(Collider& collider) {
@@ -507,8 +523,10 @@ void PhysicsWorld::DestroyStatic(Collider& collider) {
     if (st.listIndex >= 0) {
         Collider* last = statics_.back();
         statics_[static_cast<size_t>(st.listIndex)] = last;
+        staticStates_[static_cast<size_t>(st.listIndex)] = last->state_.get();
         last->state_->listIndex = st.listIndex;
         statics_.pop_back();
+        staticStates_.pop_back();
         st.listIndex = -1;
     }
 }
@@ -601,6 +619,7 @@ void PhysicsWorld::SyncBody(size_t index, float dt) {
     }
     if (stamp != st.stamp) ApplyCodeMove(*bodies_[index]);
     st.preStepVelocity = st.stillAsleep ? Vec3{0, 0, 0} : ToVec3(st.rigidBody->getLinearVelocity());
+    st.quiet = st.stillAsleep;
 }
 
 void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
@@ -614,15 +633,17 @@ void PhysicsWorld::SyncStatic(Collider& collider, float dt) {
     const std::uint64_t stamp = ChainStamp(owner);
     if (stamp == st.stamp) {
         st.velocity = {0, 0, 0};
+        st.still = true;
         return;
     }
     st.stamp = stamp;
-    const Vec3 scale = owner.LossyScale();
+    st.still = false;
+    Vec3 scale;
+    const Pose target = ColliderPose(collider, scale);
     if (glm::any(glm::greaterThan(glm::abs(scale - st.scale), Vec3(1e-6f)))) {
         rebuildColliders_.push_back(&collider);
         return;
     }
-    const Pose target = ColliderPose(collider);
     st.velocity = (target.position - st.pose.position) / dt;
     btCollisionObject& object = *st.object;
     if (collider.isTrigger) {
@@ -666,13 +687,25 @@ void PhysicsWorld::RebuildPending() {
 }
 
 void PhysicsWorld::Sync(float dt) {
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(i, dt);
-    for (Collider* c : statics_) SyncStatic(*c, dt);
+    // What SyncBody and SyncStatic would find unchanged is passed over here: a quiet body and a
+    // still static collider whose objects kept their place and layer.
+    for (size_t i = 0; i < states_.size(); ++i) {
+        const BodyState& st = *states_[i];
+        if (st.quiet && st.ownObjects == 0 && st.owner->Layer() == st.record.layer && ChainStamp(*st.owner) == st.stamp) continue;
+        SyncBody(i, dt);
+    }
+    for (size_t i = 0; i < staticStates_.size(); ++i) {
+        const ColliderState& st = *staticStates_[i];
+        if (st.still && st.owner->Layer() == st.record.layer && ChainStamp(*st.owner) == st.stamp) continue;
+        SyncStatic(*statics_[i], dt);
+    }
     if (rebuildBodies_.empty() && rebuildColliders_.empty()) return;
     RebuildPending();
     // The rebuilds' notices ran handlers, which may have set velocities.
     for (Body* b : bodies_) {
-        if (!b->isKinematic) b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
+        if (b->isKinematic) continue;
+        b->state_->preStepVelocity = ToVec3(b->state_->rigidBody->getLinearVelocity());
+        b->state_->quiet = false;
     }
 }
 
@@ -682,7 +715,10 @@ void PhysicsWorld::WriteBack() {
         if (!st.record.dynamic) continue;
         // Asleep: Bullet did not move it.
         const int activation = st.rigidBody->getActivationState();
+        // Quiet (so still asleep), settled and asleep still: nothing below would change.
+        if (st.quiet && st.settled && activation == ISLAND_SLEEPING) continue;
         st.stillAsleep = activation == ISLAND_SLEEPING;
+        st.quiet = st.quiet && st.stillAsleep;
         if (!st.rigidBody->isActive()) {
             if (!st.settled) st.previous = st.current;
             st.settled = true;
@@ -698,7 +734,7 @@ void PhysicsWorld::WriteBack() {
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
         st.written = st.current;
         st.stamp = ChainStamp(owner);
-        UpdateBodyTriggers(*bodies_[i]);
+        if (st.ownObjects > 0) UpdateBodyTriggers(*bodies_[i]);
     }
 }
 

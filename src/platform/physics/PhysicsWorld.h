@@ -19,6 +19,7 @@ class Body;
 class Collider;
 class ContactTracker;
 struct BodyState;
+struct ColliderState;
 struct BulletParts;
 struct Pose;
 
@@ -140,6 +141,7 @@ private:
     std::vector<Body*> bodies_;
     std::vector<BodyState*> states_; ///< bodies_[i]'s state
     std::vector<Collider*> statics_;
+    std::vector<ColliderState*> staticStates_; ///< statics_[i]'s state
     std::vector<Body*> rebuildBodies_;
     std::vector<Collider*> rebuildColliders_;
     std::vector<Collider*> placedTriggers_; ///< static triggers placed since the last step

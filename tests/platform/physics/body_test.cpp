@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsTestScene.h"
 
 #include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,61 @@ TEST(Body, SleepsAtRestAndWakesOnAPush) {
     body.SetSleepingAllowed(false);
     s.Advance(5);
     EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST(Body, WhatCodeDoesToASleepingBodysObjectTakesEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsScene&, SceneObject& box, SceneObject& holder)> change;
+        Vec3 expected; ///< where the box is a few steps later (y: below this when it falls)
+    };
+    const Case cases[] = {
+        {"moved",
+         [](PhysicsScene&, SceneObject& box, SceneObject&) {
+             box.SetPosition({3, 0.5f, 0});
+         },
+         {3, 0.5f, 0}},
+        {"parent moved",
+         [](PhysicsScene&, SceneObject&, SceneObject& holder) {
+             holder.SetPosition({0, 0, 2});
+         },
+         {0, 0.5f, 2}},
+        {"layer that passes the floor",
+         [](PhysicsScene& s, SceneObject& box, SceneObject&) { box.SetLayer(s.Layer("Player")); },
+         {0, 0.4f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.Floor(0, {40, 1, 40}, {0, 0, 0}, "Coins");
+        SceneObject& holder = s.Create("Holder");
+        SceneObject& box = s.Create("Box", &holder);
+        box.SetPosition({0, 0.5f, 0});
+        Body& body = box.AddComponent<Body>();
+        box.AddComponent<BoxCollider>();
+        s.Advance(4);
+        ASSERT_TRUE(body.IsSleeping());
+        c.change(s, box, holder);
+        s.Step(10);
+        EXPECT_NEAR(body.Position().x, c.expected.x, 0.01f);
+        EXPECT_NEAR(body.Position().z, c.expected.z, 0.01f);
+        if (c.expected.y < 0.5f) EXPECT_LT(body.Position().y, c.expected.y);
+        else EXPECT_NEAR(body.Position().y, c.expected.y, 5e-3f);
+    }
+}
+
+TEST(Body, AStaticColliderLeftInPlaceAndThenMovedIsFoundWhereItWasPut) {
+    PhysicsScene s;
+    SceneObject& wall = s.Floor(1, {1, 1, 1}, {2, 0, 0});
+    s.Advance(1);
+    const LayerMask all = LayerMask::All();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(s.GetScene(), {0, 0.5f, 0}, {1, 0, 0}, 20, all, QueryTriggerInteraction::UseGlobal, &hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    wall.SetPosition({6, 0.5f, 0});
+    s.Step(1);
+    ASSERT_TRUE(Physics::Raycast(s.GetScene(), {0, 0.5f, 0}, {1, 0, 0}, 20, all, QueryTriggerInteraction::UseGlobal, &hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
 
 TEST(Body, ObjectMovedByCodeTeleportsTheBodyKeepingItsVelocity) {

@@ -72,6 +72,27 @@ TEST(Notices, ContactBeginAndEndOnceForEachTileRolledOver) {
     }
 }
 
+TEST(Notices, EachSmallHopOffTheFloorIsOneEndAndOneContact) {
+    // Hops of a few centimetres: the ball leaves the floor's surface without leaving its
+    // bounds, so the pair's contacts come and go while the pair itself stays.
+    PhysicsScene s;
+    s.Floor(0);
+    SceneObject& ball = s.Ball({0, 0.5f, 0});
+    auto& log = ball.AddComponent<NoticeRecorder>();
+    Body& body = *ball.GetComponent<Body>();
+    s.Advance(0.5f);
+    ASSERT_EQ(log.Count("contact", "Floor"), 1);
+    for (int hop = 1; hop <= 4; ++hop) {
+        SCOPED_TRACE(hop);
+        body.SetVelocity({0, 0.8f, 0});
+        s.Step(3);
+        EXPECT_GT(body.Position().y, 0.52f);
+        EXPECT_EQ(log.Count("end", "Floor"), hop);
+        s.Advance(0.5f);
+        EXPECT_EQ(log.Count("contact", "Floor"), hop + 1);
+    }
+}
+
 TEST(Notices, RelativeVelocityAtImpactMatchesTheApproachSpeed) {
     for (float height : {1.5f, 3.0f, 6.0f}) {
         SCOPED_TRACE(height);

@@ -31,6 +31,9 @@ struct alignas(64) BodyState {
     /// Asleep since the last step, whose end set its velocity to zero (Bullet's rule for a
     /// sleeping body), and given no velocity since: it has none.
     bool stillAsleep = false;
+    /// Still asleep, and its `preStepVelocity` already taken as zero while so: until its object
+    /// moves or changes layer, a step's sync has nothing to do for it.
+    bool quiet = false;
     WorldObject record;
     Pose previous; ///< physics pose one step before `current`
     Pose current; ///< physics pose after the last step
@@ -41,6 +44,12 @@ struct alignas(64) BodyState {
     std::vector<Collider*> colliders; ///< every attached collider, solid or trigger
     Vec3 kinematicVelocity{0, 0, 0}; ///< of the last code move (kinematic)
     int listIndex = -1; ///< slot in the world's body list
+
+    /// Anything that may give it velocity or make it kinematic ends `stillAsleep` and `quiet`.
+    void Stir() {
+        stillAsleep = false;
+        quiet = false;
+    }
 };
 
 } // namespace rk

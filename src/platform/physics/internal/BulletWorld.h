@@ -29,11 +29,16 @@ private:
 
 /// Bullet's collision dispatcher, which also keeps the manifolds of the pairs tested in the
 /// running step (by RestingTriggerNearCallback): any manifold not among them is as the step
-/// before left it. Past kMaxTouched of them it stops keeping them (`overflow`).
+/// before left it. Past kMaxTouched of them it stops keeping them (`overflow`). It also counts
+/// the manifolds made, released and cleared (`changes`): while the count stays, the manifold
+/// list holds the same manifolds in the same places.
 class TouchDispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     static constexpr size_t kMaxTouched = 64;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void clearManifold(btPersistentManifold* manifold) override;
     /// Notes the manifolds of a pair just tested.
     void Touched(btCollisionAlgorithm& algorithm);
     /// Starts the list for the next step.
@@ -44,6 +49,7 @@ public:
 
     std::vector<const btPersistentManifold*> touched;
     bool overflow = false;
+    std::uint64_t changes = 0;
 
 private:
     btManifoldArray scratch_;
@@ -64,6 +70,9 @@ public:
     /// object at rest, or one that moved less than the broadphase's margin): then only the
     /// object's stage is renewed, as Bullet does, without the broadphase's update call.
     void UpdateBounds(btCollisionObject& object);
+    /// The proxy moved to the front of the broadphase's current stage, as its bounds update
+    /// does for bounds still inside its box.
+    void RenewStage(btDbvtProxy& proxy);
     /// Every active object's bounds, by UpdateBounds, in Bullet's order.
     void updateAabbs() override;
 

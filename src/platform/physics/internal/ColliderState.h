@@ -25,6 +25,9 @@ struct ColliderState {
     Pose pose; ///< world pose at the last sync (static)
     bool kinematic = false; ///< a static solid turned kinematic by code moves
     Vec3 velocity{0, 0, 0}; ///< of the last code move, per second (static)
+    /// `velocity` was set to zero by a step's sync that found the collider in place (static).
+    bool still = false;
+    SceneObject* owner = nullptr; ///< the collider's object (static)
     int listIndex = -1; ///< slot in the world's static list
 };
 

@@ -68,6 +68,11 @@ private:
         Pair pair;
         bool begin;
     };
+    /// The touching pair of a manifold, when it holds one (swept manifolds hold none).
+    bool TouchingPair(const btPersistentManifold& manifold, const BulletDynamics& dynamics, Found& pair) const;
+    /// Whether the step left every manifold where the last look found it, and those it tested
+    /// give the pairs they gave then.
+    bool OnlyTouchedAsBefore(const TouchDispatcher& dispatcher, const BulletDynamics& dynamics) const;
     void Raise(const Pair& pair, bool begin);
     Pair* FindLive(std::uint64_t key);
 
@@ -78,6 +83,7 @@ private:
     std::vector<Seen> seen_;
     std::vector<Seen> lastSeen_;
     size_t lastDistinct_ = static_cast<size_t>(-1); ///< distinct pairs of the last step's diff
+    std::uint64_t lastChanges_ = static_cast<std::uint64_t>(-1); ///< the dispatcher's `changes` at the last look
     std::vector<Pair> merged_;
     std::vector<Notice> notices_;
 };

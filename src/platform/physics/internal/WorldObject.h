@@ -25,6 +25,7 @@ struct WorldObject {
     int layer = 0;
     Body* body = nullptr; ///< the Body it moves with (Body kinds)
     Collider* collider = nullptr; ///< the one collider it stands for; nullptr for a compound
+    std::uint32_t colliderId = 0; ///< the world id of `collider` (the notices read it here)
     std::vector<Collider*> children; ///< compound child index -> collider
 
     bool IsTrigger() const { return kind == Kind::StaticTrigger || kind == Kind::BodyTrigger; }
