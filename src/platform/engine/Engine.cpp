@@ -76,6 +76,19 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
     scene_->AttachAll(std::move(roots));
 }
 
+void Engine::SwitchScene(std::string name, int buildIndex, std::vector<std::unique_ptr<SceneObject>> roots) {
+    if (scene_) {
+        for (auto& m : modules_) m->OnSceneUnloading(*scene_);
+        scene_->Unload();
+        scene_.reset();
+    }
+    ReplaceScene(MakeScene(std::move(name), buildIndex), std::move(roots));
+}
+
+void Engine::SceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) {
+    for (auto& m : modules_) m->OnSceneBuilt(roots);
+}
+
 std::string Engine::StoreSnapshot() const { return prefs_->Snapshot(); }
 
 std::optional<std::string> Engine::PlayNextSceneOnStore(std::string_view snapshot) {

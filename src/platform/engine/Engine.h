@@ -7,6 +7,7 @@
 #include "platform/engine/EngineModule.h"
 #include "platform/scenes/SceneLoader.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,8 +62,12 @@ public:
     Services& GetServices() override { return *this; }
     const TypeRegistry& Types() const { return types_; }
 
-    /// The scene being played (an empty one until a scene is loaded).
-    Scene& ActiveScene() override { return *scene_; }
+    /// The scene being played (an empty one until a scene is loaded; none while a switch makes
+    /// the next one).
+    Scene& ActiveScene() override {
+        assert(scene_ && "the active scene asked for while a scene switch makes the next one");
+        return *scene_;
+    }
     /// Replaces the active scene by an empty one built in code (tests, tools).
     Scene& NewEmptyScene(std::string name = "Untitled");
 
@@ -87,10 +92,15 @@ public:
     void RequestQuit() override { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    /// Engine side of scene switching (SceneLoader): makes a scene with this engine's
-    /// services and systems, and replaces the active one.
-    std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) override;
-    void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) override;
+    /// Makes a scene with this engine's services and systems, and replaces the active one by it.
+    std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex);
+    void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots);
+    /// Engine side of scene switching (SceneLoader): the active scene unloads and goes first,
+    /// then the new one is made, so its physics world and objects reuse the memory the old
+    /// scene's gave back instead of fresh pages (the modules' OnSceneCreated runs with no
+    /// active scene).
+    void SwitchScene(std::string name, int buildIndex, std::vector<std::unique_ptr<SceneObject>> roots) override;
+    void SceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) override;
     std::uint64_t FramesBegun() const override { return time_.FrameCount(); }
 
 private:

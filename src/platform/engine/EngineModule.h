@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rk {
 
@@ -14,6 +16,7 @@ class Input;
 class LeaderboardClient;
 class Mixer;
 class Scene;
+class SceneObject;
 class Services;
 class Time;
 
@@ -81,6 +84,9 @@ public:
     virtual void BeginFrame(ModuleHost& host) { (void)host; }
     /// A new scene was made (before any of its objects exist): add its scene systems.
     virtual void OnSceneCreated(Scene& scene) { (void)scene; }
+    /// The objects of a scene loaded over several frames are built, a frame before the switch
+    /// to it (not yet in any scene): a module may start preparing what they will need.
+    virtual void OnSceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) { (void)roots; }
     /// A scene is about to be unloaded (its objects still exist).
     virtual void OnSceneUnloading(Scene& scene) { (void)scene; }
     /// Step 7: draw and present (windowed runs).

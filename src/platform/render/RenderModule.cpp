@@ -2,6 +2,7 @@
 
 #include "PostChain.h"
 #include "SceneRenderer.h"
+#include "TexturesAhead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -69,6 +70,10 @@ void RenderModule::ScheduleScreenshot(std::string path, std::uint64_t frame) {
 }
 
 void RenderModule::OnSceneCreated(Scene& scene) { scene.AddSystem(std::make_unique<RenderScene>()); }
+
+void RenderModule::OnSceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) {
+    if (renderer_) PrepareTextures(roots, renderer_->Textures());
+}
 
 RenderView RenderModule::ViewOf(Scene& scene, int width, int height) {
     RenderView v;

@@ -89,6 +89,7 @@ public:
     int GlErrorCount() const { return glErrors_; }
 
     void OnSceneCreated(Scene& scene) override; // adds the scene's RenderScene
+    void OnSceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) override; // makes their textures' pixels meanwhile
     void OnAttach(ModuleHost& host) override; // offers its graphics settings
     void Render(ModuleHost& host) override; // draws, overlays, reads back, presents (windowed)
 

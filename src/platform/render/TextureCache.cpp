@@ -8,6 +8,7 @@
 namespace rk {
 
 TextureCache::~TextureCache() {
+    for (auto& prepared : prepared_) prepared->maker.join();
     for (auto& [texture, id] : textures_) glDeleteTextures(1, &id);
 }
 
@@ -44,32 +45,64 @@ void HalveInto(const std::vector<std::uint8_t>& from, int size, std::vector<std:
 
 } // namespace
 
-unsigned TextureCache::Get(const ProceduralTexture& texture) {
-    if (texture.pattern == TexturePattern::None) return 0;
-    for (const auto& [known, id] : textures_)
-        if (known == texture) return id;
-    GenerateInBands(texture, kSize, scratch_);
+void TextureCache::MakeLevels(const ProceduralTexture& texture, std::vector<std::vector<std::uint8_t>>& levels) {
+    int count = 1;
+    for (int size = kSize; size > 1; size /= 2) ++count;
+    levels.resize(static_cast<size_t>(count));
+    GenerateInBands(texture, kSize, levels[0]);
+    // The smaller levels are made here rather than by glGenerateMipmap: a software GL draws them
+    // with a shader of its own, compiled on the first texture of a run (a slow first frame).
+    for (int level = 1, size = kSize; size > 1; ++level, size /= 2)
+        HalveInto(levels[static_cast<size_t>(level - 1)], size, levels[static_cast<size_t>(level)]);
+}
+
+unsigned TextureCache::Upload(const std::vector<std::vector<std::uint8_t>>& levels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    // The smaller levels are made here rather than by glGenerateMipmap: a software GL draws them
-    // with a shader of its own, compiled on the first texture of a run (a slow first frame).
-    int level = 0;
-    for (int size = kSize; size > 1; size /= 2) {
-        HalveInto(scratch_, size, mip_);
-        scratch_.swap(mip_);
-        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, size / 2, size / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    }
+    int size = kSize;
+    for (size_t level = 0; level < levels.size(); ++level, size /= 2)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     ApplyAnisotropy(id);
+    return id;
+}
+
+unsigned TextureCache::Get(const ProceduralTexture& texture) {
+    if (texture.pattern == TexturePattern::None) return 0;
+    for (const auto& [known, id] : textures_)
+        if (known == texture) return id;
+    unsigned id = 0;
+    const auto prepared =
+        std::find_if(prepared_.begin(), prepared_.end(), [&texture](const std::unique_ptr<Prepared>& p) { return p->texture == texture; });
+    if (prepared != prepared_.end()) {
+        (*prepared)->maker.join();
+        id = Upload((*prepared)->levels);
+        prepared_.erase(prepared);
+    } else {
+        MakeLevels(texture, levels_);
+        id = Upload(levels_);
+    }
     textures_.emplace_back(texture, id);
     return id;
+}
+
+void TextureCache::Prepare(const ProceduralTexture& texture) {
+    if (texture.pattern == TexturePattern::None) return;
+    for (const auto& [known, id] : textures_)
+        if (known == texture) return;
+    for (const auto& prepared : prepared_)
+        if (prepared->texture == texture) return;
+    auto prepared = std::make_unique<Prepared>();
+    prepared->texture = texture;
+    Prepared& p = *prepared;
+    p.maker = std::thread([&p] { MakeLevels(p.texture, p.levels); });
+    prepared_.push_back(std::move(prepared));
 }
 
 void TextureCache::ApplyAnisotropy(unsigned id) const {

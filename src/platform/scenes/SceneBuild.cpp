@@ -32,12 +32,24 @@ void SceneBuild::Fail(const std::string& message) {
     done_ = true;
 }
 
+namespace {
+
+/// `object` and everything under it.
+int CountWithDescendants(const SceneObject& object) {
+    int count = 1;
+    for (size_t i = 0; i < object.ChildCount(); ++i) count += CountWithDescendants(object.Child(i));
+    return count;
+}
+
+} // namespace
+
 bool SceneBuild::Step(int budget) {
     if (done_) return true;
     try {
         const Json& objects = (*document_)["objects"];
-        for (int built = 0; built < budget && next_ < total_; ++built, ++next_) {
+        for (int built = 0; built < budget && next_ < total_; ++next_) {
             roots_.push_back(ReadObject(objects[next_], context_, "", false));
+            built += CountWithDescendants(*roots_.back());
             const std::string& name = roots_.back()->Name();
             for (size_t i = 0; i + 1 < roots_.size(); ++i) {
                 if (roots_[i]->Name() != name) continue;

@@ -13,16 +13,17 @@ namespace rk {
 class ContentLibrary;
 
 /// Builds the objects of one scene file (assets/scenes/<Name>.json) outside any scene, a few
-/// top-level objects per step, so a load can be spread over frames. References are resolved
-/// once every object exists. A file that does not fit yields an error and no objects.
+/// objects per step, so a load can be spread over frames. References are resolved once every
+/// object exists. A file that does not fit yields an error and no objects.
 class SceneBuild {
 public:
     /// Reads and parses the file now; a missing or malformed file fails at once.
     SceneBuild(ContentLibrary& library, std::string sceneName);
     ~SceneBuild();
 
-    /// Builds up to `budget` more top-level objects (resolving references after the last);
-    /// true once finished, successfully or not.
+    /// Builds top-level objects (each with everything under it) until `budget` objects are
+    /// built, at least one, resolving references after the last; true once finished,
+    /// successfully or not.
     bool Step(int budget);
     /// Builds everything now.
     bool Finish() { return Step(1 << 30); }
@@ -34,6 +35,8 @@ public:
     const std::string& SceneName() const { return sceneName_; }
     /// The built top-level objects (empty after an error); ownership moves to the caller.
     std::vector<std::unique_ptr<SceneObject>> TakeRoots() { return std::move(roots_); }
+    /// The top-level objects built so far.
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
 
 private:
     void Fail(const std::string& message);

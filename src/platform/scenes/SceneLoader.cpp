@@ -5,13 +5,10 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldCodecs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace rk {
 
@@ -110,12 +107,11 @@ std::optional<std::string> SceneLoader::Switch(Request& request) {
     SceneBuild& build = *request.build;
     build.Finish();
     if (build.Error()) return build.Error();
-    host_.ReplaceScene(host_.MakeScene(build.SceneName(), request.index), build.TakeRoots());
-#ifdef __GLIBC__
+    host_.SwitchScene(build.SceneName(), request.index, build.TakeRoots());
     // What the old scene and the load's temporaries held goes back to the system, instead of
-    // staying free inside the C library's heap for the rest of the run.
-    malloc_trim(0);
-#endif
+    // staying free inside the C library's heap for the rest of the run: on a helper thread,
+    // once the new scene's first frames are past.
+    trim_.Ask();
     // One line per scene, naming the first frame that runs it: a frame-time log (the windowed
     // session benchmark) tells from it which slow frames a load caused.
     char line[160];
@@ -152,9 +148,13 @@ void SceneLoader::EndOfFrame() {
     std::vector<Request> pending;
     pending.swap(requests_);
     for (Request& request : pending) {
-        if (request.async) {
-            if (!request.build->Step(objectsPerFrame_)) {
-                request.async->progress_ = request.build->Progress();
+        // An asynchronous load builds a few objects a frame; once built, it switches at the end
+        // of the next frame, so no frame pays for building and switching both.
+        if (request.async && !request.build->Done()) {
+            const bool built = request.build->Step(objectsPerFrame_);
+            if (!built || !request.build->Error()) {
+                request.async->progress_ = std::min(request.build->Progress(), kBuiltProgress);
+                if (built) host_.SceneBuilt(request.build->Roots());
                 requests_.push_back(std::move(request));
                 continue;
             }

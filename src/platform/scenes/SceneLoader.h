@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scenes/HeapTrim.h"
 #include "platform/scenes/SceneBuild.h"
 
 #include <cstdint>
@@ -13,13 +14,15 @@ namespace rk {
 class ContentLibrary;
 class Scene;
 
-/// What the loader needs of the engine: a fresh scene with the engine's services and systems,
-/// and the switch to it.
+/// What the loader needs of the engine: the switch to a fresh scene with the engine's services
+/// and systems, holding `roots`.
 class SceneHost {
 public:
     virtual ~SceneHost() = default;
-    virtual std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex) = 0;
-    virtual void ReplaceScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) = 0;
+    virtual void SwitchScene(std::string name, int buildIndex, std::vector<std::unique_ptr<SceneObject>> roots) = 0;
+    /// The objects of an asynchronous load are built; its switch follows at the end of the next
+    /// frame.
+    virtual void SceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) { (void)roots; }
     virtual Scene& ActiveScene() = 0;
     /// Frames begun so far (the frame whose end switches a scene).
     virtual std::uint64_t FramesBegun() const = 0;
@@ -57,8 +60,8 @@ public:
     /// next frame runs it. An unknown scene or a content error is logged and changes nothing.
     void LoadScene(int index);
     void LoadScene(std::string_view name);
-    /// Loads a scene over several frames; the switch happens at the end of the frame in which
-    /// the load completes.
+    /// Loads a scene over several frames, a few objects a frame; the switch happens at the end
+    /// of the frame after the last object was built.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index);
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
 
@@ -79,8 +82,11 @@ public:
 
     /// Engine side, at the end of every frame: advances asynchronous loads and switches.
     void EndOfFrame();
-    /// Top-level objects an asynchronous load builds per frame.
+    /// Objects an asynchronous load builds per frame (a top-level object and everything under
+    /// it are built in one frame, whatever their number).
     void SetObjectsPerFrame(int objects) { objectsPerFrame_ = objects > 0 ? objects : 1; }
+    /// An asynchronous load's progress once every object is built, until its switch.
+    static constexpr float kBuiltProgress = 0.95f;
 
 private:
     struct Request {
@@ -97,7 +103,8 @@ private:
     ContentLibrary& library_;
     std::vector<std::string> names_;
     std::vector<Request> requests_;
-    int objectsPerFrame_ = 64;
+    int objectsPerFrame_ = 24;
+    HeapTrim trim_;
 };
 
 } // namespace rk

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
+#include "platform/engine/Engine.h"
 #include "platform/scenes/SceneLoader.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +64,69 @@ TEST(SceneLoading, AsynchronousLoadReportsProgressEveryFrameThenSwitches) {
     }
     ASSERT_TRUE(load->IsDone());
     EXPECT_EQ(load->Error(), std::nullopt);
-    EXPECT_EQ(frames, 10); // 1 000 objects at 100 per frame
+    EXPECT_EQ(frames, 11); // 1 000 objects at 100 per frame, then the switch in a frame of its own
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GT(seen.front(), 0.0f);
     EXPECT_LT(seen[seen.size() - 2], 1.0f);
     EXPECT_EQ(seen.back(), 1.0f);
     EXPECT_EQ(t.GetScene().Name(), "Big");
     EXPECT_EQ(t.GetScene().RootCount(), 1000u);
+}
+
+// Lifecycle holds four top-level objects, the third with a child: five objects. A frame builds
+// whole top-level objects until it has built its share, then the switch takes a frame of its own.
+TEST(SceneLoading, AnAsynchronousLoadBuildsItsShareOfObjectsAFrame) {
+    const struct {
+        int perFrame;
+        int frames;
+    } cases[] = {{1, 5}, {2, 4}, {3, 3}, {5, 2}, {100, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perFrame);
+        TestScene t;
+        ASSERT_EQ(t.Load("Second"), std::nullopt);
+        t.GetEngine().Scenes().SetObjectsPerFrame(c.perFrame);
+        auto load = t.GetEngine().Scenes().LoadSceneAsync("Lifecycle");
+        int frames = 0;
+        while (!load->IsDone() && frames < 10) {
+            t.Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(t.GetScene().Name(), "Lifecycle");
+        EXPECT_EQ(t.GetScene().ObjectCount(), 5u);
+    }
+}
+
+// What the modules hear of a switch: an asynchronous load shows them its built objects a frame
+// ahead (to prepare for them); the old scene is gone before the new one is made; a direct load
+// builds and switches in one go.
+TEST(SceneLoading, ModulesHearOfTheBuiltObjectsAFrameAheadAndOfTheOldSceneFirst) {
+    struct Listener : EngineModule {
+        std::vector<std::string>* heard = nullptr;
+        Engine* engine = nullptr;
+        void OnSceneBuilt(const std::vector<std::unique_ptr<SceneObject>>& roots) override {
+            heard->push_back("built " + std::to_string(roots.size()) + " during " + engine->ActiveScene().Name());
+        }
+        void OnSceneUnloading(Scene& scene) override { heard->push_back("unloading " + scene.Name()); }
+        void OnSceneCreated(Scene& scene) override { heard->push_back("created " + scene.Name()); }
+        void EndFrame(ModuleHost&) override { heard->push_back("frame"); }
+    };
+    std::vector<std::string> heard;
+    TestScene t;
+    ASSERT_EQ(t.Load("Second"), std::nullopt);
+    auto listener = std::make_unique<Listener>();
+    listener->heard = &heard;
+    listener->engine = &t.GetEngine();
+    t.GetEngine().AddModule(std::move(listener));
+    heard.clear(); // what it heard of the scene it joined
+    auto load = t.GetEngine().Scenes().LoadSceneAsync("Lifecycle");
+    t.Step(3);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"built 4 during Second", "frame", "unloading Second", "created Lifecycle", "frame", "frame"}));
+    heard.clear();
+    t.GetEngine().Scenes().LoadScene("Third");
+    t.Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"unloading Lifecycle", "created Third", "frame"}));
 }
 
 // Start-up builds its first scene on a helper thread while the window opens, then switches.

@@ -56,6 +56,8 @@ public:
     const FrameSun& Sun() const { return sun_; }
     /// Laps `clock` after each of its passes (null: none).
     void SetPassClock(PassClock* clock) { clock_ = clock; }
+    /// The textures drawn with (to prepare some ahead).
+    TextureCache& Textures() { return textures_; }
 
 private:
     struct SpriteVertex {
