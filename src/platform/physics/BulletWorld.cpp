@@ -19,6 +19,16 @@ bool AdjustMeshEdgeContact(btManifoldPoint& point, const btCollisionObjectWrappe
     return true;
 }
 
+// Bullet keeps fixed pools of contact manifolds and pair algorithms, 4 096 of each by default
+// (about 4.4 MB, every page touched as the pools are threaded). The busiest level keeps under 50
+// pairs in contact; a world that outgrows the pools takes the rest from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 bool LayerPairFilter::Allowed(const WorldObject& a, const WorldObject& b) const {
@@ -195,7 +205,8 @@ void RestingTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     if (pair.m_algorithm) static_cast<TouchDispatcher&>(dispatcher).Touched(*pair.m_algorithm);
 }
 
-BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix) : dispatcher(&configuration), filter(matrix) {
+BulletParts::BulletParts(const std::array<std::uint32_t, 32>& matrix)
+    : configuration(PoolSizes()), dispatcher(&configuration), filter(matrix) {
     world = std::make_unique<BulletDynamics>(&dispatcher, &broadphase, &solver, &configuration);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(RestingTriggerNearCallback);

@@ -72,6 +72,23 @@ TEST(Notices, ContactBeginAndEndOnceForEachTileRolledOver) {
     }
 }
 
+TEST(Notices, MoreBallsOnTheFloorThanTheContactPoolsHoldEachLandOnce) {
+    PhysicsScene s;
+    auto& floorLog = s.Floor(0, {60, 1, 60}).AddComponent<NoticeRecorder>();
+    const int balls = 600;
+    std::vector<NoticeRecorder*> logs;
+    for (int i = 0; i < balls; ++i) {
+        SceneObject& ball = s.Ball({static_cast<float>(i % 25) * 2 - 24, 0.6f, static_cast<float>(i / 25) * 2 - 24}, 0.5f);
+        logs.push_back(&ball.AddComponent<NoticeRecorder>());
+    }
+    s.Advance(1);
+    EXPECT_EQ(floorLog.Count("contact"), balls);
+    for (int i = 0; i < balls; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(logs[static_cast<size_t>(i)]->Sequence(), "contact:Floor");
+    }
+}
+
 TEST(Notices, EachSmallHopOffTheFloorIsOneEndAndOneContact) {
     // Hops of a few centimetres: the ball leaves the floor's surface without leaving its
     // bounds, so the pair's contacts come and go while the pair itself stays.
