@@ -69,7 +69,13 @@ void SkyClouds::Update(const Sky& sky, Vec3 sunDirection, Vec2 offset, RenderSta
         if (drift < kStaleDrift) return;
         offset_ = offset;
         nextBand_ = 0;
+        framesToBand_ = 0;
     }
+    if (framesToBand_ > 0) {
+        --framesToBand_;
+        return;
+    }
+    framesToBand_ = kFramesPerBand - 1;
     constexpr int kRows = kSize / kBands;
     Bake(nextBand_ * kRows, kRows, stats);
     ++nextBand_;

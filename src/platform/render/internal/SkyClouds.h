@@ -16,15 +16,20 @@ class Sky;
 /// too dear to evaluate for every sky pixel of every frame, so they live in a map of the upper
 /// half of the sky that the sky pass samples. The map is baked whole when the clouds' look
 /// changes (cover, the sun's direction, a jump of the drift) and, as the clouds drift, rebaked
-/// a band of rows per frame, so no frame pays for all of it; while game time stands still it is
-/// baked whole for that moment, so still frames compare equal. A texel moves about one per second
-/// of drift at the default speed; a full rebake takes kBands frames.
+/// a band of rows every kFramesPerBand frames, so no frame pays for all of it; while game time
+/// stands still it is baked whole for that moment, so still frames compare equal. A texel moves
+/// about one per second of drift at the default speed; a full rebake takes kBands ×
+/// kFramesPerBand frames. A band is a pass of its own, and a software renderer pays for a pass
+/// about as much again as for a band of 64 rows: four bands of 256 rows, one every fourth frame,
+/// cost less than sixteen of 64 rows, one every frame, for the same rebake time.
 class SkyClouds {
 public:
     /// Texels per side of the map: the sky pass magnifies it at most about two times at 720 lines.
     static constexpr int kSize = 1024;
-    /// Bands of rows a drift rebake is spread over, one per frame.
-    static constexpr int kBands = 16;
+    /// Bands of rows a drift rebake is spread over.
+    static constexpr int kBands = 4;
+    /// Frames from one band to the next.
+    static constexpr int kFramesPerBand = 4;
 
     /// Builds the bake program; GL's message when it does not compile.
     std::optional<std::string> Init(unsigned emptyVertexArray);
@@ -46,6 +51,7 @@ private:
     Vec2 offset_{0, 0}; ///< drift of the bands baked so far
     Vec2 lastOffset_{0, 0}; ///< drift asked for by the previous frame
     int nextBand_ = kBands; ///< band of the rebake in progress; kBands: none
+    int framesToBand_ = 0; ///< frames until the rebake's next band
 };
 
 } // namespace rk
