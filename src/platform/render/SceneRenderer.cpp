@@ -71,10 +71,10 @@ std::optional<std::string> SceneRenderer::Init() {
         for (int textured = 0; textured < 2; ++textured)
             for (int lamps = 0; lamps < 2; ++lamps) {
                 for (int shadows = 0; shadows < 4; ++shadows)
-                    desktop_[output][shadows][textured][lamps].program.Define("desktop", {kLighting, kMeshVertexInputs, kDesktopVertex},
-                                                                              {kShadowFilterParts[shadows], kTextureParts[textured],
-                                                                               kLampParts[lamps], out, kFrameOutput, kLighting,
-                                                                               kDesktopFragment});
+                    desktop_[output][shadows][textured][lamps].program.Define(
+                        "desktop", {kShadowFilterParts[shadows], kLighting, kMeshVertexInputs, kDesktopVertex},
+                        {kShadowFilterParts[shadows], kTextureParts[textured], kLampParts[lamps], out, kFrameOutput, kLighting,
+                         kDesktopFragment});
                 mobile_[output][textured][lamps].program.Define("mobile", {kLampParts[lamps], kLighting, kMeshVertexInputs, kMobileVertex},
                                                                 {kTextureParts[textured], out, kFrameOutput, kLighting, kMobileFragment});
             }
@@ -378,7 +378,6 @@ void SceneRenderer::DrawRange(const ObjectDraw& draw, std::uint32_t lights, int 
     p.Set("uHighlight", (shininess + 8.0f) / 25.0f);
     p.Set("uTiling", material.tiling.x, material.tiling.y);
     p.Set("uWorldMapping", material.worldMapping ? 1 : 0);
-    if (draw.desktop) p.Set("uShadowOn", shadows > 0 ? 1 : 0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;

@@ -119,7 +119,6 @@ uniform mat4 uViewProj;
 )GLSL";
 
 const char* const kDesktopVertex = R"GLSL(
-uniform int uShadowOn;
 uniform mat4 uShadowViewProj;   // to the shadow map's texture space (0..1 in x, y and depth)
 uniform float uShadowTexel;     // one shadow map texel in world units
 out vec3 vWorldPos;
@@ -135,7 +134,7 @@ void main() {
     // turned from the light) against shadow acne. The map's projection is orthographic, so this
     // is exact to interpolate.
     vShadowCoord = vec3(2.0);
-    if (uShadowOn != 0) {
+    if (kShadowFilter >= 0) {
         float slope = 1.0 - max(dot(vNormal, -uSunDir), 0.0);
         vShadowCoord = (uShadowViewProj * vec4(world.xyz + vNormal * uShadowTexel * (1.5 + 2.5 * slope), 1.0)).xyz;
     }

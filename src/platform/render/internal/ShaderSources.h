@@ -15,6 +15,7 @@ extern const char* const kOutputParts[2];
 extern const char* const kFrameOutput;
 /// The mesh attributes and transforms both lit vertex programs read.
 extern const char* const kMeshVertexInputs;
+/// Needs the program's kShadowFilterParts before it, as its fragment program does.
 extern const char* const kDesktopVertex;
 /// Needs one of kShadowFilterParts, kTextureParts and kLampParts before it.
 extern const char* const kDesktopFragment;
