@@ -18,10 +18,10 @@ class Sky;
 /// changes (cover, the sun's direction, a jump of the drift) and, as the clouds drift, rebaked
 /// a band of rows every kFramesPerBand frames, so no frame pays for all of it; while game time
 /// stands still it is baked whole for that moment, so still frames compare equal. A texel moves
-/// about one per second of drift at the default speed; a full rebake takes kBands ×
-/// kFramesPerBand frames. A band is a pass of its own, and a software renderer pays for a pass
-/// about as much again as for a band of 64 rows: four bands of 256 rows, one every fourth frame,
-/// cost less than sixteen of 64 rows, one every frame, for the same rebake time.
+/// about one per second of drift at the default speed; a full rebake takes (kBands − 1) ×
+/// kFramesPerBand + 1 frames. A band is a pass of its own, and a software renderer pays for a
+/// pass about as much again as for a band of 64 rows: four bands of 256 rows, one every fourth
+/// frame (a rebake in 13 frames), cost less than sixteen of 64 rows, one every frame (16).
 class SkyClouds {
 public:
     /// Texels per side of the map: the sky pass magnifies it at most about two times at 720 lines.
