@@ -734,7 +734,7 @@ void PhysicsWorld::WriteBack() {
         owner.SetPositionAndRotation(st.current.position, st.current.rotation);
         st.written = st.current;
         st.stamp = ChainStamp(owner);
-        if (st.ownObjects > 0) UpdateBodyTriggers(*bodies_[i]);
+        UpdateBodyTriggers(*bodies_[i]);
     }
 }
 
